@@ -1,0 +1,1 @@
+# The executable itself is defined in src/CMakeLists.txt once every piece is known.
