@@ -22,12 +22,16 @@ bool depth_within_limit(const QByteArray& text, qsizetype& where) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (in_string) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') in_string = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                in_string = false;
             continue;
         }
-        if (c == '"') in_string = true;
+        if (c == '"')
+            in_string = true;
         else if (c == '[' || c == '{') {
             if (++depth > kMaxDepth) {
                 where = i;
@@ -45,7 +49,8 @@ bool depth_within_limit(const QByteArray& text, qsizetype& where) {
 bool parse_record_text(const QByteArray& text, Record& out, QString& error) {
     qsizetype where = 0;
     if (!depth_within_limit(text, where)) {
-        error = QStringLiteral("nesting deeper than %1 levels at byte %2").arg(kMaxDepth).arg(where);
+        error =
+            QStringLiteral("nesting deeper than %1 levels at byte %2").arg(kMaxDepth).arg(where);
         return false;
     }
     try {

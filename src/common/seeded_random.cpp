@@ -60,4 +60,3 @@ qint64 SeededRandom::randi_range(qint64 a, qint64 b) {
 }
 
 double SeededRandom::randf_range(double a, double b) { return a + (b - a) * randf(); }
-

@@ -26,7 +26,6 @@ public:
     // A uniform real in [a, b).
     double randf_range(double a, double b);
 
-
 private:
     std::uint32_t bounded(std::uint32_t bound);
 

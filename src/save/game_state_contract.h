@@ -10,13 +10,13 @@ public:
     GameStateContract() = delete;
 
     inline static const QStringList RESIDENT_IDS = {
-        QStringLiteral("lin"),        QStringLiteral("chen"),     QStringLiteral("yun"),
-        QStringLiteral("suri"),       QStringLiteral("yecheng"),  QStringLiteral("luowei"),
-        QStringLiteral("mia"),        QStringLiteral("yuexiao"),  QStringLiteral("huoyan"),
-        QStringLiteral("shenyao"),    QStringLiteral("qiaoan"),   QStringLiteral("naluo"),
-        QStringLiteral("yeshu"),      QStringLiteral("zhuangnian"), QStringLiteral("guye"),
-        QStringLiteral("suming"),     QStringLiteral("vierona"),  QStringLiteral("xuetang"),
-        QStringLiteral("chengbai"),   QStringLiteral("suying"),   QStringLiteral("hezhan")};
+        QStringLiteral("lin"),      QStringLiteral("chen"),       QStringLiteral("yun"),
+        QStringLiteral("suri"),     QStringLiteral("yecheng"),    QStringLiteral("luowei"),
+        QStringLiteral("mia"),      QStringLiteral("yuexiao"),    QStringLiteral("huoyan"),
+        QStringLiteral("shenyao"),  QStringLiteral("qiaoan"),     QStringLiteral("naluo"),
+        QStringLiteral("yeshu"),    QStringLiteral("zhuangnian"), QStringLiteral("guye"),
+        QStringLiteral("suming"),   QStringLiteral("vierona"),    QStringLiteral("xuetang"),
+        QStringLiteral("chengbai"), QStringLiteral("suying"),     QStringLiteral("hezhan")};
     inline static const QStringList INITIAL_RESIDENT_IDS = {QStringLiteral("lin"),
                                                             QStringLiteral("chen")};
     inline static const QStringList ROOM_IDS = {
@@ -27,17 +27,20 @@ public:
         QStringLiteral("guard"), QStringLiteral("rest"), QStringLiteral("organize"),
         QStringLiteral("away")};
     inline static const QStringList LOCATION_IDS = {
-        QStringLiteral("supermarket"), QStringLiteral("pharmacy"),       QStringLiteral("apartment"),
-        QStringLiteral("hospital"),    QStringLiteral("water_plant"),    QStringLiteral("hardware_store"),
+        QStringLiteral("supermarket"),  QStringLiteral("pharmacy"),
+        QStringLiteral("apartment"),    QStringLiteral("hospital"),
+        QStringLiteral("water_plant"),  QStringLiteral("hardware_store"),
         QStringLiteral("freight_depot")};
     inline static const QStringList WEATHER_IDS = {
-        QStringLiteral("clear"),        QStringLiteral("rain"),      QStringLiteral("snow"),
-        QStringLiteral("fog"),          QStringLiteral("thunderstorm"), QStringLiteral("acid_rain"),
+        QStringLiteral("clear"),     QStringLiteral("rain"),         QStringLiteral("snow"),
+        QStringLiteral("fog"),       QStringLiteral("thunderstorm"), QStringLiteral("acid_rain"),
         QStringLiteral("dust_storm")};
-    inline static const QStringList SEASON_IDS = {QStringLiteral("spring"), QStringLiteral("summer"),
-                                                  QStringLiteral("autumn"), QStringLiteral("winter")};
+    inline static const QStringList SEASON_IDS = {
+        QStringLiteral("spring"), QStringLiteral("summer"), QStringLiteral("autumn"),
+        QStringLiteral("winter")};
     inline static const QStringList TIME_PHASE_IDS = {QStringLiteral("dawn"), QStringLiteral("day"),
-                                                      QStringLiteral("dusk"), QStringLiteral("night")};
+                                                      QStringLiteral("dusk"),
+                                                      QStringLiteral("night")};
     inline static const QStringList RATION_POLICY_IDS = {
         QStringLiteral("normal"), QStringLiteral("conserve"), QStringLiteral("withhold")};
     inline static const QStringList BUILDING_IDS = {
@@ -46,42 +49,64 @@ public:
     inline static const QStringList FACILITY_IDS = {QStringLiteral("hall_fireplace"),
                                                     QStringLiteral("shelter_gate")};
     inline static const QStringList THREAT_EVENT_IDS = {QStringLiteral("beast_probe")};
-    inline static const QStringList THREAT_OUTCOME_IDS = {
-        QStringLiteral("full_defense"), QStringLiteral("strained_defense"), QStringLiteral("breach")};
+    inline static const QStringList THREAT_OUTCOME_IDS = {QStringLiteral("full_defense"),
+                                                          QStringLiteral("strained_defense"),
+                                                          QStringLiteral("breach")};
     inline static const QStringList ENEMY_IDS = {
-        QStringLiteral("wasteland_dog"),     QStringLiteral("echo_stalker"),
-        QStringLiteral("spore_crawler"),     QStringLiteral("ironjaw_brute"),
+        QStringLiteral("wasteland_dog"),      QStringLiteral("echo_stalker"),
+        QStringLiteral("spore_crawler"),      QStringLiteral("ironjaw_brute"),
         QStringLiteral("nightwing_shrieker"), QStringLiteral("hollow_mother"),
-        QStringLiteral("shadow_stalker"),    QStringLiteral("warped_warden"),
+        QStringLiteral("shadow_stalker"),     QStringLiteral("warped_warden"),
         QStringLiteral("eldritch_colossus")};
     inline static const QStringList RESEARCH_PATH_IDS = {QStringLiteral("monster_warning_array"),
                                                          QStringLiteral("danger_sense_research")};
     inline static const QStringList ABILITY_IDS = {QStringLiteral("danger_sense")};
-    inline static const QStringList PLAYER_GOAL_IDS = {
-        QStringLiteral("survive_first_night"),  QStringLiteral("complete_first_exploration"),
-        QStringLiteral("upgrade_kitchen"),      QStringLiteral("expand_bedroom"),
-        QStringLiteral("scan_signal"),          QStringLiteral("recruit_third_resident"),
-        QStringLiteral("build_workbench"),      QStringLiteral("find_perception_core"),
-        QStringLiteral("research_perception_core"), QStringLiteral("survive_day_seven")};
+    inline static const QStringList PLAYER_GOAL_IDS = {QStringLiteral("survive_first_night"),
+                                                       QStringLiteral("complete_first_exploration"),
+                                                       QStringLiteral("upgrade_kitchen"),
+                                                       QStringLiteral("expand_bedroom"),
+                                                       QStringLiteral("scan_signal"),
+                                                       QStringLiteral("recruit_third_resident"),
+                                                       QStringLiteral("build_workbench"),
+                                                       QStringLiteral("find_perception_core"),
+                                                       QStringLiteral("research_perception_core"),
+                                                       QStringLiteral("survive_day_seven")};
     inline static const QStringList ITEM_CATEGORY_IDS = {
-        QStringLiteral("water"),    QStringLiteral("food"), QStringLiteral("medical"),
-        QStringLiteral("building"), QStringLiteral("parts"), QStringLiteral("fuel"),
+        QStringLiteral("water"),    QStringLiteral("food"),   QStringLiteral("medical"),
+        QStringLiteral("building"), QStringLiteral("parts"),  QStringLiteral("fuel"),
         QStringLiteral("tool"),     QStringLiteral("weapon"), QStringLiteral("core")};
-    inline static const QStringList ITEM_IDS = {
-        QStringLiteral("clean_water"),   QStringLiteral("dirty_water"),     QStringLiteral("canned_food"),
-        QStringLiteral("energy_bar"),    QStringLiteral("dried_meat"),      QStringLiteral("bandage"),
-        QStringLiteral("first_aid_kit"), QStringLiteral("antibiotics"),     QStringLiteral("wood_plank"),
-        QStringLiteral("scrap_metal"),   QStringLiteral("cloth"),           QStringLiteral("electronic_parts"),
-        QStringLiteral("mechanical_parts"), QStringLiteral("fuel_can"),     QStringLiteral("firewood"),
-        QStringLiteral("crowbar"),       QStringLiteral("toolbox"),         QStringLiteral("kitchen_knife"),
-        QStringLiteral("baseball_bat"),  QStringLiteral("pistol"),          QStringLiteral("pistol_ammo"),
-        QStringLiteral("perception_core")};
+    inline static const QStringList ITEM_IDS = {QStringLiteral("clean_water"),
+                                                QStringLiteral("dirty_water"),
+                                                QStringLiteral("canned_food"),
+                                                QStringLiteral("energy_bar"),
+                                                QStringLiteral("dried_meat"),
+                                                QStringLiteral("bandage"),
+                                                QStringLiteral("first_aid_kit"),
+                                                QStringLiteral("antibiotics"),
+                                                QStringLiteral("wood_plank"),
+                                                QStringLiteral("scrap_metal"),
+                                                QStringLiteral("cloth"),
+                                                QStringLiteral("electronic_parts"),
+                                                QStringLiteral("mechanical_parts"),
+                                                QStringLiteral("fuel_can"),
+                                                QStringLiteral("firewood"),
+                                                QStringLiteral("crowbar"),
+                                                QStringLiteral("toolbox"),
+                                                QStringLiteral("kitchen_knife"),
+                                                QStringLiteral("baseball_bat"),
+                                                QStringLiteral("pistol"),
+                                                QStringLiteral("pistol_ammo"),
+                                                QStringLiteral("perception_core")};
     inline static const QStringList REQUIRED_SECTION_KEYS = {
-        QStringLiteral("calendar"),   QStringLiteral("weather"),        QStringLiteral("inventory"),
-        QStringLiteral("residents"),  QStringLiteral("exploration"),    QStringLiteral("daily_survival"),
-        QStringLiteral("mortality"),  QStringLiteral("shelter"),        QStringLiteral("threat"),
-        QStringLiteral("recruitment"), QStringLiteral("research"),      QStringLiteral("goals")};
+        QStringLiteral("calendar"),    QStringLiteral("weather"),
+        QStringLiteral("inventory"),   QStringLiteral("residents"),
+        QStringLiteral("exploration"), QStringLiteral("daily_survival"),
+        QStringLiteral("mortality"),   QStringLiteral("shelter"),
+        QStringLiteral("threat"),      QStringLiteral("recruitment"),
+        QStringLiteral("research"),    QStringLiteral("goals")};
 
     // The index of a resident in roster order, or -1; rosters and lists sort by it.
-    static int resident_order(const QString& resident_id) { return RESIDENT_IDS.indexOf(resident_id); }
+    static int resident_order(const QString& resident_id) {
+        return RESIDENT_IDS.indexOf(resident_id);
+    }
 };

@@ -3,9 +3,9 @@
 #include "common/error_log.h"
 #include "common/service_registry.h"
 
-const QStringList CalendarManager::SEASON_IDS = {
-    QStringLiteral("spring"), QStringLiteral("summer"), QStringLiteral("autumn"),
-    QStringLiteral("winter")};
+const QStringList CalendarManager::SEASON_IDS = {QStringLiteral("spring"), QStringLiteral("summer"),
+                                                 QStringLiteral("autumn"),
+                                                 QStringLiteral("winter")};
 
 CalendarManager::CalendarManager(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("CalendarManager"));
@@ -19,7 +19,8 @@ QString CalendarManager::season_for_day(int day) {
 QString CalendarManager::phase_for_minutes(int minutes) {
     if (minutes >= DAWN_START_MINUTES && minutes < DAY_START_MINUTES) return QStringLiteral("dawn");
     if (minutes >= DAY_START_MINUTES && minutes < DUSK_START_MINUTES) return QStringLiteral("day");
-    if (minutes >= DUSK_START_MINUTES && minutes < NIGHT_START_MINUTES) return QStringLiteral("dusk");
+    if (minutes >= DUSK_START_MINUTES && minutes < NIGHT_START_MINUTES)
+        return QStringLiteral("dusk");
     return QStringLiteral("night");
 }
 
@@ -32,7 +33,8 @@ qint64 CalendarManager::absolute_minutes_of(qint64 year, int day, int time_minut
 }
 
 CalendarManager* CalendarManager::find_service() {
-    if (auto* c = qobject_cast<CalendarManager*>(ServiceRegistry::find(QStringLiteral("GameCalendar"))))
+    if (auto* c =
+            qobject_cast<CalendarManager*>(ServiceRegistry::find(QStringLiteral("GameCalendar"))))
         return c;
     return qobject_cast<CalendarManager*>(ServiceRegistry::find(QStringLiteral("CalendarManager")));
 }

@@ -15,8 +15,10 @@ std::vector<std::uint32_t> first_draws(std::uint64_t seed, int n) {
 
 // Pins the generator: a change here changes every seeded game.
 TEST(SeededRandom, GoldenFirstDraws) {
-    EXPECT_EQ(first_draws(20260718, 4), (std::vector<std::uint32_t>{3078882357u, 1106617447u, 1291541552u, 3137766392u}));
-    EXPECT_EQ(first_draws(42, 4), (std::vector<std::uint32_t>{3270867926u, 1795671209u, 1924641435u, 1143034755u}));
+    EXPECT_EQ(first_draws(20260718, 4),
+              (std::vector<std::uint32_t>{3078882357u, 1106617447u, 1291541552u, 3137766392u}));
+    EXPECT_EQ(first_draws(42, 4),
+              (std::vector<std::uint32_t>{3270867926u, 1795671209u, 1924641435u, 1143034755u}));
 }
 
 TEST(SeededRandom, StateRoundTripContinuesTheSequence) {
@@ -42,8 +44,8 @@ TEST(SeededRandom, RangesAreInclusiveAndSwapped) {
     }
     EXPECT_TRUE(saw_low && saw_high);
     EXPECT_EQ(rng.randi_range(9, 9), 9);
-    const qint64 wide = rng.randi_range(std::numeric_limits<qint64>::min(),
-                                        std::numeric_limits<qint64>::max());
+    const qint64 wide =
+        rng.randi_range(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
     (void)wide;  // must simply not hang or overflow
 }
 

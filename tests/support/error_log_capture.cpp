@@ -9,8 +9,10 @@ QStringList g_warnings;
 
 void capture_handler(QtMsgType type, const QMessageLogContext&, const QString& message) {
     QMutexLocker lock(&g_mutex);
-    if (type == QtCriticalMsg || type == QtFatalMsg) g_critical << message;
-    else if (type == QtWarningMsg) g_warnings << message;
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        g_critical << message;
+    else if (type == QtWarningMsg)
+        g_warnings << message;
 }
 }  // namespace
 

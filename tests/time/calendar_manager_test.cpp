@@ -25,7 +25,10 @@ public:
         QObject::connect(&c, &CalendarManager::state_changed,
                          [this](int d, qint64 y, int m, const QString& s, const QString& p) {
                              events << QStringLiteral("state_changed(%1,%2,%3,%4,%5)")
-                                           .arg(d).arg(y).arg(m).arg(s, p);
+                                           .arg(d)
+                                           .arg(y)
+                                           .arg(m)
+                                           .arg(s, p);
                          });
     }
     QStringList events;
@@ -71,19 +74,62 @@ struct AdvanceCase {
 
 TEST(Calendar, AdvanceMinutesAnnouncesInFixedOrder) {
     const AdvanceCase cases[] = {
-        {"whole day", 1, 1, 480, 1440, 1, 2, 480,
+        {"whole day",
+         1,
+         1,
+         480,
+         1440,
+         1,
+         2,
+         480,
          {"day_changed(2,1)", "state_changed(2,1,480,spring,day)"}},
-        {"past midnight", 1, 1, 1410, 60, 1, 2, 30,
+        {"past midnight",
+         1,
+         1,
+         1410,
+         60,
+         1,
+         2,
+         30,
          {"day_changed(2,1)", "time_changed(30)", "state_changed(2,1,30,spring,night)"}},
-        {"into dawn", 1, 1, 240, 60, 1, 1, 300,
+        {"into dawn",
+         1,
+         1,
+         240,
+         60,
+         1,
+         1,
+         300,
          {"time_changed(300)", "time_phase_changed(dawn)", "state_changed(1,1,300,spring,dawn)"}},
-        {"into summer", 1, 30, 600, 1440, 1, 31, 600,
+        {"into summer",
+         1,
+         30,
+         600,
+         1440,
+         1,
+         31,
+         600,
          {"day_changed(31,1)", "season_changed(summer)", "state_changed(31,1,600,summer,day)"}},
-        {"new year", 1, 120, 1439, 1, 2, 1, 0,
+        {"new year",
+         1,
+         120,
+         1439,
+         1,
+         2,
+         1,
+         0,
          {"day_changed(1,2)", "time_changed(0)", "season_changed(spring)",
           "state_changed(1,2,0,spring,night)"}},
-        {"dusk", 3, 50, 1000, 100, 3, 50, 1100,
-         {"time_changed(1100)", "time_phase_changed(dusk)", "state_changed(50,3,1100,summer,dusk)"}},
+        {"dusk",
+         3,
+         50,
+         1000,
+         100,
+         3,
+         50,
+         1100,
+         {"time_changed(1100)", "time_phase_changed(dusk)",
+          "state_changed(50,3,1100,summer,dusk)"}},
     };
     for (const auto& tc : cases) {
         CalendarManager c;
@@ -101,7 +147,8 @@ TEST(Calendar, AdvanceDayKeepsTheMinute) {
     Recorder r(c);
     c.advance_day(120);  // a whole year: same day and season, but the year differs
     EXPECT_EQ(c.export_state(), section(2, 100, 1300));
-    EXPECT_EQ(r.events, (QStringList{"day_changed(100,2)", "state_changed(100,2,1300,winter,night)"}));
+    EXPECT_EQ(r.events,
+              (QStringList{"day_changed(100,2)", "state_changed(100,2,1300,winter,night)"}));
     c.advance_day(21);
     EXPECT_EQ(c.export_state(), section(3, 1, 1300));
     EXPECT_EQ(c.season_id, "spring");
@@ -145,7 +192,8 @@ TEST(Calendar, ValidationMessagesInTableOrder) {
     EXPECT_EQ(CalendarManager::state_validation_errors(section(0, 0, 1440)), all);
     EXPECT_EQ(CalendarManager::state_validation_errors(section(1, 121, -1)),
               (QStringList{all[1], all[2]}));
-    EXPECT_EQ(CalendarManager::state_validation_errors(Record{{"year", 1e300}, {"day", 1}, {"time_minutes", 0}}),
+    EXPECT_EQ(CalendarManager::state_validation_errors(
+                  Record{{"year", 1e300}, {"day", 1}, {"time_minutes", 0}}),
               (QStringList{"calendar.year must be <= 1000000"}));
     // Reals are read as whole numbers.
     EXPECT_TRUE(CalendarManager::state_validation_errors(
@@ -157,8 +205,13 @@ TEST(Calendar, InvalidRestoreChangesNothing) {
     CalendarManager c;
     set_clock(c, 4, 77, 900);
     Recorder r(c);
-    const Record bad[] = {section(1, 0, 0), section(1, 121, 0), section(1, 1, 1440), section(0, 1, 0),
-                          Record::object(), Record::array(), Record{{"year", "x"}, {"day", 1}, {"time_minutes", 1}},
+    const Record bad[] = {section(1, 0, 0),
+                          section(1, 121, 0),
+                          section(1, 1, 1440),
+                          section(0, 1, 0),
+                          Record::object(),
+                          Record::array(),
+                          Record{{"year", "x"}, {"day", 1}, {"time_minutes", 1}},
                           section(std::numeric_limits<qint64>::max(), 1, 1)};
     for (const auto& state : bad) {
         EXPECT_FALSE(c.restore_state(state));
@@ -188,8 +241,9 @@ TEST(Calendar, NotifyStateRestoredNeverSendsDayChanged) {
     CalendarManager c;
     Recorder r(c);
     c.notify_state_restored();
-    EXPECT_EQ(r.events, (QStringList{"time_changed(480)", "season_changed(spring)",
-                                     "time_phase_changed(day)", "state_changed(1,1,480,spring,day)"}));
+    EXPECT_EQ(r.events,
+              (QStringList{"time_changed(480)", "season_changed(spring)", "time_phase_changed(day)",
+                           "state_changed(1,1,480,spring,day)"}));
 }
 
 TEST(Calendar, RoundTripThroughJsonText) {
