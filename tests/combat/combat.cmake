@@ -1,0 +1,3 @@
+quorvane_test(combat SOURCES
+  combat/monster_mechanic_catalog_test.cpp
+  LIBS qv_combat)
