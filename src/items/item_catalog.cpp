@@ -1,0 +1,90 @@
+#include "items/item_catalog.h"
+
+#include "common/game_data.h"
+
+#include <QSet>
+
+const ItemDefinition* ItemCatalog::find_definition(const QString& item_id) const {
+    for (const auto& entry : definitions) {
+        if (entry && entry->item_id == item_id) return &*entry;
+    }
+    return nullptr;
+}
+
+QStringList ItemCatalog::validation_errors() const {
+    QStringList errors;
+    if (definitions.empty()) {
+        errors << QStringLiteral("ItemCatalog.definitions must not be empty");
+        return errors;
+    }
+    QSet<QString> seen;
+    for (std::size_t i = 0; i < definitions.size(); ++i) {
+        const QString prefix = QStringLiteral("definitions[%1]").arg(i);
+        const auto& entry = definitions[i];
+        if (!entry) {
+            errors << prefix + QStringLiteral(" is null");
+            continue;
+        }
+        const ItemDefinition& d = *entry;
+        if (d.item_id.isEmpty()) {
+            errors << prefix + QStringLiteral(".item_id must not be empty");
+        } else if (seen.contains(d.item_id)) {
+            errors << QStringLiteral("duplicate item_id: %1").arg(d.item_id);
+        } else {
+            seen.insert(d.item_id);
+        }
+        if (d.display_name.isEmpty()) errors << prefix + QStringLiteral(".display_name must not be empty");
+        if (d.description.isEmpty()) errors << prefix + QStringLiteral(".description must not be empty");
+        if (!ItemDefinition::VALID_CATEGORIES.contains(d.category))
+            errors << QStringLiteral("%1.category is invalid: %2").arg(prefix, d.category);
+        if (d.icon_path.isEmpty()) errors << prefix + QStringLiteral(".icon_path must not be empty");
+        if (d.weight < 0.0) errors << prefix + QStringLiteral(".weight must be >= 0.0");
+        if (d.max_stack < 1) errors << prefix + QStringLiteral(".max_stack must be >= 1");
+        const bool has_effect = d.use_effects && d.use_effects->has_any_effect();
+        if (ItemDefinition::CONSUMABLE_CATEGORIES.contains(d.category)) {
+            if (!has_effect) errors << prefix + QStringLiteral(" consumable must define a non-zero use effect");
+        } else if (has_effect) {
+            errors << prefix + QStringLiteral(" non-consumable must not define use effects");
+        }
+    }
+    return errors;
+}
+
+ItemCatalog ItemCatalog::from_record(const Record& record) {
+    ItemCatalog catalog;
+    for (const Record& entry : rec::get_list(record, "definitions")) {
+        // Anything but an object is an empty slot; validation names it.
+        if (entry.is_object())
+            catalog.definitions.emplace_back(ItemDefinition::from_record(entry));
+        else
+            catalog.definitions.emplace_back(std::nullopt);
+    }
+    return catalog;
+}
+
+Record ItemCatalog::to_record() const {
+    Record list = Record::array();
+    for (const auto& entry : definitions) list.push_back(entry ? entry->to_record() : Record(nullptr));
+    Record out = Record::object();
+    out["definitions"] = list;
+    return out;
+}
+
+std::shared_ptr<ItemCatalog> ItemCatalog::load(const QString& data_id, QString* error) {
+    const DataFile file = GameData::load(data_id);
+    QString reason;
+    if (file.status == DataFile::Status::Missing) {
+        reason = QStringLiteral("item catalog not found: %1").arg(data_id);
+    } else if (file.status == DataFile::Status::Malformed) {
+        reason = file.error;
+    } else if (!file.record.is_object() || !rec::find(file.record, "definitions") ||
+               !rec::find(file.record, "definitions")->is_array()) {
+        reason = QStringLiteral("item catalog must hold a definitions Array: %1").arg(data_id);
+    }
+    if (!reason.isEmpty()) {
+        if (error) *error = reason;
+        return nullptr;
+    }
+    if (error) error->clear();
+    return std::make_shared<ItemCatalog>(from_record(file.record));
+}
