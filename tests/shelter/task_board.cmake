@@ -1,0 +1,1 @@
+quorvane_test(task_board SOURCES shelter/task_board_test.cpp LIBS qv_task_board)
