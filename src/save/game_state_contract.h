@@ -2,6 +2,9 @@
 // The one definition of the save format. The master id lists below are shared by every part of
 // the game; their order is part of the format.
 
+#include "common/record.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -109,4 +112,31 @@ public:
     static int resident_order(const QString& resident_id) {
         return RESIDENT_IDS.indexOf(resident_id);
     }
+
+    // The operations below live in the qv_save library; the lists above need no linking.
+
+    // The only version written, and the only one accepted after migration.
+    static constexpr int SAVE_VERSION = 3;
+    // The one older version still read: its hall room level and gate level were separate.
+    static constexpr int ROOM_AUTHORITY_LEGACY_SAVE_VERSION = 2;
+
+    // A new game's snapshot with every key of the layout present.
+    static Record empty_snapshot();
+    // The default save entry of one resident (also for ids outside the roster: the common one).
+    static Record default_resident_entry(const QString& resident_id);
+    // A deep copy completed from the defaults, with the legacy dying repair applied.
+    static Record normalized_snapshot(const Record& snapshot);
+    // The snapshot brought to the current version, or an empty record when it cannot be.
+    static Record migrate_snapshot(const Record& snapshot);
+    // The structural check: version, the twelve sections and a sound calendar.
+    static QStringList validation_errors(const Record& snapshot);
+
+    // Missing keys of `source` filled from `defaults`; objects merge recursively, lists never.
+    static Record complete_from_defaults(const Record& defaults, const Record& source);
+    // The snapshot's own "today": (year - 1) * 120 + day of its calendar (defaults when absent).
+    static qint64 snapshot_absolute_day(const Record& snapshot);
+    // The party of an expedition session: `resident_ids`, else the single `resident_id`.
+    static QStringList session_party(const Record& session);
+    // The save file's text: tab-indented, object members in sorted key order.
+    static QByteArray to_save_text(const Record& snapshot);
 };

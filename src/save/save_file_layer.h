@@ -1,0 +1,42 @@
+#pragma once
+// The few file operations the save writer needs. The writer only talks to this interface, so
+// tests can swap in a layer that fails or stops dead at any step and check what is left on disk.
+
+#include <QByteArray>
+#include <QString>
+
+class SaveFileLayer {
+public:
+    enum class ReadStatus { Ok, Missing, Unreadable };
+
+    virtual ~SaveFileLayer() = default;
+
+    virtual bool exists(const QString& path) = 0;
+    // The whole content; files larger than the cap are refused as unreadable.
+    virtual ReadStatus read(const QString& path, QByteArray& out) = 0;
+    // Creates or truncates, writes everything, and syncs it to the disk before returning.
+    virtual bool write_durably(const QString& path, const QByteArray& data, QString& error) = 0;
+    // A durable copy: the destination is written and synced like write_durably.
+    virtual bool copy_durably(const QString& from, const QString& to, QString& error) = 0;
+    // Renames and then syncs the folder, so the new name survives a power cut.
+    virtual bool rename(const QString& from, const QString& to, QString& error) = 0;
+    // A file that does not exist counts as removed.
+    virtual bool remove(const QString& path, QString& error) = 0;
+
+    // A save is a few dozen kilobytes; anything this large is not one of ours.
+    static constexpr qint64 MAX_READ_BYTES = 64LL * 1024 * 1024;
+};
+
+// The real disk.
+class DiskSaveFileLayer : public SaveFileLayer {
+public:
+    bool exists(const QString& path) override;
+    ReadStatus read(const QString& path, QByteArray& out) override;
+    bool write_durably(const QString& path, const QByteArray& data, QString& error) override;
+    bool copy_durably(const QString& from, const QString& to, QString& error) override;
+    bool rename(const QString& from, const QString& to, QString& error) override;
+    bool remove(const QString& path, QString& error) override;
+
+    // Flushes the folder holding `path`, making renames and removals in it durable.
+    static bool sync_folder_of(const QString& path, QString& error);
+};

@@ -1,0 +1,244 @@
+#include "save/save_manager.h"
+
+#include "common/game_data.h"
+#include "save/game_state_contract.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <exception>
+
+namespace {
+
+Record candidate(bool ok, const QString& error, const Record& snapshot = Record::object()) {
+    Record r = Record::object();
+    r["ok"] = ok;
+    r["error"] = to_std(error);
+    r["snapshot"] = snapshot;
+    return r;
+}
+
+}  // namespace
+
+SaveManager::SaveManager(QObject* parent)
+    : QObject(parent), layer_(std::make_shared<DiskSaveFileLayer>()) {
+    setObjectName(QStringLiteral("SaveManager"));
+}
+
+void SaveManager::set_file_layer(std::shared_ptr<SaveFileLayer> layer) {
+    layer_ = layer ? std::move(layer) : std::make_shared<DiskSaveFileLayer>();
+}
+
+QString SaveManager::resolve_path(const QString& path) {
+    if (QDir::isAbsolutePath(path)) return path;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(path);
+}
+
+bool SaveManager::has_save(const QString& path) const {
+    const QString p = resolve_path(path);
+    return layer_->exists(p) || layer_->exists(p + BACKUP_SUFFIX);
+}
+
+QStringList SaveManager::combined_errors(const Record& snapshot,
+                                         const ExtraValidator& extra_validator) {
+    QStringList errors = GameStateContract::validation_errors(snapshot);
+    if (errors.isEmpty() && extra_validator) errors = extra_validator(snapshot);
+    return errors;
+}
+
+Record SaveManager::check_candidate_text(const QByteArray& text,
+                                         const ExtraValidator& extra_validator) {
+    try {
+        Record parsed;
+        QString parse_error;
+        if (!parse_record_text(text, parsed, parse_error))
+            return candidate(false, QStringLiteral("JSON 解析失败"));
+        if (!parsed.is_object()) return candidate(false, QStringLiteral("JSON 根节点不是对象"));
+        const Record migrated = GameStateContract::migrate_snapshot(parsed);
+        if (migrated.empty()) return candidate(false, QStringLiteral("不支持的 save_version"));
+        Record normalized = GameStateContract::normalized_snapshot(migrated);
+        const QStringList errors = combined_errors(normalized, extra_validator);
+        if (!errors.isEmpty()) return candidate(false, errors.join(QStringLiteral("; ")));
+        return candidate(true, QString(), normalized);
+    } catch (const std::exception&) {
+        // A reader bug must not take the game down with a hostile file; refuse the file.
+        return candidate(false, QStringLiteral("JSON 解析失败"));
+    }
+}
+
+Record SaveManager::read_candidate(const QString& path,
+                                   const ExtraValidator& extra_validator) const {
+    if (!layer_->exists(path)) return candidate(false, QStringLiteral("文件不存在"));
+    QByteArray text;
+    switch (layer_->read(path, text)) {
+        case SaveFileLayer::ReadStatus::Ok:
+            break;
+        case SaveFileLayer::ReadStatus::Missing:
+            return candidate(false, QStringLiteral("文件不存在"));
+        case SaveFileLayer::ReadStatus::Unreadable:
+            return candidate(false, QStringLiteral("无法读取文件"));
+    }
+    return check_candidate_text(text, extra_validator);
+}
+
+void SaveManager::remove_quietly(const QString& path) {
+    QString ignored;
+    layer_->remove(path, ignored);
+}
+
+bool SaveManager::fail(const QString& path, const QString& message) {
+    emit save_failed(path, message);
+    return false;
+}
+
+bool SaveManager::save_snapshot(const Record& snapshot, const QString& path,
+                                const ExtraValidator& extra_validator) {
+    const QString p = resolve_path(path);
+    QString error;
+    bool ok = false;
+    try {
+        ok = save_steps(snapshot, p, extra_validator, error);
+    } catch (const std::exception& e) {
+        ok = false;
+        error = QStringLiteral("无法创建临时存档：%1").arg(QString::fromUtf8(e.what()));
+        remove_quietly(p + TEMP_SUFFIX);
+    }
+    if (!ok) return fail(p, error);
+    emit save_completed(p);
+    return true;
+}
+
+bool SaveManager::save_steps(const Record& snapshot, const QString& p,
+                             const ExtraValidator& extra_validator, QString& error) {
+    const QString tmp = p + TEMP_SUFFIX;
+    const QString bak = p + BACKUP_SUFFIX;
+
+    Record prepared = GameStateContract::normalized_snapshot(snapshot);
+    if (prepared.is_object()) {
+        prepared["save_version"] = GameStateContract::SAVE_VERSION;
+        prepared["saved_at_unix"] = QDateTime::currentSecsSinceEpoch();
+    }
+    const QStringList errors = combined_errors(prepared, extra_validator);
+    if (!errors.isEmpty()) {
+        error = QStringLiteral("存档校验失败：%1").arg(errors.join(QStringLiteral("; ")));
+        return false;
+    }
+
+    remove_quietly(tmp);
+    QString io_error;
+    if (!layer_->write_durably(tmp, GameStateContract::to_save_text(prepared), io_error)) {
+        remove_quietly(tmp);
+        error = QStringLiteral("无法创建临时存档：%1").arg(io_error);
+        return false;
+    }
+
+    const Record reread = read_candidate(tmp, extra_validator);
+    if (!rec::get_flag(reread, "ok")) {
+        remove_quietly(tmp);
+        error = QStringLiteral("临时存档复核失败：%1").arg(rec::get_text(reread, "error"));
+        return false;
+    }
+
+    if (layer_->exists(p)) {
+        const Record old = read_candidate(p, extra_validator);
+        if (rec::get_flag(old, "ok")) {
+            if (!rotate_backup(p, bak)) {
+                remove_quietly(tmp);
+                error = QStringLiteral("无法更新有效备份");
+                return false;
+            }
+            remove_quietly(p);
+        } else if (!set_aside_unusable(p, io_error)) {
+            remove_quietly(tmp);
+            error = QStringLiteral("无法提交临时存档：%1").arg(io_error);
+            return false;
+        }
+    }
+
+    if (layer_->exists(p)) remove_quietly(p);
+    if (!layer_->rename(tmp, p, io_error)) {
+        QString ignored;
+        if (!layer_->exists(p) && layer_->exists(bak)) layer_->copy_durably(bak, p, ignored);
+        remove_quietly(tmp);
+        error = QStringLiteral("无法提交临时存档：%1").arg(io_error);
+        return false;
+    }
+    return true;
+}
+
+bool SaveManager::rotate_backup(const QString& save_path, const QString& backup_path) {
+    const QString next = save_path + BACKUP_CANDIDATE_SUFFIX;
+    QString error;
+    remove_quietly(next);
+    if (!layer_->copy_durably(save_path, next, error)) {
+        remove_quietly(next);
+        return false;
+    }
+    if (!rec::get_flag(read_candidate(next, {}), "ok")) {
+        remove_quietly(next);
+        return false;
+    }
+    if (layer_->remove(backup_path, error) && layer_->rename(next, backup_path, error))
+        return true;
+    // The rename failed: keep a plain copy as the backup, but the save still counts as failed.
+    layer_->remove(backup_path, error);
+    layer_->copy_durably(save_path, backup_path, error);
+    remove_quietly(next);
+    return false;
+}
+
+bool SaveManager::set_aside_unusable(const QString& save_path, QString& error) {
+    // The player's file is never destroyed: an unusable one is kept beside the slot, replacing
+    // whatever was set aside before.
+    const QString corrupt = save_path + CORRUPT_SUFFIX;
+    if (!layer_->remove(corrupt, error)) return false;
+    return layer_->rename(save_path, corrupt, error);
+}
+
+Record SaveManager::load_snapshot(const QString& path, const ExtraValidator& extra_validator) {
+    const QString p = resolve_path(path);
+    const QString bak = p + BACKUP_SUFFIX;
+    Record result = Record::object();
+
+    const Record primary = read_candidate(p, extra_validator);
+    if (rec::get_flag(primary, "ok")) {
+        result["ok"] = true;
+        result["snapshot"] = rec::get_record(primary, "snapshot");
+        result["used_backup"] = false;
+        result["path"] = to_std(p);
+        emit load_completed(p, false);
+        return result;
+    }
+    const Record backup = read_candidate(bak, extra_validator);
+    if (rec::get_flag(backup, "ok")) {
+        result["ok"] = true;
+        result["snapshot"] = rec::get_record(backup, "snapshot");
+        result["used_backup"] = true;
+        result["path"] = to_std(bak);
+        emit load_completed(bak, true);
+        return result;
+    }
+    const QString message = QStringLiteral("主存档不可用：%1；备份不可用：%2")
+                                .arg(rec::get_text(primary, "error"), rec::get_text(backup, "error"));
+    result["ok"] = false;
+    result["error"] = to_std(message);
+    result["used_backup"] = false;
+    result["path"] = to_std(p);
+    emit load_failed(p, message);
+    return result;
+}
+
+bool SaveManager::delete_save(const QString& path) {
+    const QString p = resolve_path(path);
+    bool all = true;
+    for (const QString& file : {p, p + BACKUP_SUFFIX, p + TEMP_SUFFIX, p + BACKUP_CANDIDATE_SUFFIX,
+                                p + CORRUPT_SUFFIX}) {
+        QString error;
+        if (!layer_->remove(file, error)) all = false;
+    }
+    return all;
+}

@@ -1,0 +1,3 @@
+quorvane_test(save SOURCES
+  save/game_state_contract_test.cpp
+  LIBS qv_save)
