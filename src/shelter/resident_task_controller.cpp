@@ -1,6 +1,6 @@
 #include "shelter/resident_task_controller.h"
 
-#include "common/game_data.h"
+#include "residents/resident_profile.h"
 
 namespace {
 
@@ -78,16 +78,16 @@ void ResidentTaskController::_register_scene_figures() {
 
 void ResidentTaskController::_create_candidate_actors(const QStringList& candidate_profile_paths) {
     for (const QString& path : candidate_profile_paths) {
-        const DataFile file = GameData::load(path);
-        if (!file.ok() || !file.record.is_object()) continue;
-        const QString id = rec::get_text(file.record, "resident_id").trimmed();
+        const std::optional<ResidentProfile> profile = ResidentProfile::load(path);
+        if (!profile) continue;
+        const QString id = profile->resident_id;
         if (id.isEmpty() || figures_.count(id) > 0) continue;
         ResidentPost figure;
         figure.resident_id = id;
-        figure.display_name = rec::get_text(file.record, "display_name");
-        figure.accent_color = rec::get_text(file.record, "accent_color");
-        figure.static_texture = rec::get_text(file.record, "static_texture");
-        figure.sleep_texture = rec::get_text(file.record, "sleep_texture");
+        figure.display_name = profile->display_name;
+        figure.accent_color = profile->accent_color;
+        figure.static_texture = profile->static_texture;
+        figure.sleep_texture = profile->sleep_texture;
         figure.sleep_anchor_in_visible_rect = QPointF(0.5, 0.5);
         figure.initial_position_normalized = QPointF(0.5f, 0.72f);
         figure.position_normalized = figure.initial_position_normalized;

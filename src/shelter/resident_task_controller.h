@@ -31,7 +31,7 @@ struct ResidentPost {
     // From the scene figure or the resident's profile.
     QString resident_id;
     QString display_name = QStringLiteral("居民");
-    QString accent_color;  // profile text, e.g. "#c9a86a"; empty for the figure's default
+    QString accent_color = QStringLiteral("#bd9e6e");  // "#rrggbb"
     QString static_texture;
     QString sleep_texture;  // empty when the resident has no lying picture
     QPointF initial_position_normalized{0.45, 0.74};
