@@ -1,0 +1,116 @@
+#pragma once
+// A disk that fails or dies on demand. Every change to the disk (write, copy, rename, remove)
+// is one numbered step; a fault picks a step and what happens there. After a stop the disk is
+// frozen, as if the process had been killed at that instant.
+
+#include "save/save_file_layer.h"
+
+#include <QStringList>
+
+class FaultyFileLayer : public SaveFileLayer {
+public:
+    enum class Mode { Fail, Stop, Lie };
+    // What a write or copy leaves behind when the fault hits it.
+    enum class Leaves { Nothing, Empty, Half, All };
+
+    struct Fault {
+        int step = -1;
+        Mode mode = Mode::Fail;
+        Leaves leaves = Leaves::Nothing;  // writes and copies
+        bool after = false;               // renames and removes: stop once done
+    };
+
+    void arm(const Fault& fault) {
+        fault_ = fault;
+        steps_ = 0;
+        stopped_ = false;
+        log_.clear();
+    }
+    int steps() const { return steps_; }
+    bool stopped() const { return stopped_; }
+    // "write:<name>", "copy:<name>", "rename:<name>", "remove:<name>" for every step taken.
+    const QStringList& log() const { return log_; }
+
+    bool exists(const QString& path) override { return disk_.exists(path); }
+    ReadStatus read(const QString& path, QByteArray& out) override { return disk_.read(path, out); }
+
+    bool write_durably(const QString& path, const QByteArray& data, QString& error) override {
+        return write_step("write", path, data, error);
+    }
+    bool copy_durably(const QString& from, const QString& to, QString& error) override {
+        QByteArray data;
+        if (stopped_ || disk_.read(from, data) != ReadStatus::Ok) {
+            ++steps_;
+            log_ << QStringLiteral("copy:") + name_of(to);
+            error = QStringLiteral("copy source unavailable");
+            return false;
+        }
+        return write_step("copy", to, data, error);
+    }
+    bool rename(const QString& from, const QString& to, QString& error) override {
+        return simple_step("rename", to, error, [&] { return disk_.rename(from, to, error); });
+    }
+    bool remove(const QString& path, QString& error) override {
+        return simple_step("remove", path, error, [&] { return disk_.remove(path, error); });
+    }
+
+private:
+    static QString name_of(const QString& path) { return path.section(QLatin1Char('/'), -1); }
+
+    bool hit() const { return steps_ == fault_.step; }
+
+    bool write_step(const char* kind, const QString& path, const QByteArray& data,
+                    QString& error) {
+        const bool here = hit();
+        ++steps_;
+        log_ << QString::fromLatin1(kind) + QLatin1Char(':') + name_of(path);
+        if (stopped_) {
+            error = QStringLiteral("disk stopped");
+            return false;
+        }
+        if (!here) return disk_.write_durably(path, data, error);
+        QString ignored;
+        switch (fault_.leaves) {
+            case Leaves::Nothing:
+                break;
+            case Leaves::Empty:
+                disk_.write_durably(path, QByteArray(), ignored);
+                break;
+            case Leaves::Half:
+                disk_.write_durably(path, data.left(data.size() / 2), ignored);
+                break;
+            case Leaves::All:
+                disk_.write_durably(path, data, ignored);
+                break;
+        }
+        if (fault_.mode == Mode::Lie) return true;
+        if (fault_.mode == Mode::Stop) stopped_ = true;
+        error = fault_.leaves == Leaves::All ? QStringLiteral("sync failed")
+                                             : QStringLiteral("no space left on device");
+        return false;
+    }
+
+    template <typename Op>
+    bool simple_step(const char* kind, const QString& path, QString& error, Op op) {
+        const bool here = hit();
+        ++steps_;
+        log_ << QString::fromLatin1(kind) + QLatin1Char(':') + name_of(path);
+        if (stopped_) {
+            error = QStringLiteral("disk stopped");
+            return false;
+        }
+        if (!here) return op();
+        if (fault_.mode == Mode::Stop) {
+            if (fault_.after) op();
+            stopped_ = true;
+        }
+        error = QStringLiteral("operation not permitted");
+        return false;
+    }
+
+    DiskSaveFileLayer disk_;
+    Fault fault_;
+    int steps_ = 0;
+    bool stopped_ = false;
+    QStringList log_;
+};

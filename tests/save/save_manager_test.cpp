@@ -1,0 +1,427 @@
+#include "save/save_manager.h"
+
+#include "save/faulty_file_layer.h"
+#include "save/game_state_contract.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A distinct, valid game state per generation.
+Record state(int generation) {
+    Record s = GameStateContract::empty_snapshot();
+    s["calendar"]["day"] = generation % 120 + 1;
+    s["inventory"]["quantities"]["clean_water"] = generation;
+    s["threat"]["pressure"] = generation % 100;
+    return s;
+}
+
+// What a load gives back for a state, apart from the time stamp.
+nlohmann::json comparable(Record snapshot) {
+    if (snapshot.is_object()) snapshot.erase("saved_at_unix");
+    return nlohmann::json(GameStateContract::normalized_snapshot(snapshot));
+}
+
+QByteArray read_file(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+void write_file(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+class SaveManagerTest : public ::testing::Test {
+public:
+    QString p() const { return dir->filePath("save_v1.json"); }
+    QString tmp() const { return p() + ".tmp"; }
+    QString bak() const { return p() + ".bak"; }
+    QString next() const { return p() + ".bak.next"; }
+    QString corrupt() const { return p() + ".corrupt"; }
+    bool exists(const QString& path) const { return QFile::exists(path); }
+
+    Record load(const SaveManager::ExtraValidator& extra = {}) {
+        SaveManager fresh;
+        return fresh.load_snapshot(p(), extra);
+    }
+    void save_clean(int generation) {
+        SaveManager clean;
+        ASSERT_TRUE(clean.save_snapshot(state(generation), p()));
+    }
+    QByteArray valid_text(int generation) {
+        Record s = GameStateContract::normalized_snapshot(state(generation));
+        return GameStateContract::to_save_text(s);
+    }
+
+    void fresh_dir() { dir = std::make_unique<QTemporaryDir>(); }
+
+    std::unique_ptr<QTemporaryDir> dir = std::make_unique<QTemporaryDir>();
+    SaveManager manager;
+};
+
+}  // namespace
+
+TEST_F(SaveManagerTest, FirstSaveThenSecondSaveRotatesTheBackup) {
+    QStringList completed;
+    QObject::connect(&manager, &SaveManager::save_completed,
+                     [&](const QString& path) { completed << path; });
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+
+    ASSERT_TRUE(manager.save_snapshot(state(1), p()));
+    EXPECT_TRUE(exists(p()));
+    EXPECT_FALSE(exists(bak()));
+    EXPECT_FALSE(exists(tmp()));
+    const Record first = load();
+    EXPECT_GE(rec::get_int(rec::get_record(first, "snapshot"), "saved_at_unix"), before);
+
+    ASSERT_TRUE(manager.save_snapshot(state(2), p()));
+    EXPECT_FALSE(exists(tmp()));
+    EXPECT_FALSE(exists(next()));
+    EXPECT_EQ(completed, QStringList({p(), p()}));
+
+    const Record loaded = load();
+    EXPECT_TRUE(rec::get_flag(loaded, "ok"));
+    EXPECT_FALSE(rec::get_flag(loaded, "used_backup", true));
+    EXPECT_EQ(rec::get_text(loaded, "path"), p());
+    EXPECT_EQ(comparable(rec::get_record(loaded, "snapshot")), comparable(state(2)));
+
+    QFile::remove(p());
+    const Record from_backup = load();
+    EXPECT_TRUE(rec::get_flag(from_backup, "used_backup"));
+    EXPECT_EQ(rec::get_text(from_backup, "path"), bak());
+    EXPECT_EQ(comparable(rec::get_record(from_backup, "snapshot")), comparable(state(1)));
+}
+
+TEST_F(SaveManagerTest, WrittenFileIsSortedTabIndentedJson) {
+    ASSERT_TRUE(manager.save_snapshot(state(3), p()));
+    const QByteArray text = read_file(p());
+    EXPECT_TRUE(text.startsWith("{\n\t\"calendar\": {\n\t\t\"day\": 4,"));
+    EXPECT_TRUE(text.contains("\t\"save_version\": 3,"));
+    EXPECT_TRUE(text.contains("\"rng_state\": \"0\""));
+}
+
+TEST_F(SaveManagerTest, NoFilesGivesBothReasons) {
+    QString failed;
+    QObject::connect(&manager, &SaveManager::load_failed,
+                     [&](const QString&, const QString& message) { failed = message; });
+    const Record r = manager.load_snapshot(p());
+    EXPECT_FALSE(rec::get_flag(r, "ok", true));
+    EXPECT_EQ(rec::get_text(r, "error"), "主存档不可用：文件不存在；备份不可用：文件不存在");
+    EXPECT_EQ(failed, rec::get_text(r, "error"));
+    EXPECT_FALSE(rec::has(r, "snapshot"));
+    EXPECT_EQ(rec::get_text(r, "path"), p());
+}
+
+TEST_F(SaveManagerTest, HasSaveLooksAtTheSaveAndTheBackupOnly) {
+    EXPECT_FALSE(manager.has_save(p()));
+    write_file(tmp(), valid_text(1));
+    write_file(corrupt(), "x");
+    EXPECT_FALSE(manager.has_save(p()));
+    write_file(bak(), "not even json");
+    EXPECT_TRUE(manager.has_save(p()));
+}
+
+TEST_F(SaveManagerTest, DeleteRemovesEveryCompanion) {
+    EXPECT_TRUE(manager.delete_save(p()));
+    for (const QString& f : {p(), bak(), tmp(), next(), corrupt()}) write_file(f, "x");
+    EXPECT_TRUE(manager.delete_save(p()));
+    for (const QString& f : {p(), bak(), tmp(), next(), corrupt()}) EXPECT_FALSE(exists(f));
+}
+
+TEST_F(SaveManagerTest, RefusedSnapshotChangesNothing) {
+    save_clean(1);
+    const QByteArray before = read_file(p());
+    QString message;
+    QObject::connect(&manager, &SaveManager::save_failed,
+                     [&](const QString&, const QString& m) { message = m; });
+
+    bool extra_called = false;
+    Record broken = state(2);
+    broken["calendar"]["day"] = 0;
+    broken["goals"] = "lost";
+    EXPECT_FALSE(manager.save_snapshot(broken, p(), [&](const Record&) {
+        extra_called = true;
+        return QStringList();
+    }));
+    EXPECT_FALSE(extra_called);
+    EXPECT_EQ(message,
+              "存档校验失败：section must be a Dictionary: goals; calendar.day must be between 1 "
+              "and 120");
+
+    EXPECT_FALSE(manager.save_snapshot(state(2), p(), [](const Record&) {
+        return QStringList({"first", "second"});
+    }));
+    EXPECT_EQ(message, "存档校验失败：first; second");
+    EXPECT_FALSE(manager.save_snapshot(Record::array(), p()));
+    EXPECT_EQ(read_file(p()), before);
+    EXPECT_FALSE(exists(tmp()));
+    EXPECT_FALSE(exists(bak()));
+}
+
+TEST_F(SaveManagerTest, BrokenSaveIsSetAsideAndTheBackupKept) {
+    save_clean(1);
+    save_clean(2);  // backup now holds 1
+    write_file(p(), "{\"save_version\": 3, \"calen");
+
+    const Record loaded = load();
+    EXPECT_TRUE(rec::get_flag(loaded, "used_backup"));
+    EXPECT_EQ(rec::get_text(loaded, "path"), bak());
+    EXPECT_EQ(comparable(rec::get_record(loaded, "snapshot")), comparable(state(1)));
+    EXPECT_EQ(read_file(p()), "{\"save_version\": 3, \"calen");  // loading repairs nothing
+
+    save_clean(3);
+    EXPECT_EQ(read_file(corrupt()), "{\"save_version\": 3, \"calen");
+    EXPECT_EQ(comparable(rec::get_record(load(), "snapshot")), comparable(state(3)));
+    QFile::remove(p());
+    EXPECT_EQ(comparable(rec::get_record(load(), "snapshot")), comparable(state(1)));
+}
+
+TEST_F(SaveManagerTest, LeftoverTemporaryFileIsIgnoredAndReplaced) {
+    save_clean(1);
+    write_file(tmp(), valid_text(9));
+    EXPECT_EQ(comparable(rec::get_record(load(), "snapshot")), comparable(state(1)));
+    EXPECT_EQ(read_file(tmp()), valid_text(9));
+    save_clean(2);
+    EXPECT_FALSE(exists(tmp()));
+    EXPECT_EQ(comparable(rec::get_record(load(), "snapshot")), comparable(state(2)));
+}
+
+TEST_F(SaveManagerTest, OlderVersionsAreMigratedOrRefused) {
+    Record v2 = state(5);
+    v2["save_version"] = 2;
+    v2["shelter"]["gate"]["level"] = 2;
+    write_file(p(), GameStateContract::to_save_text(v2));
+    Record loaded = load();
+    ASSERT_TRUE(rec::get_flag(loaded, "ok"));
+    EXPECT_EQ(loaded["snapshot"]["shelter"]["room_levels"]["hall"], 2);
+    EXPECT_EQ(loaded["snapshot"]["save_version"], 3);
+
+    Record v1 = state(5);
+    v1["save_version"] = 1;
+    write_file(p(), GameStateContract::to_save_text(v1));
+    EXPECT_EQ(rec::get_text(load(), "error"),
+              "主存档不可用：不支持的 save_version；备份不可用：文件不存在");
+}
+
+TEST_F(SaveManagerTest, TheExtraCheckRunsOnEveryFileRead) {
+    save_clean(1);
+    save_clean(2);
+    int calls = 0;
+    const auto reject_two = [&](const Record& s) {
+        ++calls;
+        return rec::get_int(s["inventory"]["quantities"], "clean_water") == 2
+                   ? QStringList({"resident room does not match task: lin"})
+                   : QStringList();
+    };
+    const Record loaded = load(reject_two);
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(rec::get_flag(loaded, "used_backup"));
+
+    // The save that the check refuses is not rotated into the backup either.
+    SaveManager writer;
+    ASSERT_TRUE(writer.save_snapshot(state(3), p(), reject_two));
+    EXPECT_EQ(comparable(rec::get_record(load(), "snapshot")), comparable(state(3)));
+    EXPECT_EQ(comparable(GameStateContract::normalized_snapshot(
+                  rec::get_record(SaveManager().read_candidate(bak(), {}), "snapshot"))),
+              comparable(state(1)));
+    EXPECT_TRUE(exists(corrupt()));
+}
+
+// The corrupt-input table: what a load answers, and that the unusable file stays on disk.
+TEST_F(SaveManagerTest, CorruptInputsFallBackAndKeepTheFile) {
+    struct Case {
+        const char* name;
+        std::function<void(SaveManagerTest&)> setup;
+        bool ok;
+        bool used_backup;
+        const char* error;  // the whole message when not ok, else ""
+    };
+    const QByteArray good = valid_text(7);
+    QByteArray future = good;
+    future.replace("\"save_version\": 3", "\"save_version\": 4");
+    Record missing_section = GameStateContract::normalized_snapshot(state(7));
+    missing_section.erase("goals");
+    Record invalid = state(7);
+    invalid["calendar"]["time_minutes"] = 1440;
+
+    const Case cases[] = {
+        {"primary missing", [](SaveManagerTest&) {}, true, true, ""},
+        {"zero bytes", [](SaveManagerTest& t) { write_file(t.p(), ""); }, true, true, ""},
+        {"zeros at the right size",
+         [&](SaveManagerTest& t) { write_file(t.p(), QByteArray(good.size(), '\0')); }, true,
+         true, ""},
+        {"truncated", [&](SaveManagerTest& t) { write_file(t.p(), good.left(good.size() / 3)); },
+         true, true, ""},
+        {"root is a list", [](SaveManagerTest& t) { write_file(t.p(), "[1, 2]"); }, true, true,
+         ""},
+        {"fails validation",
+         [&](SaveManagerTest& t) {
+             write_file(t.p(), GameStateContract::to_save_text(invalid));
+         },
+         true, true, ""},
+        {"future version", [&](SaveManagerTest& t) { write_file(t.p(), future); }, true, true,
+         ""},
+        {"unreadable", [](SaveManagerTest& t) { QDir().mkpath(t.p()); }, true, true, ""},
+        {"missing section is filled from the defaults",
+         [&](SaveManagerTest& t) {
+             write_file(t.p(), GameStateContract::to_save_text(missing_section));
+         },
+         true, false, ""},
+        {"temporary file newer than the save",
+         [&](SaveManagerTest& t) {
+             write_file(t.p(), good);
+             write_file(t.tmp(), valid_text(8));
+         },
+         true, false, ""},
+        {"backup corrupt too",
+         [&](SaveManagerTest& t) {
+             write_file(t.p(), good.left(10));
+             write_file(t.bak(), QByteArray(40, '\0'));
+         },
+         false, false, "主存档不可用：JSON 解析失败；备份不可用：JSON 解析失败"},
+        {"future version, backup fails validation",
+         [&](SaveManagerTest& t) {
+             write_file(t.p(), future);
+             write_file(t.bak(), GameStateContract::to_save_text(invalid));
+         },
+         false, false,
+         "主存档不可用：不支持的 save_version；备份不可用：calendar.time_minutes must be "
+         "between 0 and 1439"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh_dir();
+        if (std::string(c.name).find("backup") == std::string::npos) write_file(bak(), good);
+        c.setup(*this);
+        QMap<QString, QByteArray> before;
+        for (const QString& f : {p(), bak(), tmp()}) before[f] = read_file(f);
+
+        const Record r = load();
+        EXPECT_EQ(rec::get_flag(r, "ok"), c.ok);
+        EXPECT_EQ(rec::get_flag(r, "used_backup"), c.used_backup);
+        if (c.ok)
+            EXPECT_EQ(rec::get_int(rec::get_record(r, "snapshot")["calendar"], "day"), 8);
+        else
+            EXPECT_EQ(rec::get_text(r, "error"), c.error);
+        for (const QString& f : {p(), bak(), tmp()}) EXPECT_EQ(read_file(f), before[f]);
+    }
+}
+
+TEST_F(SaveManagerTest, UnusableFileMessagesPerCause) {
+    const struct {
+        QByteArray bytes;
+        const char* error;
+    } cases[] = {
+        {"", "JSON 解析失败"},
+        {"\"text\"", "JSON 根节点不是对象"},
+        {"{}", "不支持的 save_version"},
+        {QByteArray(300000, '['), "JSON 解析失败"},
+        {"{\"save_version\": 3, \"calendar\": {\"year\": 1, \"day\": 1, \"time_minutes\": 1e999}}",
+         "JSON 解析失败"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(rec::get_text(SaveManager::check_candidate_text(c.bytes, {}), "error"),
+                  c.error);
+    }
+    EXPECT_EQ(rec::get_text(manager.read_candidate(p(), {}), "error"), "文件不存在");
+    QDir().mkpath(p());
+    EXPECT_EQ(rec::get_text(manager.read_candidate(p(), {}), "error"), "无法读取文件");
+}
+
+// Named failures: the message, and what stays on disk (P save, B backup, T temporary file).
+TEST_F(SaveManagerTest, FailuresAtEachStageLeaveTheDocumentedFiles) {
+    using F = FaultyFileLayer;
+    struct Case {
+        const char* name;
+        const char* step;  // the step of the clean run to hit
+        F::Mode mode;
+        F::Leaves leaves;
+        const char* message_prefix;
+        int p_generation;  // -1: no save file
+        int b_generation;
+    };
+    const Case cases[] = {
+        {"temporary file not created", "write:save_v1.json.tmp", F::Mode::Fail, F::Leaves::Nothing,
+         "无法创建临时存档：", 2, 1},
+        {"short write", "write:save_v1.json.tmp", F::Mode::Fail, F::Leaves::Half,
+         "无法创建临时存档：", 2, 1},
+        {"sync error", "write:save_v1.json.tmp", F::Mode::Fail, F::Leaves::All,
+         "无法创建临时存档：", 2, 1},
+        {"write claims success but is short", "write:save_v1.json.tmp", F::Mode::Lie,
+         F::Leaves::Half, "临时存档复核失败：JSON 解析失败", 2, 1},
+        {"backup copy fails", "copy:save_v1.json.bak.next", F::Mode::Fail, F::Leaves::Half,
+         "无法更新有效备份", 2, 1},
+        {"backup copy is short", "copy:save_v1.json.bak.next", F::Mode::Lie, F::Leaves::Half,
+         "无法更新有效备份", 2, 1},
+        {"backup rename fails", "rename:save_v1.json.bak", F::Mode::Fail, F::Leaves::Nothing,
+         "无法更新有效备份", 2, 2},
+        {"commit rename fails", "rename:save_v1.json", F::Mode::Fail, F::Leaves::Nothing,
+         "无法提交临时存档：", 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh_dir();
+        save_clean(1);
+        save_clean(2);
+
+        auto layer = std::make_shared<F>();
+        layer->arm({});
+        SaveManager probe;
+        probe.set_file_layer(layer);
+        {
+            QTemporaryDir scratch;
+            const QString sp = scratch.filePath("save_v1.json");
+            ASSERT_TRUE(SaveManager().save_snapshot(state(1), sp));
+            ASSERT_TRUE(SaveManager().save_snapshot(state(2), sp));
+            ASSERT_TRUE(probe.save_snapshot(state(3), sp));
+        }
+        const int step = layer->log().indexOf(QString::fromLatin1(c.step));
+        ASSERT_GE(step, 0) << layer->log().join(' ').toStdString();
+
+        layer->arm({step, c.mode, c.leaves, false});
+        QString message;
+        QObject::connect(&probe, &SaveManager::save_failed,
+                         [&](const QString&, const QString& m) { message = m; });
+        EXPECT_FALSE(probe.save_snapshot(state(3), p()));
+        EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.message_prefix)))
+            << message.toStdString();
+        EXPECT_FALSE(exists(tmp()));
+        EXPECT_FALSE(exists(next()));
+        SaveManager reader;
+        EXPECT_EQ(comparable(rec::get_record(reader.read_candidate(p(), {}), "snapshot")),
+                  comparable(state(c.p_generation)));
+        EXPECT_EQ(comparable(rec::get_record(reader.read_candidate(bak(), {}), "snapshot")),
+                  comparable(state(c.b_generation)));
+    }
+}
+
+TEST_F(SaveManagerTest, FailedCommitRestoresTheSaveFromTheBackup) {
+    save_clean(1);
+    save_clean(2);
+    auto layer = std::make_shared<FaultyFileLayer>();
+    layer->arm({});
+    manager.set_file_layer(layer);
+    // Clean run to find the commit rename, on a copy of the same disk state.
+    {
+        QTemporaryDir scratch;
+        const QString sp = scratch.filePath("save_v1.json");
+        ASSERT_TRUE(SaveManager().save_snapshot(state(1), sp));
+        ASSERT_TRUE(SaveManager().save_snapshot(state(2), sp));
+        ASSERT_TRUE(manager.save_snapshot(state(3), sp));
+    }
+    const int commit = layer->log().lastIndexOf("rename:save_v1.json");
+    layer->arm({commit, FaultyFileLayer::Mode::Fail});
+    EXPECT_FALSE(manager.save_snapshot(state(3), p()));
+    // The old save was already moved into the backup; the slot gets a copy of it back.
+    EXPECT_EQ(read_file(p()), read_file(bak()));
+    EXPECT_EQ(comparable(rec::get_record(load(), "snapshot")), comparable(state(2)));
+}
