@@ -1,0 +1,67 @@
+#include "building/building_catalog.h"
+
+#include "common/game_data.h"
+
+#include <QSet>
+
+const BuildingDefinition* BuildingCatalog::find_definition(const QString& building_id) const {
+    for (const auto& entry : definitions)
+        if (entry && entry->building_id == building_id) return &*entry;
+    return nullptr;
+}
+
+QStringList BuildingCatalog::validation_errors() const {
+    QStringList errors;
+    QSet<QString> seen;
+    for (std::size_t i = 0; i < definitions.size(); ++i) {
+        const auto& entry = definitions[i];
+        if (!entry) {
+            errors << QStringLiteral("definitions[%1] must not be null").arg(i);
+            continue;
+        }
+        for (const QString& message : entry->validation_errors())
+            errors << QStringLiteral("definitions[%1]: %2").arg(i).arg(message);
+        if (entry->building_id.isEmpty()) continue;
+        if (seen.contains(entry->building_id))
+            errors << QStringLiteral("duplicate building_id: %1").arg(entry->building_id);
+        seen.insert(entry->building_id);
+    }
+    return errors;
+}
+
+BuildingCatalog BuildingCatalog::from_record(const Record& record) {
+    BuildingCatalog catalog;
+    for (const Record& entry : rec::get_list(record, "definitions")) {
+        if (entry.is_object())
+            catalog.definitions.emplace_back(BuildingDefinition::from_record(entry));
+        else
+            catalog.definitions.emplace_back(std::nullopt);
+    }
+    return catalog;
+}
+
+Record BuildingCatalog::to_record() const {
+    Record list = Record::array();
+    for (const auto& entry : definitions)
+        list.push_back(entry ? entry->to_record() : Record(nullptr));
+    Record out = Record::object();
+    out["definitions"] = list;
+    return out;
+}
+
+std::shared_ptr<BuildingCatalog> BuildingCatalog::load(const QString& data_id, QString* error) {
+    const DataFile file = GameData::load(data_id);
+    QString reason;
+    if (file.status == DataFile::Status::Missing)
+        reason = QStringLiteral("building catalog not found: %1").arg(data_id);
+    else if (file.status == DataFile::Status::Malformed)
+        reason = file.error;
+    else if (!rec::find(file.record, "definitions") ||
+             !rec::find(file.record, "definitions")->is_array())
+        reason = QStringLiteral("building catalog has no definitions list: %1").arg(data_id);
+    if (!reason.isEmpty()) {
+        if (error) *error = reason;
+        return nullptr;
+    }
+    return std::make_shared<BuildingCatalog>(from_record(file.record));
+}

@@ -1,0 +1,1 @@
+quorvane_test(buildings SOURCES building/shelter_progression_manager_test.cpp LIBS qv_buildings)
