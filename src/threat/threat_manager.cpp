@@ -1,0 +1,307 @@
+#include "threat/threat_manager.h"
+
+#include "combat/monster_catalog.h"
+#include "common/seeded_random.h"
+#include "defense/shelter_gate_state.h"
+#include "items/inventory_manager.h"
+#include "save/game_state_contract.h"
+#include "weather/weather_definition.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kSeparator = QStringLiteral(" · ");
+
+int clamp_pressure(qint64 value) {
+    return static_cast<int>(std::clamp<qint64>(value, 0, ThreatManager::MAX_PRESSURE));
+}
+
+double visibility_of(const WeatherDefinition* weather) {
+    if (!weather || !weather->modifiers) return 1.0;
+    return weather->modifiers->visibility_multiplier;
+}
+
+Record units_record(const std::vector<std::pair<QString, int>>& entries) {
+    Record r = Record::object();
+    for (const auto& [id, units] : entries) r[to_std(id)] = units;
+    return r;
+}
+
+}  // namespace
+
+ThreatManager::ThreatManager(QObject* parent) : QObject(parent) {
+    setObjectName(QStringLiteral("ThreatManager"));
+}
+
+std::uint64_t ThreatManager::day_seed(qint64 seed, qint64 absolute_day) {
+    const std::uint64_t day = static_cast<std::uint64_t>(absolute_day);
+    return static_cast<std::uint64_t>(seed) ^ (day * 7919ULL + 37ULL);
+}
+
+void ThreatManager::initialize(qint64 new_seed, qint64 absolute_day) {
+    seed = new_seed;
+    pressure = 0;
+    last_event_absolute_day = absolute_day;
+    last_result = Record::object();
+    last_warning = build_warning(absolute_day, nullptr);
+}
+
+Record ThreatManager::build_warning(qint64 absolute_day, const WeatherDefinition* weather) const {
+    const ThreatConfig c = config.value_or(ThreatConfig{});
+    const double visibility = visibility_of(weather);
+    QString text;
+    if (pressure >= c.severe_warning_pressure)
+        text = QStringLiteral("守卫报告：有东西正在反复试探大门");
+    else if (pressure >= c.warning_pressure)
+        text = QStringLiteral("围栏外发现新鲜脚印和断续嚎叫");
+    else if (pressure > 0)
+        text = QStringLiteral("远处传来断续异响，威胁正在向庇护所聚集");
+    else
+        text = CALM_TEXT;
+    if (pressure >= c.warning_pressure) {
+        if (visibility >= 0.85)
+            text += kSeparator + QStringLiteral("威胁压力 %1/100").arg(pressure);
+        else if (visibility >= 0.6)
+            text += kSeparator + QStringLiteral("压力约 %1–%2")
+                                     .arg(std::max(pressure - 15, 0))
+                                     .arg(std::min(pressure + 15, MAX_PRESSURE));
+        else
+            text += kSeparator + QStringLiteral("能见度过低，规模难以判断");
+    }
+    const qint64 since = absolute_day - last_event_absolute_day;
+    Record w = Record::object();
+    w["absolute_day"] = absolute_day;
+    w["pressure"] = pressure;
+    w["visibility_multiplier"] = visibility;
+    w["text"] = to_std(text);
+    w["safe_days_remaining"] = std::max<qint64>(c.minimum_safe_days - since, 0);
+    return w;
+}
+
+Record ThreatManager::advance_day(qint64 absolute_day, const WeatherDefinition* weather,
+                                  ShelterGateState* gate, const Record& task_map,
+                                  const InventoryManager* stockpile, const ResidentVitalsMap& vitals,
+                                  int facility_pressure) {
+    if (!config || absolute_day <= last_event_absolute_day) return Record::object();
+    const ThreatConfig& c = *config;
+    SeededRandom rng(day_seed(seed, absolute_day));
+
+    const qint64 noise = rng.randi_range(c.random_pressure_min, c.random_pressure_max);
+    const qint64 grown = qint64(pressure) + c.pressure_per_day +
+                         qint64(vitals.size()) * c.pressure_per_resident +
+                         std::max(facility_pressure, 0) + noise;
+    pressure = clamp_pressure(grown);
+
+    last_warning = build_warning(absolute_day, weather);
+    emit warning_changed(last_warning);
+
+    if (absolute_day - last_event_absolute_day <= c.minimum_safe_days) return Record::object();
+
+    // A warning level at 100 leaves no room above it; only pressure 100 itself then strikes.
+    const int span = MAX_PRESSURE - c.warning_pressure;
+    const double chance =
+        span > 0 ? std::clamp(double(pressure - c.warning_pressure) / double(span), 0.0, 1.0) : 0.0;
+    if (pressure < MAX_PRESSURE) {
+        if (!(rng.randf() < chance)) return Record::object();
+    }
+    const int strength =
+        static_cast<int>(rng.randi_range(c.event_strength_min, c.event_strength_max));
+    const int minute = static_cast<int>(rng.randi_range(EVENT_MINUTE_START, EVENT_MINUTE_END) % 1440);
+
+    Record event = Record::object();
+    event["absolute_day"] = absolute_day;
+    event["event_minute"] = minute;
+    event["strength"] = strength;
+    event["pressure_before"] = pressure;
+    emit threat_started(EVENT_ID, event);
+
+    return resolve_event(absolute_day, minute, strength, gate, task_map, stockpile, vitals);
+}
+
+Record ThreatManager::defense_snapshot(const ShelterGateState* gate, const Record& task_map,
+                                       const InventoryManager* stockpile,
+                                       const ResidentVitalsMap& vitals) const {
+    const ThreatConfig c = config.value_or(ThreatConfig{});
+    QStringList guards;
+    if (task_map.is_object()) {
+        for (auto it = task_map.begin(); it != task_map.end(); ++it) {
+            if (rec::to_text(it.value()) != QStringLiteral("guard")) continue;
+            const QString resident_id = to_qstring(it.key());
+            if (!vitals.isEmpty()) {
+                const ResidentVitals* v = vitals.value(resident_id, nullptr);
+                if (!v || !v->can_act()) continue;
+            }
+            guards << resident_id;
+        }
+    }
+    guards.sort();
+    const qint64 guard_count = guards.size();
+
+    // Each weapon kind offers as many candidates as are held, at most one per guard; the best
+    // are counted, one per guard. A stable sort keeps the record's order among equal bonuses.
+    std::vector<std::pair<QString, int>> candidates;
+    if (stockpile) {
+        for (const auto& [weapon_id, bonus] : c.equipment_defense_bonus) {
+            const qint64 held = std::min<qint64>(stockpile->get_quantity(weapon_id), guard_count);
+            for (qint64 i = 0; i < held; ++i) candidates.emplace_back(weapon_id, bonus);
+        }
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    qint64 equipment = 0;
+    QStringList equipment_ids;
+    for (qint64 i = 0; i < qint64(candidates.size()) && i < guard_count; ++i) {
+        equipment += candidates[size_t(i)].second;
+        equipment_ids << candidates[size_t(i)].first;
+    }
+
+    const qint64 gate_defense = gate ? gate->defense() : 0;
+    const qint64 guard_defense = guard_count * c.guard_defense_bonus;
+    Record d = Record::object();
+    d["gate_defense"] = gate_defense;
+    d["guard_defense"] = guard_defense;
+    d["equipment_defense"] = equipment;
+    d["total_defense"] = gate_defense + guard_defense + equipment;
+    d["guard_ids"] = rec::from_string_list(guards);
+    d["equipment_item_ids"] = rec::from_string_list(equipment_ids);
+    return d;
+}
+
+Record ThreatManager::resolve_event(qint64 absolute_day, int event_minute, int strength,
+                                    ShelterGateState* gate, const Record& task_map,
+                                    const InventoryManager* stockpile,
+                                    const ResidentVitalsMap& vitals) {
+    if (!config) return Record::object();
+    const ThreatConfig& c = *config;
+    const Record defense = defense_snapshot(gate, task_map, stockpile, vitals);
+    const qint64 total = rec::get_int(defense, "total_defense");
+    const qint64 margin = total - strength;
+
+    QString outcome = OUTCOME_BREACH;
+    int raw_damage = c.breach_gate_damage;
+    if (margin >= c.full_defense_margin) {
+        outcome = OUTCOME_FULL;
+        raw_damage = c.full_gate_damage;
+    } else if (margin >= c.strained_defense_margin) {
+        outcome = OUTCOME_STRAINED;
+        raw_damage = c.strained_gate_damage;
+    }
+    const int gate_damage = gate ? gate->apply_damage(raw_damage) : 0;
+
+    pressure = 0;
+    last_event_absolute_day = absolute_day;
+
+    const bool breach = outcome == OUTCOME_BREACH;
+    Record result = Record::object();
+    result["event_id"] = to_std(EVENT_ID);
+    result["absolute_day"] = absolute_day;
+    result["event_minute"] = event_minute;
+    result["strength"] = strength;
+    result["defense_score"] = total;
+    result["guard_count"] = qint64(rec::get_list(defense, "guard_ids").size());
+    result["equipment_item_ids"] = rec::get_list(defense, "equipment_item_ids");
+    result["outcome"] = to_std(outcome);
+    result["gate_damage"] = gate_damage;
+    result["gate_broken"] = gate ? gate->is_broken() : true;
+    result["resource_losses"] = Record::object();
+    result["health_losses"] = Record::object();
+    result["requires_combat"] = breach;
+    result["combat_outcome"] = "";
+    result["combat_enemy_id"] =
+        to_std(MonsterCatalog::threat_enemy_id(strength, c.monster_strength_threshold));
+    last_result = result;
+
+    last_warning = build_warning(absolute_day, nullptr);
+    emit threat_resolved(EVENT_ID, last_result);
+    emit warning_changed(last_warning);
+    return last_result;
+}
+
+Record ThreatManager::settle_breach_combat(const QString& combat_outcome,
+                                           InventoryManager* stockpile) {
+    const bool pending = rec::get_text(last_result, "outcome") == OUTCOME_BREACH &&
+                         rec::get_flag(last_result, "requires_combat");
+    if (!pending) return last_result;
+    std::vector<std::pair<QString, int>> taken;
+    if (combat_outcome != QStringLiteral("victory") && stockpile && config) {
+        for (const auto& [item_id, units] : config->breach_resource_losses) {
+            const int loss = std::min(units, stockpile->get_quantity(item_id));
+            if (loss > 0 && stockpile->remove_item(item_id, loss)) taken.emplace_back(item_id, loss);
+        }
+    }
+    last_result["requires_combat"] = false;
+    last_result["combat_outcome"] = to_std(combat_outcome);
+    last_result["resource_losses"] = units_record(taken);
+    return last_result;
+}
+
+void ThreatManager::add_pressure(int amount, const WeatherDefinition* weather, qint64 absolute_day) {
+    if (amount <= 0 || !config) return;
+    pressure = clamp_pressure(qint64(pressure) + amount);
+    last_warning = build_warning(absolute_day, weather);
+    emit warning_changed(last_warning);
+}
+
+QString ThreatManager::warning_text(bool exact_pressure) const {
+    const QString stored = rec::get_text(last_warning, "text");
+    const qint64 warning_pressure = rec::get_int(last_warning, "pressure", pressure);
+    if (exact_pressure && warning_pressure > 0) {
+        const QString text = stored.isEmpty() ? QStringLiteral("外围威胁正在积累") : stored;
+        const qsizetype cut = text.indexOf(kSeparator);
+        const QString head = cut < 0 ? text : text.left(cut);
+        return head + kSeparator + QStringLiteral("预警阵列精确读数 %1/100").arg(pressure);
+    }
+    return stored.isEmpty() ? CALM_TEXT : stored;
+}
+
+Record ThreatManager::export_state() const {
+    Record s = Record::object();
+    s["seed"] = seed;
+    s["pressure"] = pressure;
+    s["last_event_absolute_day"] = last_event_absolute_day;
+    s["last_warning"] = last_warning;
+    s["last_result"] = last_result;
+    return s;
+}
+
+QStringList ThreatManager::state_validation_errors(const Record& state) {
+    QStringList errors;
+    const qint64 saved_pressure = rec::get_int(state, "pressure", -1);
+    if (saved_pressure < 0 || saved_pressure > MAX_PRESSURE)
+        errors << QStringLiteral("threat.pressure must be between 0 and 100");
+    if (rec::get_int(state, "last_event_absolute_day", -1) < 0)
+        errors << QStringLiteral("threat.last_event_absolute_day must be >= 0");
+    const Record* warning = rec::find(state, "last_warning");
+    if (warning && !warning->is_object())
+        errors << QStringLiteral("threat.last_warning must be a Dictionary");
+    const Record* result = rec::find(state, "last_result");
+    if (result && !result->is_object())
+        errors << QStringLiteral("threat.last_result must be a Dictionary");
+    if (result && result->is_object() && !result->empty()) {
+        if (rec::get_text(*result, "event_id") != EVENT_ID)
+            errors << QStringLiteral("threat.last_result contains an unknown event");
+        const QString outcome = rec::get_text(*result, "outcome");
+        if (outcome != OUTCOME_FULL && outcome != OUTCOME_STRAINED && outcome != OUTCOME_BREACH)
+            errors << QStringLiteral("threat.last_result contains an unknown outcome");
+        const Record* enemy = rec::find(*result, "combat_enemy_id");
+        const QString enemy_id = enemy ? rec::to_text(*enemy) : QStringLiteral("wasteland_dog");
+        if (!GameStateContract::ENEMY_IDS.contains(enemy_id))
+            errors << QStringLiteral("threat.last_result contains an unknown combat enemy");
+    }
+    return errors;
+}
+
+bool ThreatManager::restore_state(const Record& state, bool emit_changes) {
+    if (!state_validation_errors(state).isEmpty()) return false;
+    const Record* saved_seed = rec::find(state, "seed");
+    seed = (saved_seed && rec::is_whole_number(*saved_seed)) ? rec::to_int(*saved_seed) : 0;
+    pressure = clamp_pressure(rec::get_int(state, "pressure"));
+    last_event_absolute_day = rec::get_int(state, "last_event_absolute_day");
+    last_warning = rec::get_record(state, "last_warning");
+    last_result = rec::get_record(state, "last_result");
+    if (!last_result.empty() && !rec::has(last_result, "combat_enemy_id"))
+        last_result["combat_enemy_id"] = "wasteland_dog";
+    if (emit_changes) emit warning_changed(last_warning);
+    return true;
+}
