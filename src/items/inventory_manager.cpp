@@ -120,7 +120,8 @@ Record InventoryManager::export_state() const {
 QStringList InventoryManager::state_validation_errors(const Record& state) {
     const Record* quantities = rec::find(state, "quantities");
     if (quantities == nullptr) return {};
-    if (!quantities->is_object()) return {QStringLiteral("inventory.quantities must be a Dictionary")};
+    if (!quantities->is_object())
+        return {QStringLiteral("inventory.quantities must be a Dictionary")};
     QStringList errors;
     for (auto it = quantities->begin(); it != quantities->end(); ++it) {
         if (rec::to_int(it.value(), 0) < 0)

@@ -33,16 +33,20 @@ QStringList ItemCatalog::validation_errors() const {
         } else {
             seen.insert(d.item_id);
         }
-        if (d.display_name.isEmpty()) errors << prefix + QStringLiteral(".display_name must not be empty");
-        if (d.description.isEmpty()) errors << prefix + QStringLiteral(".description must not be empty");
+        if (d.display_name.isEmpty())
+            errors << prefix + QStringLiteral(".display_name must not be empty");
+        if (d.description.isEmpty())
+            errors << prefix + QStringLiteral(".description must not be empty");
         if (!ItemDefinition::VALID_CATEGORIES.contains(d.category))
             errors << QStringLiteral("%1.category is invalid: %2").arg(prefix, d.category);
-        if (d.icon_path.isEmpty()) errors << prefix + QStringLiteral(".icon_path must not be empty");
+        if (d.icon_path.isEmpty())
+            errors << prefix + QStringLiteral(".icon_path must not be empty");
         if (d.weight < 0.0) errors << prefix + QStringLiteral(".weight must be >= 0.0");
         if (d.max_stack < 1) errors << prefix + QStringLiteral(".max_stack must be >= 1");
         const bool has_effect = d.use_effects && d.use_effects->has_any_effect();
         if (ItemDefinition::CONSUMABLE_CATEGORIES.contains(d.category)) {
-            if (!has_effect) errors << prefix + QStringLiteral(" consumable must define a non-zero use effect");
+            if (!has_effect)
+                errors << prefix + QStringLiteral(" consumable must define a non-zero use effect");
         } else if (has_effect) {
             errors << prefix + QStringLiteral(" non-consumable must not define use effects");
         }
@@ -64,7 +68,8 @@ ItemCatalog ItemCatalog::from_record(const Record& record) {
 
 Record ItemCatalog::to_record() const {
     Record list = Record::array();
-    for (const auto& entry : definitions) list.push_back(entry ? entry->to_record() : Record(nullptr));
+    for (const auto& entry : definitions)
+        list.push_back(entry ? entry->to_record() : Record(nullptr));
     Record out = Record::object();
     out["definitions"] = list;
     return out;

@@ -23,9 +23,9 @@ ItemDefinition ItemDefinition::from_record(const Record& record) {
     d.icon_path = rec::get_text(record, "icon_path");
     d.weight = rec::get_real(record, "weight", 0.0);
     const qint64 stack = rec::get_int(record, "max_stack", 1);
-    d.max_stack = stack < std::numeric_limits<int>::min() ? std::numeric_limits<int>::min()
+    d.max_stack = stack < std::numeric_limits<int>::min()   ? std::numeric_limits<int>::min()
                   : stack > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
-                                                             : static_cast<int>(stack);
+                                                            : static_cast<int>(stack);
     const Record* effects = rec::find(record, "use_effects");
     if (effects != nullptr && effects->is_object()) {
         ItemUseEffects e;

@@ -24,8 +24,8 @@ public:
     // Spelled out rather than built from the constants above: static init order across
     // translation units is unspecified.
     inline static const QStringList VALID_CATEGORIES = {
-        QStringLiteral("water"),    QStringLiteral("food"),  QStringLiteral("medical"),
-        QStringLiteral("building"), QStringLiteral("parts"), QStringLiteral("fuel"),
+        QStringLiteral("water"),    QStringLiteral("food"),   QStringLiteral("medical"),
+        QStringLiteral("building"), QStringLiteral("parts"),  QStringLiteral("fuel"),
         QStringLiteral("tool"),     QStringLiteral("weapon"), QStringLiteral("core")};
     inline static const QStringList CONSUMABLE_CATEGORIES = {
         QStringLiteral("water"), QStringLiteral("food"), QStringLiteral("medical")};
@@ -34,9 +34,9 @@ public:
     QString display_name;
     QString category;
     QString description;
-    QString icon_path;     // a .png in the game data, e.g. assets/game/items/item_bandage_v1.png
-    double weight = 0.0;   // kilograms per unit
-    int max_stack = 1;     // units per displayed stack
+    QString icon_path;    // a .png in the game data, e.g. assets/game/items/item_bandage_v1.png
+    double weight = 0.0;  // kilograms per unit
+    int max_stack = 1;    // units per displayed stack
     std::optional<ItemUseEffects> use_effects;
 
     // Consumable category with at least one non-zero effect; only these can be used on a resident.

@@ -22,9 +22,9 @@ ResidentProfile ResidentProfile::from_record(const Record& record) {
     p.gender_id = rec::get_text(record, "gender_id");
     const qint64 age = rec::get_int(record, "age", MIN_AGE);
     // Out-of-int ages stay out of range so validation still catches them.
-    p.age = age < std::numeric_limits<int>::min() ? std::numeric_limits<int>::min()
+    p.age = age < std::numeric_limits<int>::min()   ? std::numeric_limits<int>::min()
             : age > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
-                                                     : static_cast<int>(age);
+                                                    : static_cast<int>(age);
     p.role_label = rec::get_text(record, "role_label");
     p.specialty = rec::get_text(record, "specialty");
     p.portrait = rec::get_text(record, "portrait");
@@ -50,7 +50,8 @@ Record ResidentProfile::to_record() const {
 }
 
 std::optional<ResidentProfile> ResidentProfile::load(const QString& data_id) {
-    const QString id = data_id.contains(QLatin1Char('/')) ? data_id : FOLDER + QLatin1Char('/') + data_id;
+    const QString id =
+        data_id.contains(QLatin1Char('/')) ? data_id : FOLDER + QLatin1Char('/') + data_id;
     const DataFile file = GameData::load(id);
     if (!file.ok() || !file.record.is_object()) return std::nullopt;
     return from_record(file.record);

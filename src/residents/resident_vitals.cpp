@@ -132,7 +132,8 @@ QStringList ResidentVitals::state_validation_errors(const Record& state) {
     const Record* deadline = rec::find(state, "dying_deadline_absolute_day");
     const bool deadline_null = deadline == nullptr || deadline->is_null();
 
-    if (dying && dead) errors << QStringLiteral("resident cannot be dying and dead at the same time");
+    if (dying && dead)
+        errors << QStringLiteral("resident cannot be dying and dead at the same time");
     if ((dying || dead) && !is_zero_approx(health))
         errors << QStringLiteral("dying or dead resident health must be 0");
     if (dying && (deadline_null || !rec::is_number(*deadline) || rec::to_int(*deadline, 0) < 1))

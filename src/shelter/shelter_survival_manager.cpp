@@ -34,7 +34,8 @@ void ShelterSurvivalManager::advance_time(qint64 start_total_minutes, qint64 end
                                           double rest_recovery_multiplier) {
     if (end_total_minutes <= start_total_minutes) return;
     // One proportional sum for the whole stretch, not hour by hour.
-    const double elapsed_hours = static_cast<double>(end_total_minutes - start_total_minutes) / 60.0;
+    const double elapsed_hours =
+        static_cast<double>(end_total_minutes - start_total_minutes) / 60.0;
     const double night_hours =
         static_cast<double>(night_minutes_between(start_total_minutes, end_total_minutes)) / 60.0;
     const double factor = std::max(rest_recovery_multiplier, 0.0);

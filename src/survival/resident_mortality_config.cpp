@@ -6,7 +6,8 @@
 QStringList ResidentMortalityConfig::validation_errors() const {
     QStringList errors;
     if (rescue_window_days < 1) errors << QStringLiteral("rescue_window_days must be >= 1");
-    if (!(first_aid_revive_health > 0.0)) errors << QStringLiteral("first_aid_revive_health must be > 0");
+    if (!(first_aid_revive_health > 0.0))
+        errors << QStringLiteral("first_aid_revive_health must be > 0");
     if (!(last_resident_rescue_health > 0.0))
         errors << QStringLiteral("last_resident_rescue_health must be > 0");
     for (const auto& [item_id, units] : rescue_item_losses) {

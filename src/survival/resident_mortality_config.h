@@ -12,10 +12,11 @@
 
 class ResidentMortalityConfig {
 public:
-    inline static const QString DEFAULT_PATH = QStringLiteral("data/survival/resident_mortality_config");
+    inline static const QString DEFAULT_PATH =
+        QStringLiteral("data/survival/resident_mortality_config");
 
-    qint64 rescue_window_days = 2;             // added to the day of the fatal change
-    double first_aid_revive_health = 25.0;     // health after a first-aid revival
+    qint64 rescue_window_days = 2;              // added to the day of the fatal change
+    double first_aid_revive_health = 25.0;      // health after a first-aid revival
     double last_resident_rescue_health = 20.0;  // health after the last-resident rescue
     // What the rescue takes from the stockpile, in this order.
     QList<QPair<QString, qint64>> rescue_item_losses = {{QStringLiteral("clean_water"), 2},

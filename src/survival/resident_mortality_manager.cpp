@@ -229,7 +229,8 @@ QStringList ResidentMortalityManager::state_validation_errors(const Record& stat
                 !GameStateContract::RESIDENT_IDS.contains(resident_id)) {
                 errors << QStringLiteral("mortality death record uses an unknown resident");
             } else if (seen.contains(resident_id)) {
-                errors << QStringLiteral("mortality contains duplicate death records: %1").arg(resident_id);
+                errors << QStringLiteral("mortality contains duplicate death records: %1")
+                              .arg(resident_id);
             } else {
                 seen.insert(resident_id);
             }
@@ -276,8 +277,8 @@ bool ResidentMortalityManager::restore_state(const Record& state) {
         restored.push_back(record);
     }
     death_records = restored;
-    rescue_count = static_cast<int>(std::min<qint64>(rec::get_int(state, "rescue_count", 0),
-                                                     std::numeric_limits<int>::max()));
+    rescue_count = static_cast<int>(
+        std::min<qint64>(rec::get_int(state, "rescue_count", 0), std::numeric_limits<int>::max()));
     last_rescue_report = rec::get_record(state, "last_rescue_report");
     return true;
 }

@@ -3,7 +3,6 @@
 #include "common/game_data.h"
 #include "residents/resident_vitals.h"
 
-
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -26,9 +25,12 @@ ItemDefinition item(const QString& id, const QString& category, double weight, i
 
 std::shared_ptr<ItemCatalog> small_catalog() {
     auto catalog = std::make_shared<ItemCatalog>();
-    catalog->definitions.emplace_back(item("clean_water", "water", 1.0, 10, ItemUseEffects{30, 0, 0, 0}));
-    catalog->definitions.emplace_back(item("dirty_water", "water", 1.0, 10, ItemUseEffects{20, 0, 0, -8}));
-    catalog->definitions.emplace_back(item("bandage", "medical", 0.1, 1, ItemUseEffects{0, 0, 0, 12}));
+    catalog->definitions.emplace_back(
+        item("clean_water", "water", 1.0, 10, ItemUseEffects{30, 0, 0, 0}));
+    catalog->definitions.emplace_back(
+        item("dirty_water", "water", 1.0, 10, ItemUseEffects{20, 0, 0, -8}));
+    catalog->definitions.emplace_back(
+        item("bandage", "medical", 0.1, 1, ItemUseEffects{0, 0, 0, 12}));
     catalog->definitions.emplace_back(item("crowbar", "tool", 2.5, 1));
     catalog->definitions.emplace_back(item("firewood", "fuel", 1.5, 10));
     return catalog;
@@ -188,9 +190,8 @@ TEST_F(InventoryTest, FatalUseLeavesHealthAtZeroBeforeTheStockMoves) {
     ResidentVitals target;
     target.health = 5;
     int health_seen_by_stock_listener = -1;
-    QObject::connect(&inv, &InventoryManager::inventory_changed, [&] {
-        health_seen_by_stock_listener = static_cast<int>(target.health);
-    });
+    QObject::connect(&inv, &InventoryManager::inventory_changed,
+                     [&] { health_seen_by_stock_listener = static_cast<int>(target.health); });
     EXPECT_TRUE(inv.use_item("dirty_water", &target));
     EXPECT_EQ(health_seen_by_stock_listener, 0);
     EXPECT_EQ(inv.get_quantity("dirty_water"), 0);

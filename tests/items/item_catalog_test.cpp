@@ -37,7 +37,8 @@ TEST(ItemDefinition, ConsumableNeedsCategoryAndANonZeroEffect) {
         {"tool", ItemUseEffects{0, 0, 10, 0}, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(make_item("x", c.category, c.effects).is_consumable(), c.consumable) << c.category;
+        EXPECT_EQ(make_item("x", c.category, c.effects).is_consumable(), c.consumable)
+            << c.category;
     }
 }
 
@@ -136,8 +137,9 @@ TEST(ShippedItemCatalog, ValidatesAndHoldsExactlyTheMasterItems) {
         ids << d->item_id;
     }
     EXPECT_EQ(ids.size(), GameStateContract::ITEM_IDS.size());
-    EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()),
-              QSet<QString>(GameStateContract::ITEM_IDS.begin(), GameStateContract::ITEM_IDS.end()));
+    EXPECT_EQ(
+        QSet<QString>(ids.begin(), ids.end()),
+        QSet<QString>(GameStateContract::ITEM_IDS.begin(), GameStateContract::ITEM_IDS.end()));
     QSet<QString> categories;
     for (const auto& d : catalog->definitions) categories.insert(d->category);
     EXPECT_EQ(categories.size(), ItemDefinition::VALID_CATEGORIES.size());

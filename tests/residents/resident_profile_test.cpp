@@ -37,9 +37,16 @@ TEST(ResidentProfile, ValidationTable) {
         {[](ResidentProfile& p) { p.age = 17; }, {"resident must be an adult"}},
         {[](ResidentProfile& p) { p.display_name = "   "; }, {"display_name is required"}},
         {[](ResidentProfile& p) { p.role_label = " "; }, {"role_label is required"}},
-        {[](ResidentProfile& p) { p.sleep_texture.clear(); p.specialty.clear(); p.gender_id.clear(); },
+        {[](ResidentProfile& p) {
+             p.sleep_texture.clear();
+             p.specialty.clear();
+             p.gender_id.clear();
+         },
          {}},
-        {[](ResidentProfile& p) { p = ResidentProfile{}; p.age = 0; },
+        {[](ResidentProfile& p) {
+             p = ResidentProfile{};
+             p.age = 0;
+         },
          {"resident_id is required", "display_name is required", "resident must be an adult",
           "role_label is required", "portrait is required", "static_texture is required"}},
     };
@@ -71,15 +78,24 @@ TEST(ShippedResidentProfiles, EveryRecruitLoadsValidatesAndMatchesTheRoster) {
         int figure_v;
     };
     const Row rows[] = {
-        {"suri", "苏芮", 27, "侦察手", 2, 2},         {"yecheng", "叶澄", 29, "医疗官", 2, 2},
-        {"luowei", "洛薇", 31, "神射手", 2, 2},       {"mia", "米娅", 26, "机械师", 2, 2},
-        {"yuexiao", "岳骁", 34, "重装守卫", 1, 1},    {"huoyan", "霍岩", 38, "能源工程师", 1, 1},
-        {"shenyao", "沈瑶", 28, "废城斥候", 2, 2},    {"qiaoan", "乔安", 30, "战地医护", 2, 2},
-        {"naluo", "娜洛", 27, "机械猎手", 2, 2},      {"yeshu", "叶舒", 29, "酒吧老板娘", 2, 2},
-        {"zhuangnian", "庄年", 40, "厨师", 1, 1},     {"guye", "顾野", 32, "猎手", 1, 1},
-        {"suming", "苏明", 28, "通讯兵", 1, 1},       {"vierona", "维罗妮卡", 28, "末日电台女主播", 1, 1},
-        {"xuetang", "薛棠", 34, "战地结构工程师", 1, 1}, {"chengbai", "程白", 30, "设施绘图员", 1, 1},
-        {"suying", "苏映", 28, "联络分析师", 1, 1},   {"hezhan", "何栈", 26, "IT 应急技师", 1, 1},
+        {"suri", "苏芮", 27, "侦察手", 2, 2},
+        {"yecheng", "叶澄", 29, "医疗官", 2, 2},
+        {"luowei", "洛薇", 31, "神射手", 2, 2},
+        {"mia", "米娅", 26, "机械师", 2, 2},
+        {"yuexiao", "岳骁", 34, "重装守卫", 1, 1},
+        {"huoyan", "霍岩", 38, "能源工程师", 1, 1},
+        {"shenyao", "沈瑶", 28, "废城斥候", 2, 2},
+        {"qiaoan", "乔安", 30, "战地医护", 2, 2},
+        {"naluo", "娜洛", 27, "机械猎手", 2, 2},
+        {"yeshu", "叶舒", 29, "酒吧老板娘", 2, 2},
+        {"zhuangnian", "庄年", 40, "厨师", 1, 1},
+        {"guye", "顾野", 32, "猎手", 1, 1},
+        {"suming", "苏明", 28, "通讯兵", 1, 1},
+        {"vierona", "维罗妮卡", 28, "末日电台女主播", 1, 1},
+        {"xuetang", "薛棠", 34, "战地结构工程师", 1, 1},
+        {"chengbai", "程白", 30, "设施绘图员", 1, 1},
+        {"suying", "苏映", 28, "联络分析师", 1, 1},
+        {"hezhan", "何栈", 26, "IT 应急技师", 1, 1},
     };
     ASSERT_EQ(std::size(rows), 18u);
     for (std::size_t i = 0; i < std::size(rows); ++i) {
@@ -94,10 +110,12 @@ TEST(ShippedResidentProfiles, EveryRecruitLoadsValidatesAndMatchesTheRoster) {
         EXPECT_EQ(profile->age, r.age);
         EXPECT_EQ(profile->role_label, QString::fromUtf8(r.role));
         EXPECT_FALSE(profile->specialty.isEmpty());
-        EXPECT_EQ(profile->portrait,
-                  QStringLiteral("assets/game/residents/%1_portrait_v%2.png").arg(r.id).arg(r.portrait_v));
-        EXPECT_EQ(profile->static_texture,
-                  QStringLiteral("assets/game/residents/%1_static_v%2.png").arg(r.id).arg(r.figure_v));
+        EXPECT_EQ(profile->portrait, QStringLiteral("assets/game/residents/%1_portrait_v%2.png")
+                                         .arg(r.id)
+                                         .arg(r.portrait_v));
+        EXPECT_EQ(
+            profile->static_texture,
+            QStringLiteral("assets/game/residents/%1_static_v%2.png").arg(r.id).arg(r.figure_v));
         EXPECT_TRUE(is_hex_colour(profile->accent_color)) << r.id;
     }
 }

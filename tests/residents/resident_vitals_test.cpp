@@ -196,12 +196,14 @@ TEST(ResidentVitals, ValidationNamesEachBrokenRule) {
         {entry("{}"), {}},
         {no_energy, {"resident.energy must be between 0 and 100"}},
         {entry(R"({"hydration": 101, "satiety": -0.5, "energy": "full"})"),
-         {"resident.hydration must be between 0 and 100", "resident.satiety must be between 0 and 100",
+         {"resident.hydration must be between 0 and 100",
+          "resident.satiety must be between 0 and 100",
           "resident.energy must be between 0 and 100"}},
         {entry(R"({"health": 0})"), {"zero-health resident must be dying or dead"}},
         {entry(R"({"health": 0, "is_dead": true, "dying_deadline_absolute_day": 4})"),
          {"non-dying resident must not have a dying deadline"}},
-        {entry(R"({"health": 0, "is_dying": true, "is_dead": true, "dying_deadline_absolute_day": 4})"),
+        {entry(
+             R"({"health": 0, "is_dying": true, "is_dead": true, "dying_deadline_absolute_day": 4})"),
          {"resident cannot be dying and dead at the same time"}},
         {entry(R"({"health": 10, "is_dying": true})"),
          {"dying or dead resident health must be 0", "dying resident requires a valid deadline"}},
@@ -210,7 +212,8 @@ TEST(ResidentVitals, ValidationNamesEachBrokenRule) {
         {entry(R"({"health": 0, "is_dying": true, "dying_deadline_absolute_day": "soon"})"),
          {"dying resident requires a valid deadline"}},
         {entry(R"({"active_ability_id": "flight", "passive_ability_id": "danger_sense"})"),
-         {"resident.active_ability_id is unknown", "resident.passive_ability_id is not implemented"}},
+         {"resident.active_ability_id is unknown",
+          "resident.passive_ability_id is not implemented"}},
         {entry(R"({"active_ability_id": 3})"), {"resident.active_ability_id is unknown"}},
     };
     for (const Case& c : cases) {

@@ -147,7 +147,12 @@ TEST_F(RestGuardTest, EmptyOrBackwardStretchChangesNothing) {
 }
 
 TEST(Safety, GuardsAddUpToACap) {
-    const std::pair<int, int> cases[] = {{-1, 25}, {0, 25}, {1, 60}, {2, 95}, {3, 100}, {5, 100},
+    const std::pair<int, int> cases[] = {{-1, 25},
+                                         {0, 25},
+                                         {1, 60},
+                                         {2, 95},
+                                         {3, 100},
+                                         {5, 100},
                                          {std::numeric_limits<int>::max(), 100}};
     for (const auto& [guards, safety] : cases)
         EXPECT_EQ(ShelterSurvivalManager::calculate_safety(guards), safety) << guards;

@@ -28,11 +28,14 @@ class MortalityTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto catalog = std::make_shared<ItemCatalog>();
-        catalog->definitions.emplace_back(item("clean_water", "water", ItemUseEffects{30, 0, 0, 0}));
-        catalog->definitions.emplace_back(item("dirty_water", "water", ItemUseEffects{20, 0, 0, -8}));
+        catalog->definitions.emplace_back(
+            item("clean_water", "water", ItemUseEffects{30, 0, 0, 0}));
+        catalog->definitions.emplace_back(
+            item("dirty_water", "water", ItemUseEffects{20, 0, 0, -8}));
         catalog->definitions.emplace_back(item("canned_food", "food", ItemUseEffects{0, 30, 0, 0}));
         catalog->definitions.emplace_back(item("bandage", "medical", ItemUseEffects{0, 0, 0, 12}));
-        catalog->definitions.emplace_back(item("first_aid_kit", "medical", ItemUseEffects{0, 0, 0, 40}));
+        catalog->definitions.emplace_back(
+            item("first_aid_kit", "medical", ItemUseEffects{0, 0, 0, 40}));
         inventory.set_catalog(catalog);
         metadata = Record::parse(R"({
             "lin": {"display_name": "林", "specialty": "烹饪与物资整理", "joined_absolute_day": 1},
@@ -308,10 +311,13 @@ TEST_F(MortalityTest, TaskBoardFollowsEveryCondition) {
 }
 
 TEST(MortalityCauses, DisplayNames) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"dirty_water", "饮用污水后恶化"}, {"cold_exposure", "雪夜失温"},
-        {"shelter_breach", "庇护所突破受伤"}, {"combat", "战斗重伤"},
-        {"unknown", "伤势恶化"},           {"combat_retreat", "伤势恶化"}, {"", "伤势恶化"}};
+    const std::pair<const char*, const char*> cases[] = {{"dirty_water", "饮用污水后恶化"},
+                                                         {"cold_exposure", "雪夜失温"},
+                                                         {"shelter_breach", "庇护所突破受伤"},
+                                                         {"combat", "战斗重伤"},
+                                                         {"unknown", "伤势恶化"},
+                                                         {"combat_retreat", "伤势恶化"},
+                                                         {"", "伤势恶化"}};
     for (const auto& [id, name] : cases)
         EXPECT_EQ(ResidentMortalityManager::cause_display_name(id), QString::fromUtf8(name)) << id;
 }
@@ -346,7 +352,8 @@ TEST(MortalitySection, ValidationMessages) {
         {R"({"rescue_count": "3"})", {"mortality.rescue_count must be >= 0"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ResidentMortalityManager::state_validation_errors(Record::parse(c.json)), c.errors)
+        EXPECT_EQ(ResidentMortalityManager::state_validation_errors(Record::parse(c.json)),
+                  c.errors)
             << c.json;
 }
 
@@ -395,10 +402,11 @@ TEST(MortalityConfig, ValidationAndTheShippedFile) {
     broken.first_aid_revive_health = 0;
     broken.last_resident_rescue_health = -1;
     broken.rescue_item_losses = {{"gold", 1}, {"clean_water", -1}};
-    EXPECT_EQ(broken.validation_errors(),
-              (QStringList{"rescue_window_days must be >= 1", "first_aid_revive_health must be > 0",
-                           "last_resident_rescue_health must be > 0", "unknown rescue loss item: gold",
-                           "rescue item loss must be >= 0: clean_water"}));
+    EXPECT_EQ(
+        broken.validation_errors(),
+        (QStringList{"rescue_window_days must be >= 1", "first_aid_revive_health must be > 0",
+                     "last_resident_rescue_health must be > 0", "unknown rescue loss item: gold",
+                     "rescue item loss must be >= 0: clean_water"}));
     const ResidentMortalityConfig odd = ResidentMortalityConfig::from_record(
         Record::parse(R"({"rescue_item_losses": {"firewood": "many"}})"));
     EXPECT_EQ(odd.validation_errors(), QStringList{"rescue item loss must be >= 0: firewood"});
