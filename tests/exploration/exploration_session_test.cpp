@@ -2,6 +2,8 @@
 
 #include "exploration/exploration_stage_catalog.h"
 
+#include "exploration/qt_print.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include "save/game_state_contract.h"
 
+#include "exploration/qt_print.h"
+
 #include <gtest/gtest.h>
 
 #include <set>

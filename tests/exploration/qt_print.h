@@ -1,0 +1,14 @@
+#pragma once
+// Readable Qt strings in test failure output.
+
+#include <QString>
+#include <QStringList>
+
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+    *os << "{ ";
+    for (const QString& text : list) *os << '"' << text.toStdString() << "\" ";
+    *os << '}';
+}
