@@ -14,8 +14,8 @@ ExplorationManager::~ExplorationManager() = default;
 
 qint64 ExplorationManager::expedition_seed(qint64 base_seed, qint64 count) {
     // Unsigned arithmetic: the product overflows on purpose and signed overflow is undefined.
-    const std::uint64_t mixed = static_cast<std::uint64_t>(base_seed) ^
-                                (static_cast<std::uint64_t>(count) * SEED_STRIDE);
+    const std::uint64_t mixed =
+        static_cast<std::uint64_t>(base_seed) ^ (static_cast<std::uint64_t>(count) * SEED_STRIDE);
     return static_cast<qint64>(mixed);
 }
 
@@ -32,7 +32,8 @@ ExplorationSession* ExplorationManager::start_exploration(const LocationDefiniti
     const qint64 expedition = expedition_seed(seed, expedition_count_);
     ++expedition_count_;
     auto session = std::make_unique<ExplorationSession>();
-    session->initialize(*location, capacity, expedition, weather_context, resident_id, resident_ids);
+    session->initialize(*location, capacity, expedition, weather_context, resident_id,
+                        resident_ids);
     current_session_ = std::move(session);
     emit session_started(current_session_.get());
     return current_session_.get();
@@ -99,8 +100,8 @@ Record ExplorationManager::export_state() const {
     return state;
 }
 
-QStringList ExplorationManager::state_validation_errors(const Record& state,
-                                                        const QList<LocationDefinition>& locations) const {
+QStringList ExplorationManager::state_validation_errors(
+    const Record& state, const QList<LocationDefinition>& locations) const {
     QStringList errors;
     // A count that is not a number is refused like a negative one rather than read as 0.
     const Record* count = rec::find(state, "expedition_count");
@@ -114,7 +115,8 @@ QStringList ExplorationManager::state_validation_errors(const Record& state,
             for (auto it = refresh->begin(); it != refresh->end(); ++it) {
                 const QString location_id = to_qstring(it.key());
                 if (!LocationDefinition::find_in(locations, location_id))
-                    errors << QStringLiteral("unknown exploration refresh location: %1").arg(location_id);
+                    errors << QStringLiteral("unknown exploration refresh location: %1")
+                                  .arg(location_id);
                 else if (!rec::is_number(it.value()) || rec::to_int(it.value(), -1) < 0)
                     errors << QStringLiteral("exploration refresh days must not be negative");
             }
@@ -134,7 +136,8 @@ QStringList ExplorationManager::state_validation_errors(const Record& state,
     return errors;
 }
 
-bool ExplorationManager::restore_state(const Record& state, const QList<LocationDefinition>& locations) {
+bool ExplorationManager::restore_state(const Record& state,
+                                       const QList<LocationDefinition>& locations) {
     if (!state_validation_errors(state, locations).isEmpty()) return false;
 
     std::unique_ptr<ExplorationSession> restored;

@@ -13,7 +13,8 @@ namespace {
 
 // Quantities come from data files and saves; a sum must not overflow.
 qint64 saturating_add(qint64 a, qint64 b) {
-    if (b > 0 && a > std::numeric_limits<qint64>::max() - b) return std::numeric_limits<qint64>::max();
+    if (b > 0 && a > std::numeric_limits<qint64>::max() - b)
+        return std::numeric_limits<qint64>::max();
     return a + b;
 }
 
@@ -27,7 +28,8 @@ Record loot_entry_record(const QString& item_id, qint64 quantity, double unit_we
 
 const char* status_text_for(const QString& phase_id) {
     if (phase_id == ExplorationStageCatalog::PHASE_APPROACH) return "先判断现场，再选择进入路线。";
-    if (phase_id == ExplorationStageCatalog::PHASE_SEARCH) return "路线已确定。处理遭遇后搜索外围。";
+    if (phase_id == ExplorationStageCatalog::PHASE_SEARCH)
+        return "路线已确定。处理遭遇后搜索外围。";
     if (phase_id == ExplorationStageCatalog::PHASE_DEPTH_CHOICE)
         return "外围已有收获：现在离开，或带着这些物资继续冒险。";
     if (phase_id == ExplorationStageCatalog::PHASE_LOOT) return "搜索结束，请挑选要带回的物资。";
@@ -88,17 +90,18 @@ void ExplorationSession::initialize(const LocationDefinition& definition, double
     loot_rng_.set_seed(unsigned_seed);
     encounter_rng_.set_seed(unsigned_seed ^ ENCOUNTER_SEED_SALT);
 
-    encounter_chance =
-        std::clamp(rec::get_real(weather_context, "encounter_chance", 0.0), 0.0, MAX_ENCOUNTER_CHANCE);
-    visibility_multiplier = std::clamp(rec::get_real(weather_context, "visibility_multiplier", 1.0), 0.0, 100.0);
+    encounter_chance = std::clamp(rec::get_real(weather_context, "encounter_chance", 0.0), 0.0,
+                                  MAX_ENCOUNTER_CHANCE);
+    visibility_multiplier =
+        std::clamp(rec::get_real(weather_context, "visibility_multiplier", 1.0), 0.0, 100.0);
     danger_intel = rec::get_text(weather_context, "danger_intel");
     monster_chance = std::clamp(rec::get_real(weather_context, "monster_chance", 0.0), 0.0, 1.0);
     danger_sense_active = rec::get_flag(weather_context, "danger_sense_active", false);
 
     encounter_enemy_id.clear();
     encounter_stage_id.clear();
-    monster_enemy_pool = build_enemy_pool(rec::get_string_list(weather_context, "monster_enemy_pool"),
-                                          DEFAULT_MONSTER_ENEMY);
+    monster_enemy_pool = build_enemy_pool(
+        rec::get_string_list(weather_context, "monster_enemy_pool"), DEFAULT_MONSTER_ENEMY);
     ordinary_enemy_pool = build_enemy_pool(
         rec::get_string_list(weather_context, "ordinary_enemy_pool"), DEFAULT_ORDINARY_ENEMY);
 
@@ -114,7 +117,8 @@ void ExplorationSession::initialize(const LocationDefinition& definition, double
         if (staged)
             danger_intel += QStringLiteral(" · 危险感知：可在进入前判断路线风险");
         else if (encounter_triggered)
-            danger_intel += QStringLiteral(" · 危险感知：已锁定%1").arg(MonsterCatalog::display_name(encounter_enemy_id));
+            danger_intel += QStringLiteral(" · 危险感知：已锁定%1")
+                                .arg(MonsterCatalog::display_name(encounter_enemy_id));
         else
             danger_intel += QStringLiteral(" · 危险感知：未发现迫近敌意");
     }
@@ -132,8 +136,8 @@ double ExplorationSession::selected_weight() const {
 }
 
 bool ExplorationSession::can_return() const {
-    const bool phase_allows = uses_staged_exploration() ? phase_id == ExplorationStageCatalog::PHASE_LOOT
-                                                        : is_searched;
+    const bool phase_allows =
+        uses_staged_exploration() ? phase_id == ExplorationStageCatalog::PHASE_LOOT : is_searched;
     return phase_allows && encounter_resolved && !is_finished &&
            selected_weight() <= capacity + CAPACITY_TOLERANCE;
 }
@@ -243,7 +247,8 @@ bool ExplorationSession::search() {
     is_searched = true;
     if (staged) {
         hidden_loot.append(generate_loot_pool());
-        const Record route = ExplorationStageCatalog::approach_option(location->location_id, chosen_approach_id);
+        const Record route =
+            ExplorationStageCatalog::approach_option(location->location_id, chosen_approach_id);
         reveal_hidden(rec::get_real(route, "reveal_ratio", DEFAULT_REVEAL_RATIO));
         phase_id = ExplorationStageCatalog::PHASE_DEPTH_CHOICE;
     } else {
@@ -332,8 +337,10 @@ bool ExplorationSession::toggle_loot(qsizetype loot_index, bool selected) {
     return set_selected_quantity(loot_index, selected ? generated_loot.at(loot_index).quantity : 0);
 }
 
-bool ExplorationSession::add_combat_loot(const QString& item_id, qint64 quantity, double unit_weight) {
-    if (is_finished || !GameStateContract::ITEM_IDS.contains(item_id) || quantity <= 0) return false;
+bool ExplorationSession::add_combat_loot(const QString& item_id, qint64 quantity,
+                                         double unit_weight) {
+    if (is_finished || !GameStateContract::ITEM_IDS.contains(item_id) || quantity <= 0)
+        return false;
     if (!(unit_weight >= 0.0) || !std::isfinite(unit_weight)) return false;
     merge_loot(item_id, quantity, unit_weight);
     return true;
@@ -343,7 +350,8 @@ QList<Record> ExplorationSession::get_selected_loot() const {
     QList<Record> entries;
     for (const ExplorationLootStack& stack : generated_loot) {
         if (stack.selected_quantity > 0)
-            entries.append(loot_entry_record(stack.item_id, stack.selected_quantity, stack.unit_weight));
+            entries.append(
+                loot_entry_record(stack.item_id, stack.selected_quantity, stack.unit_weight));
     }
     return entries;
 }

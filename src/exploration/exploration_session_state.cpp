@@ -39,7 +39,8 @@ QStringList party_ids_of(const Record& state, bool* list_malformed) {
     return party;
 }
 
-void check_loot_list(const Record& state, const char* key, bool with_selection, QStringList& errors) {
+void check_loot_list(const Record& state, const char* key, bool with_selection,
+                     QStringList& errors) {
     const Record* list = rec::find(state, key);
     if (!list) return;
     if (!list->is_array()) {
@@ -48,7 +49,8 @@ void check_loot_list(const Record& state, const char* key, bool with_selection, 
     }
     for (const Record& entry : *list) {
         if (!entry.is_object()) {
-            errors << QStringLiteral("%1 %2 entries must be Dictionaries").arg(kPrefix, QLatin1String(key));
+            errors << QStringLiteral("%1 %2 entries must be Dictionaries")
+                          .arg(kPrefix, QLatin1String(key));
             continue;
         }
         const Record* item = rec::find(entry, "item_id");
@@ -86,7 +88,8 @@ QList<ExplorationLootStack> loot_of(const Record& state, const char* key, bool w
 
 Record loot_list_record(const QList<ExplorationLootStack>& stacks, bool with_selection) {
     Record list = Record::array();
-    for (const ExplorationLootStack& stack : stacks) list.push_back(stack.to_record(with_selection));
+    for (const ExplorationLootStack& stack : stacks)
+        list.push_back(stack.to_record(with_selection));
     return list;
 }
 
@@ -134,7 +137,8 @@ Record ExplorationSession::export_state() const {
     state["visibility_multiplier"] = visibility_multiplier;
     state["danger_intel"] = to_std(danger_intel);
     state["rng_state"] = to_std(ExplorationSessionState::state_text(loot_rng_.state()));
-    state["encounter_rng_state"] = to_std(ExplorationSessionState::state_text(encounter_rng_.state()));
+    state["encounter_rng_state"] =
+        to_std(ExplorationSessionState::state_text(encounter_rng_.state()));
     return state;
 }
 
@@ -147,7 +151,8 @@ QStringList ExplorationSession::state_validation_errors(const Record& state) con
     const QStringList party = party_ids_of(state, &ids_malformed);
     if (ids_malformed) errors << kPrefix + QStringLiteral(".resident_ids must be an Array");
     if (party.isEmpty()) errors << kPrefix + QStringLiteral(" requires at least one resident");
-    if (party.size() > MAX_PARTY_SIZE) errors << kPrefix + QStringLiteral(" supports at most four residents");
+    if (party.size() > MAX_PARTY_SIZE)
+        errors << kPrefix + QStringLiteral(" supports at most four residents");
     QStringList seen;
     for (const QString& id : party) {
         if (!GameStateContract::RESIDENT_IDS.contains(id))
@@ -158,7 +163,8 @@ QStringList ExplorationSession::state_validation_errors(const Record& state) con
     }
 
     const std::optional<double> saved_capacity = number_of(state, "capacity");
-    if (!saved_capacity || *saved_capacity < 0.0) errors << kPrefix + QStringLiteral(".capacity must be >= 0");
+    if (!saved_capacity || *saved_capacity < 0.0)
+        errors << kPrefix + QStringLiteral(".capacity must be >= 0");
 
     check_loot_list(state, "generated_loot", true, errors);
     check_loot_list(state, "hidden_loot", false, errors);
@@ -167,8 +173,10 @@ QStringList ExplorationSession::state_validation_errors(const Record& state) con
         const QString phase = rec::to_text(*phase_value);
         const bool profiled = ExplorationStageCatalog::has_profile(location);
         if (phase == ExplorationStageCatalog::PHASE_LEGACY) {
-            if (profiled) errors << kPrefix + QStringLiteral(" profiled location cannot use legacy phase");
-        } else if (!phase_value->is_string() || !ExplorationStageCatalog::VALID_PHASE_IDS.contains(phase)) {
+            if (profiled)
+                errors << kPrefix + QStringLiteral(" profiled location cannot use legacy phase");
+        } else if (!phase_value->is_string() ||
+                   !ExplorationStageCatalog::VALID_PHASE_IDS.contains(phase)) {
             errors << kPrefix + QStringLiteral(".phase_id is unknown");
         } else if (!profiled) {
             errors << kPrefix + QStringLiteral(" staged phase requires a location profile");
@@ -176,9 +184,11 @@ QStringList ExplorationSession::state_validation_errors(const Record& state) con
             const QString route = rec::get_text(state, "chosen_approach_id");
             if (phase == ExplorationStageCatalog::PHASE_APPROACH) {
                 if (!route.isEmpty())
-                    errors << kPrefix + QStringLiteral(" approach phase cannot already have a route");
+                    errors << kPrefix +
+                                  QStringLiteral(" approach phase cannot already have a route");
             } else if (route.isEmpty() ||
-                       rec::get_text(ExplorationStageCatalog::approach_option(location, route), "id") != route) {
+                       rec::get_text(ExplorationStageCatalog::approach_option(location, route),
+                                     "id") != route) {
                 errors << kPrefix + QStringLiteral(".chosen_approach_id is unknown");
             }
         }
@@ -226,7 +236,8 @@ QStringList ExplorationSession::state_validation_errors(const Record& state) con
         }
         for (const Record& id : *pool) {
             if (!id.is_string() || !GameStateContract::ENEMY_IDS.contains(rec::to_text(id)))
-                errors << QStringLiteral("%1.%2 uses an unknown enemy").arg(kPrefix, QLatin1String(key));
+                errors << QStringLiteral("%1.%2 uses an unknown enemy")
+                              .arg(kPrefix, QLatin1String(key));
         }
     }
 
@@ -237,7 +248,8 @@ QStringList ExplorationSession::state_validation_errors(const Record& state) con
         const Record* value = rec::find(state, key);
         if (!value || !value->is_string() ||
             !ExplorationSessionState::parse_state_text(rec::to_text(*value)))
-            errors << QStringLiteral("%1.%2 must be an integer string").arg(kPrefix, QLatin1String(key));
+            errors << QStringLiteral("%1.%2 must be an integer string")
+                          .arg(kPrefix, QLatin1String(key));
     }
     return errors;
 }
@@ -260,12 +272,15 @@ bool ExplorationSession::restore_state(const Record& state, const LocationDefini
         approach_encounter_checked = rec::get_flag(state, "approach_encounter_checked", false);
         deep_encounter_checked = rec::get_flag(state, "deep_encounter_checked", false);
         went_deeper = rec::get_flag(state, "went_deeper", false);
-        extra_elapsed_minutes = std::max<qint64>(0, rec::get_int(state, "extra_elapsed_minutes", 0));
-        extra_threat_pressure = std::max<qint64>(0, rec::get_int(state, "extra_threat_pressure", 0));
+        extra_elapsed_minutes =
+            std::max<qint64>(0, rec::get_int(state, "extra_elapsed_minutes", 0));
+        extra_threat_pressure =
+            std::max<qint64>(0, rec::get_int(state, "extra_threat_pressure", 0));
     } else {
         // Saved before the staged search existed: every location was searched in one step.
         if (uses_staged_exploration())
-            phase_id = is_searched ? ExplorationStageCatalog::PHASE_LOOT : ExplorationStageCatalog::PHASE_APPROACH;
+            phase_id = is_searched ? ExplorationStageCatalog::PHASE_LOOT
+                                   : ExplorationStageCatalog::PHASE_APPROACH;
         else
             phase_id = ExplorationStageCatalog::PHASE_LEGACY;
         chosen_approach_id.clear();
@@ -283,22 +298,24 @@ bool ExplorationSession::restore_state(const Record& state, const LocationDefini
     encounter_triggered = rec::get_flag(state, "encounter_triggered", false);
     encounter_resolved = rec::get_flag(state, "encounter_resolved", true);
     encounter_enemy_id = rec::get_text(state, "encounter_enemy_id");
-    if (encounter_triggered && encounter_enemy_id.isEmpty()) encounter_enemy_id = DEFAULT_ORDINARY_ENEMY;
+    if (encounter_triggered && encounter_enemy_id.isEmpty())
+        encounter_enemy_id = DEFAULT_ORDINARY_ENEMY;
     encounter_stage_id = rec::get_text(state, "encounter_stage_id");
     if (encounter_triggered && !rec::has(state, "encounter_stage_id"))
         encounter_stage_id = ExplorationStageCatalog::PHASE_LEGACY;
     monster_chance = rec::get_real(state, "monster_chance", 0.0);
     monster_enemy_pool =
         build_enemy_pool(rec::get_string_list(state, "monster_enemy_pool"), DEFAULT_MONSTER_ENEMY);
-    ordinary_enemy_pool =
-        build_enemy_pool(rec::get_string_list(state, "ordinary_enemy_pool"), DEFAULT_ORDINARY_ENEMY);
+    ordinary_enemy_pool = build_enemy_pool(rec::get_string_list(state, "ordinary_enemy_pool"),
+                                           DEFAULT_ORDINARY_ENEMY);
 
     danger_sense_active = rec::get_flag(state, "danger_sense_active", false);
     visibility_multiplier = rec::get_real(state, "visibility_multiplier", 1.0);
     danger_intel = rec::get_text(state, "danger_intel");
 
     // Never reseeded: later draws continue the saved sequences.
-    loot_rng_.set_state(*ExplorationSessionState::parse_state_text(rec::get_text(state, "rng_state")));
+    loot_rng_.set_state(
+        *ExplorationSessionState::parse_state_text(rec::get_text(state, "rng_state")));
     encounter_rng_.set_state(
         *ExplorationSessionState::parse_state_text(rec::get_text(state, "encounter_rng_state")));
     return true;

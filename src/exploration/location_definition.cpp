@@ -1,14 +1,15 @@
 #include "exploration/location_definition.h"
 
-#include "common/game_data.h"
 #include "common/error_log.h"
+#include "common/game_data.h"
 #include "save/game_state_contract.h"
 
 QStringList ExplorationLootEntry::validation_errors() const {
     QStringList errors;
     if (item_id.isEmpty()) errors << QStringLiteral("item_id must not be empty");
     if (min_quantity < 0) errors << QStringLiteral("min_quantity must be >= 0");
-    if (max_quantity < min_quantity) errors << QStringLiteral("max_quantity must be >= min_quantity");
+    if (max_quantity < min_quantity)
+        errors << QStringLiteral("max_quantity must be >= min_quantity");
     if (unit_weight < 0.0) errors << QStringLiteral("unit_weight must be >= 0.0");
     if (find_chance < 0.0 || find_chance > 1.0)
         errors << QStringLiteral("find_chance must be between 0.0 and 1.0");

@@ -37,7 +37,9 @@ struct Recorder {
         QObject::connect(&manager, &ExplorationManager::session_started,
                          [this](ExplorationSession*) { ++started; });
         QObject::connect(&manager, &ExplorationManager::session_ended,
-                         [this](const QString& id, bool confirmed) { ended.append({id, confirmed}); });
+                         [this](const QString& id, bool confirmed) {
+                             ended.append({id, confirmed});
+                         });
         QObject::connect(&manager, &ExplorationManager::location_refreshed,
                          [this](const QString& id) { refreshed << id; });
     }
@@ -79,7 +81,8 @@ TEST(ExplorationManager, EachStartTakesTheNextSeed) {
     for (qint64 k = 0; k < 3; ++k) {
         ExplorationSession* session = start(manager, pharmacy);
         ASSERT_NE(session, nullptr);
-        const std::uint64_t expected = std::uint64_t(kBaseSeed) ^ (std::uint64_t(k) * 2654435769ULL);
+        const std::uint64_t expected =
+            std::uint64_t(kBaseSeed) ^ (std::uint64_t(k) * 2654435769ULL);
         EXPECT_EQ(session->loot_rng_state(), SeededRandom(expected).state());
         EXPECT_EQ(session->encounter_rng_state(), SeededRandom(expected ^ 1592639710ULL).state());
         EXPECT_EQ(manager.expedition_count(), k + 1);
@@ -100,7 +103,8 @@ TEST(ExplorationManager, RefusedStartsUseNoCount) {
 
     ExplorationManager manager;
     Recorder recorder(manager);
-    EXPECT_EQ(manager.start_exploration(nullptr, 10.0, kBaseSeed, Record::object(), "lin"), nullptr);
+    EXPECT_EQ(manager.start_exploration(nullptr, 10.0, kBaseSeed, Record::object(), "lin"),
+              nullptr);
     EXPECT_EQ(start(manager, broken), nullptr);
     EXPECT_EQ(start(manager, pharmacy, {"lin", "chen", "yun", "suri", "mia"}), nullptr);
     ASSERT_NE(start(manager, pharmacy), nullptr);
@@ -185,7 +189,9 @@ TEST(ExplorationManager, SectionRoundTripKeepsTheRunningTrip) {
     ExplorationManager restored;
     Recorder recorder(restored);
     ASSERT_TRUE(restored.restore_state(through_text(saved), locations))
-        << restored.state_validation_errors(through_text(saved), locations).join('\n').toStdString();
+        << restored.state_validation_errors(through_text(saved), locations)
+               .join('\n')
+               .toStdString();
     EXPECT_EQ(restored.export_state(), saved);
     EXPECT_EQ(recorder.started, 0);
     EXPECT_EQ(recorder.ended.size(), 0);
@@ -196,7 +202,8 @@ TEST(ExplorationManager, SectionRoundTripKeepsTheRunningTrip) {
     restored.advance_day();
     original.advance_day();
     restored.advance_day();
-    EXPECT_EQ(start(original, locations[0])->loot_rng_state(), start(restored, locations[0])->loot_rng_state());
+    EXPECT_EQ(start(original, locations[0])->loot_rng_state(),
+              start(restored, locations[0])->loot_rng_state());
 }
 
 TEST(ExplorationManager, SectionValidation) {
@@ -209,17 +216,33 @@ TEST(ExplorationManager, SectionValidation) {
         std::function<void(Record&)> edit;
         QStringList messages;
     } cases[] = {
-        {"new game", [](Record& s) { s = Record::parse(R"({"expedition_count": 0, "refresh_days_by_location": {}, "active_session": null})"); }, {}},
+        {"new game",
+         [](Record& s) {
+             s = Record::parse(
+                 R"({"expedition_count": 0, "refresh_days_by_location": {}, "active_session": null})");
+         },
+         {}},
         {"all missing", [](Record& s) { s = Record::object(); }, {}},
-        {"count", [](Record& s) { s["expedition_count"] = -1; }, {"exploration.expedition_count must be >= 0"}},
-        {"count text", [](Record& s) { s["expedition_count"] = "3"; }, {"exploration.expedition_count must be >= 0"}},
-        {"refresh list", [](Record& s) { s["refresh_days_by_location"] = Record::array(); },
+        {"count",
+         [](Record& s) { s["expedition_count"] = -1; },
+         {"exploration.expedition_count must be >= 0"}},
+        {"count text",
+         [](Record& s) { s["expedition_count"] = "3"; },
+         {"exploration.expedition_count must be >= 0"}},
+        {"refresh list",
+         [](Record& s) { s["refresh_days_by_location"] = Record::array(); },
          {"exploration.refresh_days_by_location must be a Dictionary"}},
         {"refresh entries",
-         [](Record& s) { s["refresh_days_by_location"] = Record::parse(R"({"hospital": 2, "pharmacy": -1})"); },
-         {"unknown exploration refresh location: hospital", "exploration refresh days must not be negative"}},
-        {"zero cooldown", [](Record& s) { s["refresh_days_by_location"] = Record::parse(R"({"pharmacy": 0})"); }, {}},
-        {"active list", [](Record& s) { s["active_session"] = Record::array(); },
+         [](Record& s) {
+             s["refresh_days_by_location"] = Record::parse(R"({"hospital": 2, "pharmacy": -1})");
+         },
+         {"unknown exploration refresh location: hospital",
+          "exploration refresh days must not be negative"}},
+        {"zero cooldown",
+         [](Record& s) { s["refresh_days_by_location"] = Record::parse(R"({"pharmacy": 0})"); },
+         {}},
+        {"active list",
+         [](Record& s) { s["active_session"] = Record::array(); },
          {"exploration.active_session must be null or a Dictionary"}},
         {"active elsewhere",
          [](Record& s) { s["active_session"]["location_id"] = "supermarket"; },
@@ -241,7 +264,8 @@ TEST(ExplorationManager, RestoreDropsZeroCooldownsAndRefusesBadSections) {
     ASSERT_NE(start(manager, locations[0]), nullptr);
     const Record before = manager.export_state();
 
-    Record bad = Record::parse(R"({"expedition_count": 4, "refresh_days_by_location": {"pharmacy": -2}, "active_session": null})");
+    Record bad = Record::parse(
+        R"({"expedition_count": 4, "refresh_days_by_location": {"pharmacy": -2}, "active_session": null})");
     EXPECT_FALSE(manager.restore_state(bad, locations));
     EXPECT_EQ(manager.export_state(), before);
 
@@ -252,7 +276,8 @@ TEST(ExplorationManager, RestoreDropsZeroCooldownsAndRefusesBadSections) {
     EXPECT_EQ(manager.expedition_count(), 4);
     EXPECT_TRUE(manager.is_location_available("pharmacy"));
     EXPECT_EQ(manager.get_refresh_days_remaining("hospital"), 3);
-    EXPECT_EQ(manager.export_state()["refresh_days_by_location"], Record::parse(R"({"hospital": 3})"));
+    EXPECT_EQ(manager.export_state()["refresh_days_by_location"],
+              Record::parse(R"({"hospital": 3})"));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-#include "exploration/exploration_session.h"
 #include "exploration/exploration_session_state.h"
+#include "exploration/exploration_session.h"
 
 #include "common/game_data.h"
 
@@ -63,7 +63,9 @@ Record through_text(const Record& state) {
 void expect_same_future(ExplorationSession& a, ExplorationSession& b) {
     for (ExplorationSession* s : {&a, &b}) {
         s->encounter_resolved = true;
-        if (s->phase_id == "approach") s->choose_stage_option(s->stage_snapshot()["options"][1]["id"].get<std::string>().c_str());
+        if (s->phase_id == "approach")
+            s->choose_stage_option(
+                s->stage_snapshot()["options"][1]["id"].get<std::string>().c_str());
         s->encounter_resolved = true;
         s->search();
         s->encounter_resolved = true;
@@ -144,21 +146,33 @@ TEST(ExplorationSessionState, ValidationMessages) {
         std::function<void(Record&)> edit;
         QStringList messages;
     } cases[] = {
-        {"no location", [](Record& s) { s.erase("location_id"); },
+        {"no location",
+         [](Record& s) { s.erase("location_id"); },
          {"exploration.active_session.location_id is required",
           "exploration.active_session staged phase requires a location profile"}},
-        {"ids not a list", [](Record& s) { s["resident_ids"] = "lin"; s["resident_id"] = ""; },
+        {"ids not a list",
+         [](Record& s) {
+             s["resident_ids"] = "lin";
+             s["resident_id"] = "";
+         },
          {"exploration.active_session.resident_ids must be an Array",
           "exploration.active_session requires at least one resident"}},
-        {"five", [](Record& s) { s["resident_ids"] = Record::array({"lin", "chen", "yun", "suri", "mia"}); },
+        {"five",
+         [](Record& s) {
+             s["resident_ids"] = Record::array({"lin", "chen", "yun", "suri", "mia"});
+         },
          {"exploration.active_session supports at most four residents"}},
         {"unknown and repeat",
-         [](Record& s) { s["resident_ids"] = Record::array({"lin", "ghost", "lin"}); },
+         [](Record& s) {
+             s["resident_ids"] = Record::array({"lin", "ghost", "lin"});
+         },
          {"exploration.active_session uses an unknown resident: ghost",
           "exploration.active_session resident_ids must be unique"}},
-        {"capacity", [](Record& s) { s["capacity"] = -1; },
+        {"capacity",
+         [](Record& s) { s["capacity"] = -1; },
          {"exploration.active_session.capacity must be >= 0"}},
-        {"loot not a list", [](Record& s) { s["hidden_loot"] = Record::object(); },
+        {"loot not a list",
+         [](Record& s) { s["hidden_loot"] = Record::object(); },
          {"exploration.active_session.hidden_loot must be an Array"}},
         {"loot entries",
          [](Record& s) {
@@ -173,35 +187,53 @@ TEST(ExplorationSessionState, ValidationMessages) {
           "exploration.active_session loot weight must be >= 0",
           "exploration.active_session selected loot quantity is invalid"}},
         {"hidden needs no selection",
-         [](Record& s) { s["hidden_loot"] = Record::parse(R"([{"item_id": "cloth", "quantity": 2, "unit_weight": 0.2}])"); },
+         [](Record& s) {
+             s["hidden_loot"] =
+                 Record::parse(R"([{"item_id": "cloth", "quantity": 2, "unit_weight": 0.2}])");
+         },
          {}},
-        {"legacy at a profiled place", [](Record& s) { s["phase_id"] = "legacy"; },
+        {"legacy at a profiled place",
+         [](Record& s) { s["phase_id"] = "legacy"; },
          {"exploration.active_session profiled location cannot use legacy phase"}},
-        {"unknown phase", [](Record& s) { s["phase_id"] = "camp"; },
+        {"unknown phase",
+         [](Record& s) { s["phase_id"] = "camp"; },
          {"exploration.active_session.phase_id is unknown"}},
-        {"staged without profile", [](Record& s) { s["location_id"] = "bunker"; },
+        {"staged without profile",
+         [](Record& s) { s["location_id"] = "bunker"; },
          {"exploration.active_session staged phase requires a location profile"}},
-        {"approach with a route", [](Record& s) { s["phase_id"] = "approach"; },
+        {"approach with a route",
+         [](Record& s) { s["phase_id"] = "approach"; },
          {"exploration.active_session approach phase cannot already have a route"}},
         {"search without a route",
-         [](Record& s) { s["phase_id"] = "search"; s["chosen_approach_id"] = ""; },
+         [](Record& s) {
+             s["phase_id"] = "search";
+             s["chosen_approach_id"] = "";
+         },
          {"exploration.active_session.chosen_approach_id is unknown"}},
         {"another place's route",
          [](Record& s) { s["chosen_approach_id"] = "supermarket_loading_bay"; },
          {"exploration.active_session.chosen_approach_id is unknown"}},
         {"negative sums",
-         [](Record& s) { s["extra_elapsed_minutes"] = -1; s["extra_threat_pressure"] = -2; },
+         [](Record& s) {
+             s["extra_elapsed_minutes"] = -1;
+             s["extra_threat_pressure"] = -2;
+         },
          {"exploration.active_session.extra_elapsed_minutes must be >= 0",
           "exploration.active_session.extra_threat_pressure must be >= 0"}},
-        {"chance", [](Record& s) { s["encounter_chance"] = 0.96; },
+        {"chance",
+         [](Record& s) { s["encounter_chance"] = 0.96; },
          {"exploration.active_session.encounter_chance must be between 0 and 0.95"}},
-        {"visibility", [](Record& s) { s.erase("visibility_multiplier"); },
+        {"visibility",
+         [](Record& s) { s.erase("visibility_multiplier"); },
          {"exploration.active_session.visibility_multiplier must be >= 0"}},
-        {"monster chance", [](Record& s) { s["monster_chance"] = 1.5; },
+        {"monster chance",
+         [](Record& s) { s["monster_chance"] = 1.5; },
          {"exploration.active_session.monster_chance must be between 0 and 1"}},
-        {"enemy", [](Record& s) { s["encounter_enemy_id"] = "dragon"; },
+        {"enemy",
+         [](Record& s) { s["encounter_enemy_id"] = "dragon"; },
          {"exploration.active_session uses an unknown encounter enemy"}},
-        {"stage", [](Record& s) { s["encounter_stage_id"] = "loot"; },
+        {"stage",
+         [](Record& s) { s["encounter_stage_id"] = "loot"; },
          {"exploration.active_session.encounter_stage_id is unknown"}},
         {"pools",
          [](Record& s) {
@@ -211,7 +243,8 @@ TEST(ExplorationSessionState, ValidationMessages) {
          {"exploration.active_session.monster_enemy_pool must be an Array",
           "exploration.active_session.ordinary_enemy_pool uses an unknown enemy",
           "exploration.active_session.ordinary_enemy_pool uses an unknown enemy"}},
-        {"finished", [](Record& s) { s["is_finished"] = true; },
+        {"finished",
+         [](Record& s) { s["is_finished"] = true; },
          {"exploration.active_session must not already be finished"}},
         {"generator states",
          [](Record& s) {
@@ -220,7 +253,11 @@ TEST(ExplorationSessionState, ValidationMessages) {
          },
          {"exploration.active_session.rng_state must be an integer string",
           "exploration.active_session.encounter_rng_state must be an integer string"}},
-        {"generator text", [](Record& s) { s["rng_state"] = "12a"; s["encounter_rng_state"] = "-"; },
+        {"generator text",
+         [](Record& s) {
+             s["rng_state"] = "12a";
+             s["encounter_rng_state"] = "-";
+         },
          {"exploration.active_session.rng_state must be an integer string",
           "exploration.active_session.encounter_rng_state must be an integer string"}},
         {"lowest state fits", [](Record& s) { s["rng_state"] = "-9223372036854775808"; }, {}},
@@ -251,12 +288,15 @@ TEST(ExplorationSessionState, OldStatesWithoutPhaseMigrate) {
         const LocationDefinition* location;
         bool searched;
         const char* phase;
-    } cases[] = {{&pharmacy, true, "loot"}, {&pharmacy, false, "approach"}, {&bunker, false, "legacy"},
+    } cases[] = {{&pharmacy, true, "loot"},
+                 {&pharmacy, false, "approach"},
+                 {&bunker, false, "legacy"},
                  {&bunker, true, "legacy"}};
     for (const auto& c : cases) {
         Record state = fresh(*c.location).export_state();
-        for (const char* key : {"phase_id", "chosen_approach_id", "went_deeper", "encounter_enemy_id",
-                                "encounter_stage_id", "monster_chance", "resident_ids"})
+        for (const char* key :
+             {"phase_id", "chosen_approach_id", "went_deeper", "encounter_enemy_id",
+              "encounter_stage_id", "monster_chance", "resident_ids"})
             state.erase(key);
         state["is_searched"] = c.searched;
         state["encounter_triggered"] = true;

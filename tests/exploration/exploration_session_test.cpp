@@ -8,7 +8,8 @@
 
 namespace {
 
-ExplorationLootEntry row(const char* item, qint64 low, qint64 high, double weight, double chance = 1.0) {
+ExplorationLootEntry row(const char* item, qint64 low, qint64 high, double weight,
+                         double chance = 1.0) {
     ExplorationLootEntry entry;
     entry.item_id = QString::fromLatin1(item);
     entry.min_quantity = low;
@@ -134,8 +135,7 @@ TEST(ExplorationSession, DangerSenseSuffixes) {
 TEST(ExplorationSession, QuietRouteRevealsShareAndHoldsBackTheLastStack) {
     ExplorationSession session = searched_pharmacy(three_stack_pharmacy());
     EXPECT_EQ(session.phase_id, QStringLiteral("depth_choice"));
-    EXPECT_EQ(stacks_of(session.generated_loot),
-              (Stacks{{"bandage", 2}, {"antibiotics", 1}}));
+    EXPECT_EQ(stacks_of(session.generated_loot), (Stacks{{"bandage", 2}, {"antibiotics", 1}}));
     EXPECT_EQ(stacks_of(session.hidden_loot),
               (Stacks{{"bandage", 2}, {"antibiotics", 2}, {"cloth", 5}}));
     EXPECT_EQ(session.extra_elapsed_minutes, 20);
@@ -201,8 +201,8 @@ TEST(ExplorationSession, EmptySearchStillReachesLootAndReturnsNothing) {
 TEST(ExplorationSession, StepsOutOfPhaseAreRefused) {
     ExplorationSession session;
     session.initialize(three_stack_pharmacy(), 10.0, 1, context(0.0), "lin");
-    EXPECT_FALSE(session.search());                                    // no route yet
-    EXPECT_TRUE(session.choose_stage_option("go_deeper").empty());     // not offered yet
+    EXPECT_FALSE(session.search());                                 // no route yet
+    EXPECT_TRUE(session.choose_stage_option("go_deeper").empty());  // not offered yet
     EXPECT_TRUE(session.choose_stage_option("supermarket_loading_bay").empty());
     EXPECT_FALSE(session.can_return());
     EXPECT_TRUE(session.confirm_return().isEmpty());
@@ -243,9 +243,9 @@ TEST(ExplorationSession, ReturnHonoursCapacityWithTolerance) {
     } cases[] = {{capacity + 0.0001, true}, {capacity + 0.0002, false}, {0.0, true}};
     for (const auto& c : cases) {
         ExplorationSession session;
-        session.initialize(place("bunker", {row("scrap_metal", 1, 1, c.weight),
-                                            row("cloth", 50, 50, 0.0)}),
-                           capacity, 3, context(0.0), "lin");
+        session.initialize(
+            place("bunker", {row("scrap_metal", 1, 1, c.weight), row("cloth", 50, 50, 0.0)}),
+            capacity, 3, context(0.0), "lin");
         ASSERT_TRUE(session.search());
         ASSERT_TRUE(session.toggle_loot(0, true));
         ASSERT_TRUE(session.toggle_loot(1, true));  // weightless stacks never block
@@ -312,7 +312,8 @@ TEST(ExplorationSession, SingleStepSearchRevealsEverything) {
     EXPECT_EQ(session.phase_id, QStringLiteral("legacy"));
     EXPECT_FALSE(session.can_return());
     const Record snapshot = session.stage_snapshot();
-    EXPECT_EQ(snapshot, Record::parse(R"({"staged": false, "phase_id": "legacy", "is_searched": false})"));
+    EXPECT_EQ(snapshot,
+              Record::parse(R"({"staged": false, "phase_id": "legacy", "is_searched": false})"));
     EXPECT_TRUE(session.choose_stage_option("leave_now").empty());
     ASSERT_TRUE(session.search());
     EXPECT_FALSE(session.search());
@@ -325,7 +326,8 @@ TEST(ExplorationSession, StageSnapshotsByPhase) {
     session.initialize(three_stack_pharmacy(), 10.0, 1, context(0.0), "lin");
     Record snapshot = session.stage_snapshot();
     EXPECT_TRUE(rec::get_flag(snapshot, "staged"));
-    EXPECT_EQ(rec::get_text(snapshot, "status_text"), QStringLiteral("先判断现场，再选择进入路线。"));
+    EXPECT_EQ(rec::get_text(snapshot, "status_text"),
+              QStringLiteral("先判断现场，再选择进入路线。"));
     ASSERT_EQ(snapshot["options"].size(), 2u);
     EXPECT_EQ(rec::get_text(snapshot["options"][0], "summary"),
               QStringLiteral("全队精力 -1 · 耗时 20 分钟 · 遭遇 -15% · 外围发现约 55%"));
@@ -369,14 +371,16 @@ Trip walk(const LocationDefinition& location, qint64 seed, const Record& ctx) {
 }
 
 LocationDefinition golden_pharmacy() {
-    return place("pharmacy", {row("bandage", 1, 3, 0.1, 0.95), row("first_aid_kit", 1, 1, 0.6, 0.55),
-                              row("antibiotics", 1, 2, 0.1, 0.5), row("clean_water", 0, 2, 1.0, 0.5),
-                              row("energy_bar", 1, 2, 0.1, 0.4), row("cloth", 1, 2, 0.2, 0.35)});
+    return place("pharmacy",
+                 {row("bandage", 1, 3, 0.1, 0.95), row("first_aid_kit", 1, 1, 0.6, 0.55),
+                  row("antibiotics", 1, 2, 0.1, 0.5), row("clean_water", 0, 2, 1.0, 0.5),
+                  row("energy_bar", 1, 2, 0.1, 0.4), row("cloth", 1, 2, 0.2, 0.35)});
 }
 
 QStringList described(const Stacks& stacks) {
     QStringList out;
-    for (const auto& [item, quantity] : stacks) out << QStringLiteral("%1x%2").arg(item).arg(quantity);
+    for (const auto& [item, quantity] : stacks)
+        out << QStringLiteral("%1x%2").arg(item).arg(quantity);
     return out;
 }
 

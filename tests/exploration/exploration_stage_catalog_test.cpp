@@ -34,7 +34,8 @@ TEST(ExplorationStageCatalog, EveryShippedLocationHasTwoRoutesAndAWayDeeper) {
         EXPECT_EQ(ids_of(Catalog::depth_options(id)), (QStringList{"leave_now", "go_deeper"}));
         EXPECT_FALSE(rec::has(Catalog::depth_option(id, "go_deeper"), "reveal_ratio"));
     }
-    EXPECT_EQ(Catalog::VALID_PHASE_IDS, (QStringList{"approach", "search", "depth_choice", "loot"}));
+    EXPECT_EQ(Catalog::VALID_PHASE_IDS,
+              (QStringList{"approach", "search", "depth_choice", "loot"}));
 }
 
 TEST(ExplorationStageCatalog, PharmacyRowsAsTabled) {

@@ -72,7 +72,7 @@ TEST(ExplorationLootEntry, ChecksInOrderAndZeroMinimumIsValid) {
 
 TEST(LocationDefinition, AbundanceLabels) {
     const std::pair<double, const char*> cases[] = {
-        {100.0, "丰富"}, {75.0, "丰富"}, {74.9, "一般"}, {45.0, "一般"},
+        {100.0, "丰富"}, {75.0, "丰富"}, {74.9, "一般"},  {45.0, "一般"},
         {44.99, "匮乏"}, {20.0, "匮乏"}, {19.99, "枯竭"}, {0.0, "枯竭"}};
     for (const auto& [value, label] : cases)
         EXPECT_EQ(LocationDefinition::abundance_label(value), QString::fromUtf8(label)) << value;
@@ -108,7 +108,8 @@ TEST(ShippedLocations, AllSevenLoadAndValidate) {
     for (qsizetype i = 0; i < locations.size(); ++i) {
         const LocationDefinition& location = locations.at(i);
         EXPECT_EQ(location.location_id, GameStateContract::LOCATION_IDS.at(i));
-        EXPECT_EQ(location.validation_errors(), QStringList{}) << location.location_id.toStdString();
+        EXPECT_EQ(location.validation_errors(), QStringList{})
+            << location.location_id.toStdString();
         EXPECT_FALSE(location.description.isEmpty());
         EXPECT_FALSE(location.image_path.isEmpty());
         // The trip home (60 min per km plus 120) must fit inside one night.
