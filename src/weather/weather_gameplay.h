@@ -22,6 +22,14 @@ public:
     Record exploration_context(std::optional<qint64> location_danger,
                                const WeatherDefinition* weather,
                                bool danger_sense_active = false) const;
+    // The same for a location definition (anything with a whole-number `danger`); null for none.
+    template <typename Location>
+    Record exploration_context(const Location* location, const WeatherDefinition* weather,
+                               bool danger_sense_active = false) const {
+        return exploration_context(
+            location ? std::optional<qint64>(location->danger) : std::optional<qint64>(),
+            weather, danger_sense_active);
+    }
 
     // Units a producing building adds today: floor(base x the weather's collection factor), >= 0.
     static qint64 water_collection_units(qint64 base_units, bool facility_built,

@@ -93,6 +93,13 @@ TEST(WeatherGameplay, IntelThresholdsComeFromTheRecord) {
 }
 
 TEST(WeatherGameplay, NoLocationOrNoRecordGivesAnEmptyContext) {
+    struct Location {
+        qint64 danger = 4;
+    };
+    const Location location;
+    EXPECT_EQ(intel(kDefault.exploration_context(&location, nullptr)), "危险 4/5 · 遭遇风险 56%");
+    EXPECT_EQ(kDefault.exploration_context(static_cast<const Location*>(nullptr), nullptr),
+              Record::object());
     EXPECT_EQ(kDefault.exploration_context(std::nullopt, nullptr), Record::object());
     EXPECT_EQ(WeatherGameplay().exploration_context(3, nullptr), Record::object());
 }
