@@ -18,7 +18,7 @@ const SceneFigure SCENE_FIGURES[] = {
      "assets/game/residents/lin_sleep_v1.png"},
     {"chen", u"陈", "#7fa3b5", "assets/game/residents/chen_static_v2.png",
      "assets/game/residents/chen_sleep_v1.png"},
-    {"yun", u"云岚", "#9bb07a", "assets/game/residents/yun_static_v2.png",
+    {"yun", u"云岚", "#c9a66b", "assets/game/residents/yun_static_v2.png",
      "assets/game/residents/yun_sleep_v1.png"},
 };
 

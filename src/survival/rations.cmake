@@ -1,0 +1,4 @@
+quorvane_core_area(rations SOURCES
+  survival/daily_survival_config.cpp
+  survival/daily_survival_manager.cpp
+  DEPS qv_common qv_items qv_residents)
