@@ -118,6 +118,8 @@ Record InventoryManager::export_state() const {
 }
 
 QStringList InventoryManager::state_validation_errors(const Record& state) {
+    // A section that is no dictionary at all is corrupt, not an empty stockpile.
+    if (!state.is_object()) return {QStringLiteral("inventory must be a Dictionary")};
     const Record* quantities = rec::find(state, "quantities");
     if (quantities == nullptr) return {};
     if (!quantities->is_object())

@@ -220,6 +220,8 @@ TEST_F(InventoryTest, RestoreRefusesBadSectionsAndKeepsTheOldContent) {
           "inventory quantity must not be negative: crowbar"}},
         {R"({"quantities": [1, 2]})", {"inventory.quantities must be a Dictionary"}},
         {R"({"quantities": "lots"})", {"inventory.quantities must be a Dictionary"}},
+        {R"([{"clean_water": 1}])", {"inventory must be a Dictionary"}},
+        {"null", {"inventory must be a Dictionary"}},
     };
     for (const Case& c : cases) {
         const Record state = Record::parse(c.json);
