@@ -113,6 +113,13 @@ TEST(ExplorationManager, RefusedStartsUseNoCount) {
     EXPECT_EQ(start(manager, pharmacy), nullptr);  // on cooldown
     EXPECT_EQ(manager.expedition_count(), 1);
     EXPECT_EQ(recorder.started, 1);
+    // A cooldown of one day is gone after one crossed day.
+    EXPECT_EQ(manager.get_refresh_days_remaining("pharmacy"), 1);
+    manager.advance_day();
+    EXPECT_TRUE(manager.is_location_available("pharmacy"));
+    EXPECT_EQ(recorder.refreshed, QStringList{"pharmacy"});
+    EXPECT_NE(start(manager, pharmacy), nullptr);
+    EXPECT_EQ(manager.expedition_count(), 2);
 }
 
 TEST(ExplorationManager, PartyWithRepeatsIsAccepted) {
