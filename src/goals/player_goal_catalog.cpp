@@ -1,0 +1,77 @@
+#include "goals/player_goal_catalog.h"
+
+#include "common/error_log.h"
+#include "common/game_data.h"
+
+#include <QSet>
+
+const PlayerGoalDefinition* PlayerGoalCatalog::at(qint64 index) const {
+    if (index < 0 || index >= qint64(definitions.size())) return nullptr;
+    const auto& entry = definitions[size_t(index)];
+    return entry ? &*entry : nullptr;
+}
+
+bool PlayerGoalCatalog::counts_key(const QString& progress_key) const {
+    if (progress_key.isEmpty()) return false;
+    for (const auto& entry : definitions) {
+        if (entry && entry->progress_key == progress_key) return true;
+    }
+    return false;
+}
+
+QStringList PlayerGoalCatalog::validation_errors() const {
+    QStringList errors;
+    if (definitions.empty()) errors << QStringLiteral("goal catalog must not be empty");
+    QSet<QString> seen;
+    for (const auto& entry : definitions) {
+        if (!entry) {
+            errors << QStringLiteral("goal catalog contains a null definition");
+            continue;
+        }
+        errors << entry->validation_errors();
+        if (seen.contains(entry->goal_id))
+            errors << QStringLiteral("duplicate goal_id: %1").arg(entry->goal_id);
+        seen.insert(entry->goal_id);
+    }
+    return errors;
+}
+
+PlayerGoalCatalog PlayerGoalCatalog::from_record(const Record& record) {
+    PlayerGoalCatalog c;
+    const Record* list = rec::find(record, "definitions");
+    if (!list || !list->is_array()) return c;
+    for (const Record& entry : *list) {
+        if (entry.is_object())
+            c.definitions.emplace_back(PlayerGoalDefinition::from_record(entry));
+        else
+            c.definitions.emplace_back(std::nullopt);
+    }
+    return c;
+}
+
+Record PlayerGoalCatalog::to_record() const {
+    Record list = Record::array();
+    for (const auto& entry : definitions) list.push_back(entry ? entry->to_record() : Record());
+    Record r = Record::object();
+    r["definitions"] = list;
+    return r;
+}
+
+std::shared_ptr<const PlayerGoalCatalog> PlayerGoalCatalog::load(const QString& data_id) {
+    const DataFile file = GameData::load(data_id);
+    if (file.status == DataFile::Status::Missing) {
+        report_error(QStringLiteral("goal catalog is missing: %1").arg(data_id));
+        return nullptr;
+    }
+    if (!file.ok()) return nullptr;  // the loader has reported the parse error
+    if (!file.record.is_object() || !rec::has(file.record, "definitions") ||
+        !rec::find(file.record, "definitions")->is_array()) {
+        report_error(QStringLiteral("goal catalog must hold a definitions list: %1").arg(data_id));
+        return nullptr;
+    }
+    auto catalog = std::make_shared<PlayerGoalCatalog>(from_record(file.record));
+    const QStringList errors = catalog->validation_errors();
+    if (!errors.isEmpty())
+        report_error(QStringLiteral("goal catalog %1 is invalid: %2").arg(data_id, errors.join("; ")));
+    return catalog;
+}
