@@ -8,7 +8,8 @@ QStringList BuildingDefinition::validation_errors() const {
     if (material_costs.empty()) errors << QStringLiteral("material_costs must not be empty");
     for (const auto& [item_id, units] : material_costs) {
         if (item_id.isEmpty() || units <= 0)
-            errors << QStringLiteral("material costs must use a valid item ID and positive quantity");
+            errors << QStringLiteral(
+                "material costs must use a valid item ID and positive quantity");
     }
     if (!required_building_id.isEmpty() && required_building_id == building_id)
         errors << QStringLiteral("building cannot require itself");

@@ -124,7 +124,8 @@ void RoomLevelState::restore_state(const Record& section) {
         room_levels.insert(to_qstring(room), clamp_to_int(rec::to_int(level, 0)));
     active_upgrade_room_id = rec::get_text(section, "active_upgrade_room_id");
     assigned_builder_ids = rec::get_string_list(section, "assigned_builder_ids");
-    construction_started_absolute_day = rec::get_int(section, "construction_started_absolute_day", 0);
+    construction_started_absolute_day =
+        rec::get_int(section, "construction_started_absolute_day", 0);
     last_progress_absolute_day =
         rec::get_int(section, "last_progress_absolute_day", construction_started_absolute_day);
     construction_days_remaining = rec::get_int(section, "construction_days_remaining", 0);
@@ -158,9 +159,8 @@ QStringList RoomLevelState::state_validation_errors() const {
             errors << QStringLiteral("active upgrade progress day cannot precede start day");
         if (target_room_level <= room_level(active_upgrade_room_id))
             errors << QStringLiteral("target_room_level must be higher than current room level");
-        const Record rule = RoomUpgradeCatalog::upgrade_rule(active_upgrade_room_id,
-                                                             target_room_level,
-                                                             maximum_bedroom_level);
+        const Record rule = RoomUpgradeCatalog::upgrade_rule(
+            active_upgrade_room_id, target_room_level, maximum_bedroom_level);
         if (rule.empty())
             errors << QStringLiteral("active upgrade target has no current content rule");
         else if (construction_days_remaining > rec::get_int(rule, "build_duration_days", 0))

@@ -67,18 +67,18 @@ Record rule(const char* name, Record material_costs, int days, std::vector<const
 
 Record build_fixed_rules() {
     Record out = Record::object();
-    out["kitchen"]["2"] = rule("雨水收集设施",
-                               costs({{"wood_plank", 3}, {"scrap_metal", 4}, {"cloth", 2}}), 1,
-                               {"节粮 +1", "雨天净水 +5"}, 2);
-    out["kitchen"]["3"] = rule("小型种植架",
-                               costs({{"wood_plank", 4}, {"scrap_metal", 2}, {"cloth", 2}}), 2,
-                               {"节粮 +1", "每日口粮 -1"}, 0);
-    out["hall"]["2"] = rule("大门强化",
-                            costs({{"wood_plank", 4}, {"scrap_metal", 6}, {"mechanical_parts", 2}}),
-                            2, {"耐久 60→100", "防御 22→42", "减伤 10%→25%"}, 2, "workshop", 2);
-    out["workshop"]["2"] = rule(
-        "基础工作台", costs({{"wood_plank", 4}, {"scrap_metal", 5}, {"mechanical_parts", 2}}), 2,
-        {"大门维修", "核心分析"}, 2);
+    out["kitchen"]["2"] =
+        rule("雨水收集设施", costs({{"wood_plank", 3}, {"scrap_metal", 4}, {"cloth", 2}}), 1,
+             {"节粮 +1", "雨天净水 +5"}, 2);
+    out["kitchen"]["3"] =
+        rule("小型种植架", costs({{"wood_plank", 4}, {"scrap_metal", 2}, {"cloth", 2}}), 2,
+             {"节粮 +1", "每日口粮 -1"}, 0);
+    out["hall"]["2"] =
+        rule("大门强化", costs({{"wood_plank", 4}, {"scrap_metal", 6}, {"mechanical_parts", 2}}), 2,
+             {"耐久 60→100", "防御 22→42", "减伤 10%→25%"}, 2, "workshop", 2);
+    out["workshop"]["2"] =
+        rule("基础工作台", costs({{"wood_plank", 4}, {"scrap_metal", 5}, {"mechanical_parts", 2}}),
+             2, {"大门维修", "核心分析"}, 2);
     return out;
 }
 

@@ -139,7 +139,8 @@ Record ShelterProgressionManager::project_snapshot(const QString& building_id,
     Record requirements = Record::array();
     bool materials_met = true;
     for (const auto& [item_id, required] : costs) {
-        const qint64 owned = in_progress ? required : (inventory ? inventory->get_quantity(item_id) : 0);
+        const qint64 owned =
+            in_progress ? required : (inventory ? inventory->get_quantity(item_id) : 0);
         const qint64 missing = std::max<qint64>(required - owned, 0);
         if (missing > 0) materials_met = false;
         requirements.push_back(Record{{"item_id", to_std(item_id)},
@@ -227,12 +228,13 @@ Record ShelterProgressionManager::advance_day(qint64 absolute_day, const Weather
         if (!has_building(definition.building_id) || definition.daily_output_base_units <= 0)
             continue;
         if (!_weather_allows(definition, weather)) continue;
-        const qint64 units =
-            weather_gameplay ? WeatherGameplay::water_collection_units(
-                                   definition.daily_output_base_units, true, weather)
-                             : definition.daily_output_base_units;
+        const qint64 units = weather_gameplay
+                                 ? WeatherGameplay::water_collection_units(
+                                       definition.daily_output_base_units, true, weather)
+                                 : definition.daily_output_base_units;
         if (units <= 0 || units > std::numeric_limits<int>::max()) continue;
-        if (!inventory->add_item(definition.daily_output_item_id, static_cast<int>(units))) continue;
+        if (!inventory->add_item(definition.daily_output_item_id, static_cast<int>(units)))
+            continue;
         const std::string key = to_std(definition.daily_output_item_id);
         produced[key] = rec::get_int(produced, key, 0) + units;
     }
@@ -313,8 +315,7 @@ QStringList ShelterProgressionManager::state_validation_errors(const Record& sta
         if (remaining <= 0) errors << key_message("active project requires remaining days > 0");
     } else {
         if (!builders.isEmpty()) errors << key_message("inactive project cannot keep builders");
-        if (remaining != 0)
-            errors << key_message("inactive project requires remaining days == 0");
+        if (remaining != 0) errors << key_message("inactive project requires remaining days == 0");
     }
     return errors;
 }
@@ -328,10 +329,12 @@ bool ShelterProgressionManager::restore_state(const Record& state, bool emit_cha
     last_production_report = rec::get_record(state, "last_production_report");
     active_project_id = rec::get_text(state, "active_project_id");
     assigned_builder_ids =
-        active_project_id.isEmpty() ? QStringList{}
-                                    : unique_non_empty(rec::get_string_list(state, "assigned_builder_ids"));
+        active_project_id.isEmpty()
+            ? QStringList{}
+            : unique_non_empty(rec::get_string_list(state, "assigned_builder_ids"));
     construction_started_absolute_day =
-        active_project_id.isEmpty() ? 0 : rec::get_int(state, "construction_started_absolute_day", 0);
+        active_project_id.isEmpty() ? 0
+                                    : rec::get_int(state, "construction_started_absolute_day", 0);
     construction_days_remaining =
         active_project_id.isEmpty() ? 0 : rec::get_int(state, "construction_days_remaining", 0);
     // The tracked project is never a completed building, and is empty only when all are done.
@@ -339,8 +342,9 @@ bool ShelterProgressionManager::restore_state(const Record& state, bool emit_cha
     if (tracked_project_id.isEmpty() || has_building(tracked_project_id))
         tracked_project_id = _next_incomplete_building();
     if (emit_changes)
-        emit project_changed(tracked_project_id, tracked_project_id.isEmpty()
-                                                     ? Record::object()
-                                                     : project_snapshot(tracked_project_id, nullptr));
+        emit project_changed(tracked_project_id,
+                             tracked_project_id.isEmpty()
+                                 ? Record::object()
+                                 : project_snapshot(tracked_project_id, nullptr));
     return true;
 }

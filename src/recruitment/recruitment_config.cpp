@@ -11,8 +11,8 @@ namespace {
 
 int read_int(const Record& record, std::string_view key, int fallback) {
     const qint64 v = rec::get_int(record, key, fallback);
-    return static_cast<int>(std::clamp<qint64>(v, std::numeric_limits<int>::min(),
-                                               std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -79,17 +79,21 @@ RecruitmentConfig RecruitmentConfig::from_record(const Record& record) {
     }
     const Record drawbacks = rec::get_record(record, "candidate_drawbacks");
     for (const auto& [id, text] : drawbacks.items())
-        if (text.is_string()) c.candidate_drawbacks.emplace_back(to_qstring(id), rec::to_text(text));
+        if (text.is_string())
+            c.candidate_drawbacks.emplace_back(to_qstring(id), rec::to_text(text));
     c.bed_capacity = read_int(record, "bed_capacity", c.bed_capacity);
     c.minimum_clean_water = read_int(record, "minimum_clean_water", c.minimum_clean_water);
     c.minimum_food = read_int(record, "minimum_food", c.minimum_food);
-    c.first_visitor_delay_days = read_int(record, "first_visitor_delay_days", c.first_visitor_delay_days);
-    c.visitor_minimum_gap_days = read_int(record, "visitor_minimum_gap_days", c.visitor_minimum_gap_days);
+    c.first_visitor_delay_days =
+        read_int(record, "first_visitor_delay_days", c.first_visitor_delay_days);
+    c.visitor_minimum_gap_days =
+        read_int(record, "visitor_minimum_gap_days", c.visitor_minimum_gap_days);
     c.visitor_base_chance = rec::get_real(record, "visitor_base_chance", c.visitor_base_chance);
     c.visitor_pity_days = read_int(record, "visitor_pity_days", c.visitor_pity_days);
     c.help_item_id = rec::get_text(record, "help_item_id", c.help_item_id);
     c.radio_building_id = rec::get_text(record, "radio_building_id", c.radio_building_id);
-    if (const Record* locations = rec::find(record, "signal_location_ids"); locations && locations->is_array())
+    if (const Record* locations = rec::find(record, "signal_location_ids");
+        locations && locations->is_array())
         c.signal_location_ids = rec::to_string_list(*locations);
     c.rescue_energy_cost = rec::get_real(record, "rescue_energy_cost", c.rescue_energy_cost);
     c.scan_pressure_cost = read_int(record, "scan_pressure_cost", c.scan_pressure_cost);

@@ -14,7 +14,8 @@
 
 class RecruitmentConfig {
 public:
-    inline static const QString DEFAULT_PATH = QStringLiteral("data/recruitment/recruitment_config");
+    inline static const QString DEFAULT_PATH =
+        QStringLiteral("data/recruitment/recruitment_config");
 
     QString candidate_id = QStringLiteral("yun");
     QString candidate_display_name = QStringLiteral("云岚");

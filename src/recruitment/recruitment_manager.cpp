@@ -122,7 +122,8 @@ bool RecruitmentManager::can_accept(const InventoryManager* inventory, int livin
     if (pending_visitor.empty() || !inventory) return false;
     if (is_recruited(rec::get_text(pending_visitor, "resident_id"))) return false;
     return living_resident_count < _capacity(bed_capacity_override) &&
-           inventory->get_quantity(QStringLiteral("clean_water")) >= _config().minimum_clean_water &&
+           inventory->get_quantity(QStringLiteral("clean_water")) >=
+               _config().minimum_clean_water &&
            _food_units(inventory) >= _config().minimum_food;
 }
 
@@ -183,9 +184,10 @@ Record RecruitmentManager::scan_signal(qint64 absolute_day) {
     const QStringList& locations = _config().signal_location_ids;
     QString location;
     if (!locations.isEmpty()) {
-        const qint64 index = _roll_index(7001u + 313u * u(current_absolute_day) + 7919u * u(scan_count),
-                                         locations.size());
-        location = locations.value(static_cast<int>(std::clamp<qint64>(index, 0, locations.size() - 1)));
+        const qint64 index = _roll_index(
+            7001u + 313u * u(current_absolute_day) + 7919u * u(scan_count), locations.size());
+        location =
+            locations.value(static_cast<int>(std::clamp<qint64>(index, 0, locations.size() - 1)));
     }
     const QString candidate = _choose_candidate(31013u + 7001u + 97u * u(scan_count));
     pending_signal = _candidate_record(candidate, kSourceRadio, location);
@@ -331,7 +333,8 @@ QStringList RecruitmentManager::state_validation_errors(const Record& state) con
     for (const char* key : {"pending_visitor", "pending_signal"}) {
         const Record event = rec::get_record(state, key);
         if (!event.empty() && !candidates.contains(rec::get_text(event, "resident_id")))
-            errors << QStringLiteral("recruitment.%1 uses an unknown resident").arg(QLatin1String(key));
+            errors << QStringLiteral("recruitment.%1 uses an unknown resident")
+                          .arg(QLatin1String(key));
     }
     return errors;
 }

@@ -60,7 +60,9 @@ public:
     bool abandon_signal(qint64 absolute_day = -1);
     bool discover_search_candidate(const QString& location_id, qint64 absolute_day);
 
-    bool is_recruited(const QString& resident_id) const { return recruited_ids.contains(resident_id); }
+    bool is_recruited(const QString& resident_id) const {
+        return recruited_ids.contains(resident_id);
+    }
     QStringList available_candidate_ids() const;
     bool is_all_candidates_recruited() const { return available_candidate_ids().isEmpty(); }
     Record status_snapshot(const InventoryManager* inventory, int living_resident_count,

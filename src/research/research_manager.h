@@ -29,7 +29,8 @@ public:
 
     bool choose_path(const QString& path_id, InventoryManager* inventory, bool workbench_completed,
                      qint64 absolute_day);
-    bool equip_danger_sense(const QString& resident_id, const ResidentVitalsMap& vitals_by_resident);
+    bool equip_danger_sense(const QString& resident_id,
+                            const ResidentVitalsMap& vitals_by_resident);
     bool has_warning_array() const;
     bool has_danger_sense_research() const;
     bool resident_has_danger_sense(const ResidentVitals* vitals) const;

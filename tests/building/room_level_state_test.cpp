@@ -1,6 +1,6 @@
 #include "building/room_level_state.h"
-#include "common/game_data.h"
 #include "building/qt_print.h"
+#include "common/game_data.h"
 
 #include <gtest/gtest.h>
 
@@ -18,23 +18,30 @@ TEST(RoomUpgradeCatalog, KitchenLevelTwoIsTheRainCollector) {
     EXPECT_EQ(rec::get_text(rule, "display_name"), "雨水收集设施");
     EXPECT_EQ(costs_of(rule).dump(), R"({"wood_plank":3,"scrap_metal":4,"cloth":2})");
     EXPECT_EQ(rec::get_int(rule, "build_duration_days"), 1);
-    EXPECT_EQ(rec::get_string_list(rule, "effect_chips"),
-              (QStringList{"节粮 +1", "雨天净水 +5"}));
+    EXPECT_EQ(rec::get_string_list(rule, "effect_chips"), (QStringList{"节粮 +1", "雨天净水 +5"}));
     EXPECT_EQ(rec::get_int(rule, "threat_pressure"), 2);
     EXPECT_FALSE(rec::has(rule, "required_room_id"));
 }
 
 TEST(RoomUpgradeCatalog, BedroomFormulaFollowsTheTarget) {
-    struct Row { int target; int wood; int scrap; int cloth; int days; const char* chip; };
-    const Row rows[] = {{2, 4, 2, 3, 2, "床位 2→4"},   {3, 6, 3, 4, 3, "床位 4→6"},
-                        {4, 8, 4, 5, 4, "床位 6→8"},   {5, 10, 5, 6, 5, "床位 8→10"},
+    struct Row {
+        int target;
+        int wood;
+        int scrap;
+        int cloth;
+        int days;
+        const char* chip;
+    };
+    const Row rows[] = {{2, 4, 2, 3, 2, "床位 2→4"},    {3, 6, 3, 4, 3, "床位 4→6"},
+                        {4, 8, 4, 5, 4, "床位 6→8"},    {5, 10, 5, 6, 5, "床位 8→10"},
                         {6, 12, 6, 7, 5, "床位 10→12"}, {11, 22, 11, 12, 5, "床位 20→22"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.target);
         const Record rule = RoomUpgradeCatalog::upgrade_rule(kBedroom, row.target, 11);
         EXPECT_EQ(rec::get_text(rule, "display_name"), "卧室扩容");
-        EXPECT_EQ(costs_of(rule),
-                  (Record{{"wood_plank", row.wood}, {"scrap_metal", row.scrap}, {"cloth", row.cloth}}));
+        EXPECT_EQ(
+            costs_of(rule),
+            (Record{{"wood_plank", row.wood}, {"scrap_metal", row.scrap}, {"cloth", row.cloth}}));
         EXPECT_EQ(rec::get_int(rule, "build_duration_days"), row.days);
         EXPECT_EQ(rec::get_string_list(rule, "effect_chips"), QStringList{row.chip});
         EXPECT_EQ(rec::get_int(rule, "threat_pressure", -1), 0);
@@ -55,7 +62,8 @@ TEST(RoomUpgradeCatalog, MaximumLevels) {
 TEST(RoomUpgradeCatalog, RulesAreIndependentCopies) {
     Record rule = RoomUpgradeCatalog::upgrade_rule(kHall, 2, 11);
     rule["material_costs"]["scrap_metal"] = 99;
-    EXPECT_EQ(rec::get_int(costs_of(RoomUpgradeCatalog::upgrade_rule(kHall, 2, 11)), "scrap_metal"), 6);
+    EXPECT_EQ(rec::get_int(costs_of(RoomUpgradeCatalog::upgrade_rule(kHall, 2, 11)), "scrap_metal"),
+              6);
 }
 
 TEST(RoomUpgradeCatalog, LevelEffects) {
@@ -113,7 +121,13 @@ TEST(RoomLevelState, StartKeepsUniqueBuildersInOrder) {
 }
 
 TEST(RoomLevelState, StartRefusals) {
-    struct Case { const char* why; QString room; QStringList builders; qint64 day; qint64 days; };
+    struct Case {
+        const char* why;
+        QString room;
+        QStringList builders;
+        qint64 day;
+        qint64 days;
+    };
     const Case cases[] = {
         {"wrong duration", kKitchen, {"lin"}, 5, 2},
         {"day zero", kKitchen, {"lin"}, 0, 1},
@@ -215,8 +229,8 @@ TEST(RoomLevelState, ExportKeysAndRoundTrip) {
 
 TEST(RoomLevelState, RestoreFillsMissingKeys) {
     RoomLevelState state;
-    state.restore_state(Record{{"active_upgrade_room_id", "kitchen"},
-                               {"construction_started_absolute_day", 4}});
+    state.restore_state(
+        Record{{"active_upgrade_room_id", "kitchen"}, {"construction_started_absolute_day", 4}});
     EXPECT_TRUE(state.room_levels.isEmpty());
     EXPECT_EQ(state.last_progress_absolute_day, 4);
     EXPECT_EQ(state.target_room_level, 1);
@@ -236,10 +250,10 @@ TEST(RoomLevelState, ValidationOfLevels) {
     section["room_levels"]["kitchen"] = 0;
     section["room_levels"]["attic"] = 9;
     section["room_levels"]["hall"] = "two";
-    EXPECT_EQ(errors_of(section),
-              (QStringList{"room level must be >= 1: kitchen", "room level must be >= 1: hall",
-                           "unknown room id: attic",
-                           "room level exceeds current content limit: attic"}));
+    EXPECT_EQ(
+        errors_of(section),
+        (QStringList{"room level must be >= 1: kitchen", "room level must be >= 1: hall",
+                     "unknown room id: attic", "room level exceeds current content limit: attic"}));
 }
 
 TEST(RoomLevelState, ValidationOfTheUpgrade) {

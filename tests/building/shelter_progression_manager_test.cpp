@@ -68,8 +68,9 @@ TEST(BuildingCatalog, ShippedCatalogueHoldsTheFourBuildingsInOrder) {
     for (const auto& d : shipped_catalog()->definitions) {
         for (const auto& [item, units] : d->material_costs)
             EXPECT_TRUE(GameStateContract::ITEM_IDS.contains(item)) << item.toStdString();
-        if (!d->daily_output_item_id.isEmpty())
+        if (!d->daily_output_item_id.isEmpty()) {
             EXPECT_TRUE(GameStateContract::ITEM_IDS.contains(d->daily_output_item_id));
+        }
     }
     // The kitchen rule advertises "雨天净水 +5".
     const BuildingDefinition* collector = shipped_catalog()->find_definition("rain_collector");
@@ -86,19 +87,19 @@ TEST(BuildingCatalog, ValidationNamesEveryFault) {
          "build_duration_days": 0, "resident_capacity_bonus": -1, "daily_output_base_units": 3},
         {"building_id": "a", "display_name": "A2", "room_id": "hall", "material_costs": {"cloth": "x"}}
     ]})");
-    EXPECT_EQ(BuildingCatalog::from_record(bad).validation_errors(),
-              (QStringList{
-                  "definitions[1] must not be null",
-                  "definitions[2]: display_name must not be empty",
-                  "definitions[2]: room_id must not be empty",
-                  "definitions[2]: material costs must use a valid item ID and positive quantity",
-                  "definitions[2]: material costs must use a valid item ID and positive quantity",
-                  "definitions[2]: building cannot require itself",
-                  "definitions[2]: build_duration_days must be positive",
-                  "definitions[2]: resident_capacity_bonus must not be negative",
-                  "definitions[2]: daily_output_item_id is required when daily output is positive",
-                  "definitions[3]: material costs must use a valid item ID and positive quantity",
-                  "duplicate building_id: a"}));
+    EXPECT_EQ(
+        BuildingCatalog::from_record(bad).validation_errors(),
+        (QStringList{
+            "definitions[1] must not be null", "definitions[2]: display_name must not be empty",
+            "definitions[2]: room_id must not be empty",
+            "definitions[2]: material costs must use a valid item ID and positive quantity",
+            "definitions[2]: material costs must use a valid item ID and positive quantity",
+            "definitions[2]: building cannot require itself",
+            "definitions[2]: build_duration_days must be positive",
+            "definitions[2]: resident_capacity_bonus must not be negative",
+            "definitions[2]: daily_output_item_id is required when daily output is positive",
+            "definitions[3]: material costs must use a valid item ID and positive quantity",
+            "duplicate building_id: a"}));
     EXPECT_EQ(BuildingDefinition().validation_errors(),
               (QStringList{"building_id must not be empty", "display_name must not be empty",
                            "room_id must not be empty", "material_costs must not be empty"}));
@@ -162,13 +163,17 @@ TEST(ShelterProgression, SnapshotListsRequirementsByItemId) {
     EXPECT_FALSE(rec::get_flag(s, "can_build", true));
     EXPECT_TRUE(rec::get_flag(s, "tracked"));
     EXPECT_TRUE(rec::get_flag(s, "prerequisite_met"));
-    EXPECT_FALSE(rec::get_flag(m.project_snapshot("field_radio", stock.get()), "prerequisite_met", true));
+    EXPECT_FALSE(
+        rec::get_flag(m.project_snapshot("field_radio", stock.get()), "prerequisite_met", true));
     EXPECT_TRUE(m.project_snapshot("moon_base", stock.get()).empty());
     EXPECT_EQ(m.tracked_requirement("wood_plank", stock.get()),
               (Record{{"item_id", "wood_plank"}, {"required", 3}, {"owned", 1}, {"missing", 2}}));
     EXPECT_TRUE(m.tracked_requirement("bandage", stock.get()).empty());
     // Without a stockpile nothing is owned.
-    EXPECT_EQ(rec::get_int(rec::get_list(m.project_snapshot("rain_collector", nullptr), "requirements")[1], "owned", -1), 0);
+    EXPECT_EQ(rec::get_int(
+                  rec::get_list(m.project_snapshot("rain_collector", nullptr), "requirements")[1],
+                  "owned", -1),
+              0);
 }
 
 TEST(ShelterProgression, StartPaysInFullAndAnnounces) {
@@ -185,7 +190,8 @@ TEST(ShelterProgression, StartPaysInFullAndAnnounces) {
     EXPECT_EQ(m.tracked_project_id, "field_radio");
     EXPECT_EQ(m.assigned_builder_ids, (QStringList{"lin", "chen"}));
     EXPECT_EQ(m.construction_days_remaining, 2);
-    EXPECT_EQ(r.events, (QStringList{"construction_started(field_radio)", "project_changed(field_radio)"}));
+    EXPECT_EQ(r.events,
+              (QStringList{"construction_started(field_radio)", "project_changed(field_radio)"}));
     EXPECT_TRUE(m.is_resident_building("chen"));
     EXPECT_FALSE(m.is_resident_building("yun"));
 
@@ -201,13 +207,18 @@ TEST(ShelterProgression, StartPaysInFullAndAnnounces) {
     EXPECT_FALSE(rec::get_flag(s, "can_build", true));
     EXPECT_EQ(rec::get_text(m.project_snapshot("rain_collector", stock.get()), "active_project_id"),
               "field_radio");
-    EXPECT_TRUE(rec::get_string_list(m.project_snapshot("rain_collector", stock.get()), "builder_ids").isEmpty());
+    EXPECT_TRUE(
+        rec::get_string_list(m.project_snapshot("rain_collector", stock.get()), "builder_ids")
+            .isEmpty());
 }
 
 TEST(ShelterProgression, StartRefusalsRemoveNothing) {
     ShelterProgressionManager m(shipped_catalog());
-    auto stock = make_stock({{"wood_plank", 20}, {"scrap_metal", 20}, {"cloth", 20},
-                             {"electronic_parts", 5}, {"mechanical_parts", 5}});
+    auto stock = make_stock({{"wood_plank", 20},
+                             {"scrap_metal", 20},
+                             {"cloth", 20},
+                             {"electronic_parts", 5},
+                             {"mechanical_parts", 5}});
     const Record before = stock->export_state();
     EXPECT_FALSE(m.start_building("field_radio", stock.get(), {"lin"}, 3));  // needs the workbench
     EXPECT_FALSE(m.start_building("rain_collector", stock.get(), {"", ""}, 3));
@@ -235,11 +246,13 @@ TEST(ShelterProgression, TwoDayProjectCountsDownAndCompletes) {
     Recorder r(m);
     m.advance_day(11, nullptr, stock.get(), nullptr);
     EXPECT_EQ(m.construction_days_remaining, 1);
-    EXPECT_EQ(r.events, (QStringList{"project_changed(workbench)", "daily_production_settled(11)"}));
+    EXPECT_EQ(r.events,
+              (QStringList{"project_changed(workbench)", "daily_production_settled(11)"}));
     r.events.clear();
     m.advance_day(12, nullptr, stock.get(), nullptr);
-    EXPECT_EQ(r.events, (QStringList{"building_completed(workbench)", "project_changed(rain_collector)",
-                                     "daily_production_settled(12)"}));
+    EXPECT_EQ(r.events,
+              (QStringList{"building_completed(workbench)", "project_changed(rain_collector)",
+                           "daily_production_settled(12)"}));
     EXPECT_TRUE(m.has_building("workbench"));
     EXPECT_TRUE(m.active_project_id.isEmpty());
     EXPECT_TRUE(m.assigned_builder_ids.isEmpty());
@@ -260,7 +273,8 @@ TEST(ShelterProgression, OutputFollowsTheWeatherTags) {
 
     const WeatherDefinition storm = weather("thunderstorm", {"rain", "heavy_rain"}, 1.5);
     Record report = m.advance_day(2, &storm, stock.get(), &rules);
-    EXPECT_EQ(report, (Record{{"absolute_day", 2}, {"weather_id", "thunderstorm"},
+    EXPECT_EQ(report, (Record{{"absolute_day", 2},
+                              {"weather_id", "thunderstorm"},
                               {"produced", {{"clean_water", 7}}}}));
     EXPECT_EQ(stock->get_quantity("clean_water"), 7);
     EXPECT_EQ(r.report, report);
@@ -351,7 +365,8 @@ Record busy_state() {
 }
 
 TEST(ShelterProgression, SaveRoundTripsARunningProject) {
-    const Record states[] = {ShelterProgressionManager(shipped_catalog()).export_state(), busy_state()};
+    const Record states[] = {ShelterProgressionManager(shipped_catalog()).export_state(),
+                             busy_state()};
     for (const Record& state : states) {
         Record parsed;
         QString error;
@@ -367,14 +382,18 @@ TEST(ShelterProgression, SaveRoundTripsARunningProject) {
     EXPECT_EQ(loaded.active_project_id, "field_radio");
     EXPECT_EQ(loaded.assigned_builder_ids, (QStringList{"chen", "lin"}));
     EXPECT_EQ(loaded.construction_days_remaining, 1);
-    EXPECT_EQ(rec::get_record(loaded.last_production_report, "produced"), (Record{{"clean_water", 5}}));
+    EXPECT_EQ(rec::get_record(loaded.last_production_report, "produced"),
+              (Record{{"clean_water", 5}}));
     auto stock = make_stock();
     loaded.advance_day(9, nullptr, stock.get(), nullptr);
     EXPECT_TRUE(loaded.has_building("field_radio"));  // the paid radio is finished after a load
 }
 
 TEST(ShelterProgression, RestoreRefusesBrokenSectionsAndKeepsState) {
-    struct Case { const char* patch; QStringList errors; };
+    struct Case {
+        const char* patch;
+        QStringList errors;
+    };
     const Case cases[] = {
         {R"({"tracked_project_id": "moon_base"})",
          {"shelter.building_progression.tracked_project_id is unknown"}},

@@ -29,8 +29,8 @@ TEST(RecruitmentConfig, ShippedConfigurationValidatesWithNineteenCandidates) {
     EXPECT_EQ(config->find_profile("yun")->display_name, config->candidate_display_name);
 
     // The largest bedroom has a bed for everyone the game can hold.
-    const int limit = static_cast<int>(std::ceil((GameStateContract::INITIAL_RESIDENT_IDS.size() +
-                                                  config->candidate_ids().size()) / 2.0));
+    const int limit = static_cast<int>(std::ceil(
+        (GameStateContract::INITIAL_RESIDENT_IDS.size() + config->candidate_ids().size()) / 2.0));
     RoomLevelState rooms;
     rooms.configure_maximum_bedroom_level(limit);
     EXPECT_EQ(rooms.maximum_bedroom_level, 11);
@@ -69,17 +69,18 @@ TEST(RecruitmentConfig, CandidateListFallsBackToTheLegacyCandidate) {
 }
 
 Record profile(const char* id) {
-    return Record{{"resident_id", id},       {"display_name", "某人"}, {"age", 30},
-                  {"role_label", "幸存者"},  {"portrait", "p.png"},    {"static_texture", "s.png"}};
+    return Record{{"resident_id", id},      {"display_name", "某人"}, {"age", 30},
+                  {"role_label", "幸存者"}, {"portrait", "p.png"},    {"static_texture", "s.png"}};
 }
 
 TEST(RecruitmentConfig, ValidationMessagesInOrder) {
-    Record bad = Record{{"candidate_display_name", ""},
-                        {"candidate_profiles", {profile("suri"), nullptr, profile("suri"),
-                                                "data/residents/no_such_resident",
-                                                Record{{"resident_id", "mia"}, {"age", 12}}}},
-                        {"bed_capacity", 0},
-                        {"signal_location_ids", Record::array()}};
+    Record bad =
+        Record{{"candidate_display_name", ""},
+               {"candidate_profiles",
+                {profile("suri"), nullptr, profile("suri"), "data/residents/no_such_resident",
+                 Record{{"resident_id", "mia"}, {"age", 12}}}},
+               {"bed_capacity", 0},
+               {"signal_location_ids", Record::array()}};
     EXPECT_EQ(RecruitmentConfig::from_record(bad).validation_errors(),
               (QStringList{"recruitment candidate identity is required",
                            "recruitment candidate profile is invalid",
@@ -90,7 +91,8 @@ TEST(RecruitmentConfig, ValidationMessagesInOrder) {
                            "recruitment capacity and timing must be positive",
                            "recruitment requires at least one signal location"}));
     // An invalid profile carrying the legacy id does not count as presence.
-    Record legacy = Record{{"candidate_profiles", {Record{{"resident_id", "yun"}}, profile("suri")}}};
+    Record legacy =
+        Record{{"candidate_profiles", {Record{{"resident_id", "yun"}}, profile("suri")}}};
     const RecruitmentConfig c = RecruitmentConfig::from_record(legacy);
     EXPECT_EQ(c.validation_errors(),
               (QStringList{"recruitment candidate profile is invalid",

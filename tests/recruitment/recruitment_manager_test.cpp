@@ -20,8 +20,8 @@ std::shared_ptr<const RecruitmentConfig> shipped() {
 // Two candidates, so recruiting everyone is quick.
 std::shared_ptr<const RecruitmentConfig> small_config() {
     auto profile = [](const char* id, const char* name) {
-        return Record{{"resident_id", id},  {"display_name", name},   {"age", 30},
-                      {"role_label", "侦察手"}, {"specialty", "潜行"}, {"portrait", "p.png"},
+        return Record{{"resident_id", id},        {"display_name", name}, {"age", 30},
+                      {"role_label", "侦察手"},   {"specialty", "潜行"},  {"portrait", "p.png"},
                       {"static_texture", "s.png"}};
     };
     return std::make_shared<RecruitmentConfig>(RecruitmentConfig::from_record(
@@ -56,8 +56,9 @@ struct Recorder {
     Record last_entry;
 };
 
-std::unique_ptr<RecruitmentManager> started(qint64 seed = 20260719, qint64 day = 1,
-                                            std::shared_ptr<const RecruitmentConfig> c = shipped()) {
+std::unique_ptr<RecruitmentManager> started(
+    qint64 seed = 20260719, qint64 day = 1,
+    std::shared_ptr<const RecruitmentConfig> c = shipped()) {
     auto m = std::make_unique<RecruitmentManager>(c);
     m->initialize(seed, day);
     return m;
@@ -86,7 +87,8 @@ TEST(Recruitment, VisitorChanceThenCertaintyAcrossSeeds) {
         m->advance_day(2);
         qint64 arrived_on = 0;
         for (qint64 day = 3; day <= 6 && !arrived_on; ++day) {
-            const bool expected = day == 6 || draw_real(seed, static_cast<std::uint64_t>(day)) < 0.35;
+            const bool expected =
+                day == 6 || draw_real(seed, static_cast<std::uint64_t>(day)) < 0.35;
             const Record visitor = m->advance_day(day);
             ASSERT_EQ(!visitor.empty(), expected) << "seed " << seed << " day " << day;
             if (!visitor.empty()) arrived_on = day;
@@ -127,14 +129,15 @@ TEST(Recruitment, AnsweredVisitorStartsTheGap) {
     EXPECT_EQ(m->visitor_history.size(), 1u);
     EXPECT_TRUE(m->advance_day(11).empty());
     EXPECT_TRUE(m->advance_day(12).empty());
-    EXPECT_FALSE(m->advance_day(16).empty());  // pity reached
+    EXPECT_FALSE(m->advance_day(16).empty());                            // pity reached
     EXPECT_EQ(rec::get_text(m->pending_visitor, "resident_id"), "yun");  // refused ones come again
 }
 
 TEST(Recruitment, AcceptNeedsABedWaterAndFoodAndConsumesNothing) {
     auto m = started();
     bring_visitor(*m);
-    auto enough = make_stock({{"clean_water", 6}, {"canned_food", 2}, {"dried_meat", 2}, {"energy_bar", 2}});
+    auto enough =
+        make_stock({{"clean_water", 6}, {"canned_food", 2}, {"dried_meat", 2}, {"energy_bar", 2}});
     auto thirsty = make_stock({{"clean_water", 5}, {"canned_food", 6}});
     auto hungry = make_stock({{"clean_water", 6}, {"canned_food", 5}});
     EXPECT_FALSE(m->can_accept(thirsty.get(), 2, 4));
@@ -149,7 +152,8 @@ TEST(Recruitment, AcceptNeedsABedWaterAndFoodAndConsumesNothing) {
     Recorder r(*m);
     ASSERT_TRUE(m->accept_visitor(enough.get(), 2, 4));
     EXPECT_EQ(enough->export_state(), stock_before);
-    EXPECT_EQ(r.events, (QStringList{"visitor_resolved(accepted)", "resident_recruited(yun,visitor)"}));
+    EXPECT_EQ(r.events,
+              (QStringList{"visitor_resolved(accepted)", "resident_recruited(yun,visitor)"}));
     EXPECT_EQ(m->recruited_ids, QStringList{"yun"});
     EXPECT_EQ(m->recruited_absolute_day, m->current_absolute_day);
     EXPECT_TRUE(m->pending_visitor.empty());
@@ -183,13 +187,17 @@ TEST(Recruitment, ScanRefusalsInOrder) {
     EXPECT_EQ(m->scan_count, 1);
     EXPECT_EQ(m->last_scan_day, 1);
     EXPECT_EQ(rec::get_text(m->pending_signal, "source_id"), "radio");
-    EXPECT_TRUE(shipped()->signal_location_ids.contains(rec::get_text(m->pending_signal, "location_id")));
-    EXPECT_EQ(m->scan_signal(1), (Record{{"success", false}, {"reason", "already_scanned_today"}, {"pressure_cost", 0}}));
+    EXPECT_TRUE(
+        shipped()->signal_location_ids.contains(rec::get_text(m->pending_signal, "location_id")));
+    EXPECT_EQ(
+        m->scan_signal(1),
+        (Record{{"success", false}, {"reason", "already_scanned_today"}, {"pressure_cost", 0}}));
     EXPECT_EQ(rec::get_text(m->scan_signal(2), "reason"), "pending_event");
 
     auto visited = started();
     bring_visitor(*visited);
-    EXPECT_EQ(rec::get_text(visited->scan_signal(visited->current_absolute_day), "reason"), "pending_event");
+    EXPECT_EQ(rec::get_text(visited->scan_signal(visited->current_absolute_day), "reason"),
+              "pending_event");
 }
 
 TEST(Recruitment, AbandonAndRescueStartTheCooldown) {
@@ -220,9 +228,16 @@ TEST(Recruitment, AbandonAndRescueStartTheCooldown) {
 }
 
 TEST(Recruitment, RescueEnergyAndBeds) {
-    struct Case { double energy; bool dying; int living; bool ok; };
-    const Case cases[] = {{18.0, false, 2, true}, {17.9, false, 2, false},
-                          {100.0, true, 2, false}, {100.0, false, 4, false}};
+    struct Case {
+        double energy;
+        bool dying;
+        int living;
+        bool ok;
+    };
+    const Case cases[] = {{18.0, false, 2, true},
+                          {17.9, false, 2, false},
+                          {100.0, true, 2, false},
+                          {100.0, false, 4, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.energy);
         auto m = started();
@@ -264,8 +279,8 @@ TEST(Recruitment, SearchingMeetsSurvivorsWithPity) {
     bool met = false;
     for (int search = 1; search <= 3 && !met; ++search, ++day) {
         const qint64 count_before = m->search_count;
-        const bool expected = search == 3 ||
-            draw_real(m->seed, 17011u + 431u * day + 3571u * count_before) < 0.3;
+        const bool expected =
+            search == 3 || draw_real(m->seed, 17011u + 431u * day + 3571u * count_before) < 0.3;
         met = m->discover_search_candidate("pharmacy", day);
         EXPECT_EQ(met, expected) << "search " << search;
     }
@@ -291,10 +306,12 @@ TEST(Recruitment, LaterCandidatesAreDrawnBySalt) {
     ASSERT_TRUE(m->rescue_signal(&rescuer, 2, 40));  // yun joins
     ASSERT_TRUE(rec::get_flag(m->scan_signal(4), "success"));
     const QStringList available = shipped()->candidate_ids().mid(1);
-    SeededRandom rng(static_cast<std::uint64_t>(m->seed) ^ ((31013u + 7001u + 97u * 1u) * 7919u + 97u));
+    SeededRandom rng(static_cast<std::uint64_t>(m->seed) ^
+                     ((31013u + 7001u + 97u * 1u) * 7919u + 97u));
     EXPECT_EQ(rec::get_text(m->pending_signal, "resident_id"),
               available.at(static_cast<int>(rng.randi_range(0, available.size() - 1))));
-    SeededRandom loc(static_cast<std::uint64_t>(m->seed) ^ ((7001u + 313u * 4u + 7919u * 1u) * 7919u + 97u));
+    SeededRandom loc(static_cast<std::uint64_t>(m->seed) ^
+                     ((7001u + 313u * 4u + 7919u * 1u) * 7919u + 97u));
     EXPECT_EQ(rec::get_text(m->pending_signal, "location_id"),
               shipped()->signal_location_ids.at(static_cast<int>(loc.randi_range(0, 2))));
 }
@@ -342,7 +359,10 @@ TEST(Recruitment, SameSeedSameGame) {
         for (qint64 day = 1; day <= 60; ++day) {
             m->advance_day(day);
             if (!m->pending_visitor.empty()) {
-                if (day % 3 == 0) m->help_visitor(stock.get()); else m->accept_visitor(stock.get(), 2, 40);
+                if (day % 3 == 0)
+                    m->help_visitor(stock.get());
+                else
+                    m->accept_visitor(stock.get(), 2, 40);
             }
             m->scan_signal(day);
             if (!m->pending_signal.empty() && day % 2 == 0) {
@@ -362,7 +382,8 @@ TEST(Recruitment, SameSeedSameGame) {
 TEST(Recruitment, StatusSnapshot) {
     auto m = started();
     m->scan_signal(1);
-    auto stock = make_stock({{"clean_water", 4}, {"energy_bar", 3}, {"dried_meat", 1}, {"bandage", 2}});
+    auto stock =
+        make_stock({{"clean_water", 4}, {"energy_bar", 3}, {"dried_meat", 1}, {"bandage", 2}});
     const Record s = m->status_snapshot(stock.get(), 2, 4);
     EXPECT_EQ(s, (Record{{"all_recruited", false},
                          {"recruited_count", 0},
@@ -403,10 +424,11 @@ TEST(Recruitment, SaveRoundTrip) {
     const Record fresh = started()->export_state();
     QStringList keys;
     for (const auto& [key, unused] : fresh.items()) keys << to_qstring(key);
-    EXPECT_EQ(keys, (QStringList{"seed", "current_absolute_day", "recruited_ids", "pending_visitor",
-                                 "pending_signal", "visitor_history", "next_visitor_eligible_day",
-                                 "scan_count", "search_count", "searches_since_candidate",
-                                 "recruited_absolute_day", "last_scan_day", "scan_cooldown_until_day"}));
+    EXPECT_EQ(keys,
+              (QStringList{"seed", "current_absolute_day", "recruited_ids", "pending_visitor",
+                           "pending_signal", "visitor_history", "next_visitor_eligible_day",
+                           "scan_count", "search_count", "searches_since_candidate",
+                           "recruited_absolute_day", "last_scan_day", "scan_cooldown_until_day"}));
     auto joined = started(5, 1);
     ResidentVitals rescuer;
     joined->scan_signal(3);
@@ -438,7 +460,10 @@ TEST(Recruitment, OlderSectionWithoutScanDaysLoads) {
 }
 
 TEST(Recruitment, BrokenSectionsAreRefusedAndNothingChanges) {
-    struct Case { const char* patch; QStringList errors; };
+    struct Case {
+        const char* patch;
+        QStringList errors;
+    };
     const Case cases[] = {
         {R"({"recruited_ids": "yun"})", {"recruitment.recruited_ids must be an Array"}},
         {R"({"recruited_ids": ["yun", "lin", 3]})",
@@ -450,9 +475,10 @@ TEST(Recruitment, BrokenSectionsAreRefusedAndNothingChanges) {
         {R"({"next_visitor_eligible_day": 0, "scan_count": -1, "search_count": -2,
              "recruited_absolute_day": -1, "last_scan_day": -1, "scan_cooldown_until_day": -1,
              "current_absolute_day": 0})",
-         {"recruitment.next_visitor_eligible_day must be >= 1", "recruitment.scan_count must be >= 0",
-          "recruitment search counters must be >= 0",
-          "recruitment.recruited_absolute_day must be >= 0", "recruitment.last_scan_day must be >= 0",
+         {"recruitment.next_visitor_eligible_day must be >= 1",
+          "recruitment.scan_count must be >= 0", "recruitment search counters must be >= 0",
+          "recruitment.recruited_absolute_day must be >= 0",
+          "recruitment.last_scan_day must be >= 0",
           "recruitment.scan_cooldown_until_day must be >= 0",
           "recruitment.current_absolute_day must be >= 1"}},
         {R"({"pending_signal": {"resident_id": "suri", "source_id": "radio", "location_id": "hospital"}})",
@@ -473,7 +499,8 @@ TEST(Recruitment, BrokenSectionsAreRefusedAndNothingChanges) {
         EXPECT_EQ(m->export_state(), before);
     }
     Record missing = started()->export_state();
-    for (const char* key : {"next_visitor_eligible_day", "scan_count", "current_absolute_day"}) missing.erase(key);
+    for (const char* key : {"next_visitor_eligible_day", "scan_count", "current_absolute_day"})
+        missing.erase(key);
     EXPECT_EQ(started()->state_validation_errors(missing),
               (QStringList{"recruitment.next_visitor_eligible_day must be >= 1",
                            "recruitment.scan_count must be >= 0",

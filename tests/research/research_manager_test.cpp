@@ -17,8 +17,9 @@ std::shared_ptr<const ResearchConfig> shipped() {
 
 struct Recorder {
     explicit Recorder(ResearchManager& m) {
-        QObject::connect(&m, &ResearchManager::research_completed,
-                         [this](const QString& path) { events << "research_completed(" + path + ")"; });
+        QObject::connect(&m, &ResearchManager::research_completed, [this](const QString& path) {
+            events << "research_completed(" + path + ")";
+        });
         QObject::connect(&m, &ResearchManager::ability_equipped,
                          [this](const QString& id, const QString& ability) {
                              events << "ability_equipped(" + id + "," + ability + ")";
@@ -49,8 +50,10 @@ TEST(ResearchConfig, ShippedAndValidation) {
     EXPECT_TRUE(GameStateContract::RESEARCH_PATH_IDS.contains(shipped()->ability_path_id));
     EXPECT_TRUE(GameStateContract::ABILITY_IDS.contains(shipped()->danger_sense_ability_id));
 
-    const ResearchConfig bad = ResearchConfig::from_record(
-        Record{{"core_item_id", ""}, {"required_building_id", ""}, {"ability_path_id", "monster_warning_array"}});
+    const ResearchConfig bad =
+        ResearchConfig::from_record(Record{{"core_item_id", ""},
+                                           {"required_building_id", ""},
+                                           {"ability_path_id", "monster_warning_array"}});
     EXPECT_EQ(bad.validation_errors(), (QStringList{"research config IDs must not be empty",
                                                     "research paths must be distinct"}));
     EXPECT_FALSE(ResearchConfig::load("data/research/no_such_config"));
@@ -77,7 +80,13 @@ TEST(Research, ChoosingConsumesExactlyOneCore) {
 }
 
 TEST(Research, RefusedChoicesKeepTheCore) {
-    struct Case { const char* why; QString path; bool workbench; int cores; bool stockpile; };
+    struct Case {
+        const char* why;
+        QString path;
+        bool workbench;
+        int cores;
+        bool stockpile;
+    };
     const Case cases[] = {
         {"no workbench", "monster_warning_array", false, 3, true},
         {"no core", "monster_warning_array", true, 0, true},
@@ -126,7 +135,7 @@ TEST(Research, DangerSenseMovesBetweenResidents) {
     EXPECT_EQ(shelter.at("chen").active_ability_id, "");
     ASSERT_TRUE(shelter.at("yun").mark_dead());
     EXPECT_FALSE(m.equip_danger_sense("yun", shelter.map));
-    EXPECT_FALSE(m.equip_danger_sense("suri", shelter.map));    // a candidate not yet joined
+    EXPECT_FALSE(m.equip_danger_sense("suri", shelter.map));  // a candidate not yet joined
     EXPECT_FALSE(m.equip_danger_sense("stranger", shelter.map));
     EXPECT_EQ(shelter.at("yun").active_ability_id, "danger_sense");
     // Equipping a living resident clears it from the dead one too.
@@ -160,7 +169,10 @@ TEST(Research, SaveRoundTripAndChecks) {
     EXPECT_EQ(loaded.export_state(), saved);
     EXPECT_TRUE(loaded.has_danger_sense_research());
 
-    struct Case { Record state; QStringList errors; };
+    struct Case {
+        Record state;
+        QStringList errors;
+    };
     const Case cases[] = {
         {Record{{"chosen_path_id", "monster_warning_array"}, {"completed_absolute_day", 0}},
          {"research path and completion day must agree"}},
