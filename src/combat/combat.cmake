@@ -1,4 +1,6 @@
 quorvane_core_area(combat SOURCES
   combat/monster_mechanic_state.cpp
   combat/monster_mechanic_catalog.cpp
-  DEPS qv_common)
+  combat/combat_manager.cpp
+  combat/combat_manager_mechanics.cpp
+  DEPS qv_common qv_monsters qv_items qv_residents qv_mortality)
