@@ -235,6 +235,8 @@ TEST(Recruitment, RescueEnergyAndBeds) {
         bool ok;
     };
     const Case cases[] = {{18.0, false, 2, true},
+                          // Rounding left over from earlier energy changes does not block it.
+                          {18.0 - 1e-9, false, 2, true},
                           {17.9, false, 2, false},
                           {100.0, true, 2, false},
                           {100.0, false, 4, false}};
