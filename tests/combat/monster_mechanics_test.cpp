@@ -102,7 +102,9 @@ TEST_F(MechanicTest, OnlyARealPistolShotBreaksTheShriek) {
         add("kitchen_knife", 1);
         ASSERT_TRUE(start({"chen"}, {enemy_def("nightwing_shrieker", 1000, 1, 100)}));
         ASSERT_TRUE(combat.set_weapon("chen", c.weapon));
-        if (!c.ammo_left) ASSERT_TRUE(inventory.remove_item("pistol_ammo", 1));
+        if (!c.ammo_left) {
+            ASSERT_TRUE(inventory.remove_item("pistol_ammo", 1));
+        }
         // The third full bar at 3 s starts the shriek; chen's first shot lands inside it.
         ASSERT_TRUE(run_until([&] { return mech("nightwing_shrieker").state == "telegraph"; }));
         ASSERT_TRUE(run_until([&] { return count("resident_attack") == 1; }));
@@ -256,7 +258,9 @@ TEST_F(MechanicTest, EchoCountsHitsInARowWithOneWeapon) {
         EXPECT_EQ(mech("echo_stalker").empowered, c.ready);
         EXPECT_EQ(mech("echo_stalker").repeat_count, c.count);
         EXPECT_EQ(count("mechanic_mimic_ready"), c.ready ? 1u : 0u);
-        if (!c.text.isEmpty()) EXPECT_EQ(rec::get_text(entry("echo_stalker"), "mechanic_text"), c.text);
+        if (!c.text.isEmpty()) {
+            EXPECT_EQ(rec::get_text(entry("echo_stalker"), "mechanic_text"), c.text);
+        }
         // The mimic never leaves idle, so it never slows the fight down.
         EXPECT_EQ(rec::get_text(entry("echo_stalker"), "mechanic_state"), "idle");
     }

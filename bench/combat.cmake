@@ -1,0 +1,1 @@
+quorvane_bench(combat SOURCES combat_bench.cpp LIBS qv_combat)
