@@ -6,6 +6,8 @@
 #include "save/game_state_contract.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 inline std::shared_ptr<const ItemCatalog> every_item_catalog() {
     auto catalog = std::make_shared<ItemCatalog>();
@@ -19,7 +21,8 @@ inline std::shared_ptr<const ItemCatalog> every_item_catalog() {
     return catalog;
 }
 
-inline void stock(InventoryManager& stockpile, std::initializer_list<std::pair<const char*, int>> items) {
+inline void stock(InventoryManager& stockpile,
+                  const std::vector<std::pair<const char*, int>>& items) {
     if (!stockpile.catalog) stockpile.set_catalog(every_item_catalog());
     for (const auto& [id, n] : items) stockpile.add_item(QString::fromLatin1(id), n);
 }

@@ -325,7 +325,7 @@ TEST_F(ThreatTest, AddPressureIgnoresNonPositiveAmounts) {
 TEST_F(ThreatTest, DefenceCountsGuardsAndTheirBestWeapons) {
     struct Case {
         const char* tasks;
-        std::initializer_list<std::pair<const char*, int>> weapons;
+        std::vector<std::pair<const char*, int>> weapons;
         int total;
         QStringList guards;
         QStringList equipment;
