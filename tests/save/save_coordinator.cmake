@@ -1,0 +1,3 @@
+quorvane_test(save_coordinator SOURCES
+  save/game_save_coordinator_test.cpp
+  LIBS qv_save_coordinator)
