@@ -425,3 +425,29 @@ TEST_F(CombatTest, SnapshotListsCombatantsInIdOrder) {
     EXPECT_EQ(rec::get_text(enemies[1], "mechanic_state"), "idle");
     EXPECT_FALSE(rec::get_flag(enemies[1], "response_available", true));
 }
+
+TEST_F(CombatTest, DefenderRevivedBeforeTheNextAttackKeepsTheRole) {
+    add("first_aid_kit", 1);
+    ASSERT_TRUE(start({"chen", "lin"}, {enemy_def("raider", 1000, 5, 100)}));
+    ASSERT_TRUE(combat.set_defender("lin"));
+    vitals["lin"]->change_health(-100, "combat", 3);
+    ASSERT_TRUE(combat.set_paused(true));
+    ASSERT_TRUE(combat.use_medical("first_aid_kit", "lin"));
+    ASSERT_TRUE(combat.set_paused(false));
+    combat.advance(1.0);
+    ASSERT_EQ(events_of("enemy_attack").size(), 1u);
+    EXPECT_EQ(rec::get_text(events_of("enemy_attack")[0], "target_id"), "lin");
+    EXPECT_EQ(combat.defender_id(), "lin");
+}
+
+TEST_F(CombatTest, MechanicAnswersNeedAMechanicThatIsUnderWay) {
+    ASSERT_TRUE(start({"chen"}, {sandbag(), enemy_def("wasteland_dog", 1000, 1, 1)}));
+    const int before = state_changes;
+    EXPECT_FALSE(combat.respond_to_mechanic(SANDBAG, "brace"));      // attacks plainly
+    EXPECT_FALSE(combat.respond_to_mechanic("nobody", "brace"));
+    EXPECT_FALSE(combat.respond_to_mechanic("wasteland_dog", "brace"));  // still idle
+    EXPECT_EQ(state_changes, before);
+    EXPECT_TRUE(events.empty());
+    ASSERT_TRUE(combat.retreat());
+    EXPECT_FALSE(combat.respond_to_mechanic("wasteland_dog", "brace"));
+}
