@@ -1,0 +1,389 @@
+#include "survival/ration_shortage_dialog.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+// The dialog's own palette.
+const QString SURFACE = QStringLiteral("#242829");
+const QString LIGHT_SURFACE = QStringLiteral("#303536");
+const QString BRASS = QStringLiteral("#b79959");
+const QString TEXT = QStringLiteral("#eee9dc");
+const QString MUTED = QStringLiteral("#aaa99f");
+const QString DANGER = QStringLiteral("#d06f5f");
+const QString SELECTED_BACKGROUND = QStringLiteral("#3b403e");
+const QString UNSELECTED_BORDER = QStringLiteral("#555958");
+
+// Its own small sizes, in canvas pixels.
+constexpr int BUTTON_HEIGHT = 60;
+constexpr int BUTTON_TEXT = 20;
+constexpr int TITLE_TEXT = 32;
+constexpr int HINT_TEXT = 20;
+constexpr int HEADING_TEXT = 24;
+constexpr int NAME_TEXT = 21;
+constexpr int USAGE_TEXT = 19;
+constexpr int PANEL_MIN_WIDTH = 900;
+constexpr int PANEL_MAX_WIDTH = 960;
+constexpr int OUTER_MARGIN = 60;
+
+const QString HINT_TEXT_DEFAULT =
+    QStringLiteral("库存无法满足全部正常配给。请分别安排饮水和食物，确认后才会完成今日结算。");
+
+QFont pixel_font(int pixels) {
+    QFont font;
+    font.setPixelSize(pixels);
+    return font;
+}
+
+QLabel* make_label(const QString& text, int pixels, const QString& color) {
+    auto* label = new QLabel(text);
+    label->setFont(pixel_font(pixels));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
+    return label;
+}
+
+QString capitalised(const QString& id) {
+    if (id.isEmpty()) return id;
+    return id.left(1).toUpper() + id.mid(1);
+}
+
+QString button_key(const QString& resource_id, const QString& resident_id, const QString& policy_id) {
+    return resource_id + QLatin1Char(':') + resident_id + QLatin1Char(':') + policy_id;
+}
+
+}  // namespace
+
+QString RationShortageDialog::resource_label(const QString& resource_id) {
+    if (resource_id == QStringLiteral("water")) return QStringLiteral("饮水");
+    if (resource_id == QStringLiteral("food")) return QStringLiteral("食物");
+    return resource_id;
+}
+
+QString RationShortageDialog::policy_label(const QString& policy_id) {
+    if (policy_id == QStringLiteral("normal")) return QStringLiteral("正常");
+    if (policy_id == QStringLiteral("conserve")) return QStringLiteral("节省");
+    if (policy_id == QStringLiteral("withhold")) return QStringLiteral("停供");
+    return policy_id;
+}
+
+RationShortageDialog::RationShortageDialog(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("RationShortageDialog"));
+    setProperty("draw_layer", DRAW_LAYER);
+    setAttribute(Qt::WA_NoMousePropagation);
+    _build();
+    if (parent != nullptr) {
+        parent->installEventFilter(this);
+        _fit_parent();
+    }
+    hide();
+}
+
+void RationShortageDialog::_build() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(OUTER_MARGIN, OUTER_MARGIN, OUTER_MARGIN, OUTER_MARGIN);
+    outer->addStretch(1);
+
+    panel_ = new QFrame(this);
+    panel_->setObjectName(QStringLiteral("RationPanel"));
+    panel_->setMinimumWidth(PANEL_MIN_WIDTH);
+    panel_->setStyleSheet(
+        QStringLiteral("QFrame#RationPanel { background-color: %1; border: 2px solid %2; "
+                       "border-radius: 14px; }")
+            .arg(SURFACE, BRASS));
+    auto* panel_layout = new QVBoxLayout(panel_);
+    panel_layout->setContentsMargins(36, 32, 36, 32);
+    panel_layout->setSpacing(18);
+
+    title_label_ = make_label(QString(), TITLE_TEXT, BRASS);
+    title_label_->setObjectName(QStringLiteral("RationTitle"));
+    panel_layout->addWidget(title_label_);
+    hint_label_ = make_label(HINT_TEXT_DEFAULT, HINT_TEXT, MUTED);
+    hint_label_->setObjectName(QStringLiteral("RationHint"));
+    hint_label_->setWordWrap(true);
+    panel_layout->addWidget(hint_label_);
+
+    scroll_ = new QScrollArea(panel_);
+    scroll_->setObjectName(QStringLiteral("RationScroll"));
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("RationScrollContent"));
+    scroll_->setStyleSheet(QStringLiteral(
+        "QScrollArea#RationScroll, QWidget#RationScrollContent, QWidget#qt_scrollarea_viewport "
+        "{ background: transparent; border: none; }"
+        "QScrollBar:vertical { background: #303536; width: 12px; margin: 0; border-radius: 6px; }"
+        "QScrollBar::handle:vertical { background: #555958; min-height: 60px; border-radius: 6px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    auto* content_layout = new QVBoxLayout(content);
+    content_layout->setContentsMargins(0, 0, 0, 0);
+    content_layout->setSpacing(22);
+    for (const QString& resource : RESOURCE_IDS) {
+        Section section;
+        section.frame = new QFrame(content);
+        section.frame->setObjectName(capitalised(resource) + QStringLiteral("RationSection"));
+        section.frame->setStyleSheet(
+            QStringLiteral("QFrame#%1 { background-color: %2; border-radius: 10px; }")
+                .arg(section.frame->objectName(), SELECTED_BACKGROUND));
+        section.layout = new QVBoxLayout(section.frame);
+        section.layout->setContentsMargins(20, 16, 20, 16);
+        section.layout->setSpacing(10);
+        section.usage = make_label(QString(), USAGE_TEXT, MUTED);
+        section.usage->setObjectName(capitalised(resource) + QStringLiteral("Usage"));
+        section.layout->addWidget(section.usage);
+        content_layout->addWidget(section.frame);
+        sections_.insert(resource, section);
+    }
+    content_layout->addStretch(1);  // spare height stays below the sections
+    scroll_->setWidget(content);
+    panel_layout->addWidget(scroll_, 1);
+
+    confirm_button_ = new QPushButton(QStringLiteral("确认今日配给"), panel_);
+    confirm_button_->setObjectName(QStringLiteral("ConfirmRationButton"));
+    confirm_button_->setFont(pixel_font(BUTTON_TEXT));
+    confirm_button_->setMinimumHeight(BUTTON_HEIGHT);
+    confirm_button_->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background-color: %2; border: 2px solid %3; "
+                       "border-radius: 10px; padding: 0 24px; }"
+                       "QPushButton:disabled { color: %4; border-color: %5; background-color: %6; }")
+            .arg(TEXT, SELECTED_BACKGROUND, BRASS, MUTED, UNSELECTED_BORDER, LIGHT_SURFACE));
+    connect(confirm_button_, &QPushButton::clicked, this,
+            [this] { emit allocation_confirmed(get_selected_policies()); });
+    panel_layout->addWidget(confirm_button_);
+
+    outer->addWidget(panel_, 0, Qt::AlignHCenter);
+    outer->addStretch(1);
+}
+
+bool RationShortageDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) _fit_parent();
+    return QWidget::eventFilter(watched, event);
+}
+
+void RationShortageDialog::_fit_parent() {
+    QWidget* host = parentWidget();
+    if (host == nullptr) return;
+    setGeometry(host->rect());
+    panel_->setFixedWidth(std::max(PANEL_MIN_WIDTH, std::min(host->width() - 2 * 40, PANEL_MAX_WIDTH)));
+    // The rows scroll once the panel would outgrow the screen.
+    const int wanted = scroll_->widget()->sizeHint().height();
+    scroll_->setFixedHeight(wanted);
+    const int chrome = panel_->layout()->sizeHint().height() - wanted;
+    const int room = std::max(240, host->height() - 2 * OUTER_MARGIN - chrome);
+    scroll_->setFixedHeight(std::min(wanted, room));
+}
+
+void RationShortageDialog::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgbF(0.03f, 0.04f, 0.04f, 0.92f));
+}
+
+// The overlay takes every tap while shown; nothing beneath it reacts.
+void RationShortageDialog::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void RationShortageDialog::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+void RationShortageDialog::wheelEvent(QWheelEvent* event) { event->accept(); }
+
+bool RationShortageDialog::_is_short(const QString& resource_id) const {
+    return rec::get_flag(rec::get_record(current_report, "shortage"), to_std(resource_id));
+}
+
+int RationShortageDialog::_policy_units(const QString& resource_id, const QString& policy_id) const {
+    const Record units = rec::get_record(rec::get_record(current_report, "policy_units"),
+                                         to_std(resource_id));
+    return int(std::clamp<qint64>(rec::get_int(units, to_std(policy_id)), 0, 1000000));
+}
+
+int RationShortageDialog::effective_usage(const QString& resource_id, int raw_units) const {
+    if (resource_id != QStringLiteral("food") || raw_units <= 1) return raw_units;
+    const qint64 saved = std::max<qint64>(rec::get_int(current_report, "food_units_saved"), 0);
+    return raw_units - int(std::min<qint64>(saved, raw_units - 1));
+}
+
+void RationShortageDialog::show_shortage(const Record& report, const QMap<QString, QString>& names) {
+    current_report = report.is_object() ? report : Record::object();
+    resident_names = names;
+    selections = Record::object();
+    title_label_->setText(
+        QStringLiteral("第%1天 · 食水短缺").arg(rec::get_int(current_report, "absolute_day")));
+    hint_label_->setText(HINT_TEXT_DEFAULT);
+    for (const QString& resource : RESOURCE_IDS) {
+        _rebuild_section(resource);
+        _choose_initial_policies(resource);
+    }
+    _refresh();
+    show();
+    _fit_parent();  // after show: children never shown yet do not count in the layouts
+}
+
+void RationShortageDialog::_rebuild_section(const QString& resource_id) {
+    Section& section = sections_[resource_id];
+    // Old rows leave the tree at once so their names can be taken again.
+    for (QWidget* widget : section.rebuilt) {
+        section.layout->removeWidget(widget);
+        widget->hide();
+        widget->setParent(nullptr);
+        widget->deleteLater();
+    }
+    section.rebuilt.clear();
+    for (auto it = buttons_.begin(); it != buttons_.end();) {
+        if (it.key().startsWith(resource_id + QLatin1Char(':')))
+            it = buttons_.erase(it);
+        else
+            ++it;
+    }
+
+    QLabel* heading = make_label(resource_label(resource_id) + QStringLiteral("分配"), HEADING_TEXT, BRASS);
+    heading->setObjectName(capitalised(resource_id) + QStringLiteral("Heading"));
+    section.layout->insertWidget(0, heading);
+    heading->show();  // counts in the layout before the dialog is shown
+    section.rebuilt.append(heading);
+
+    const bool is_short = _is_short(resource_id);
+    Record chosen = Record::object();
+    const QStringList resident_ids = rec::get_string_list(current_report, "resident_ids");
+    for (const QString& resident_id : resident_ids) {
+        auto* row = new QWidget(section.frame);
+        row->setObjectName(capitalised(resource_id) + QLatin1Char('_') + resident_id +
+                           QStringLiteral("RationRow"));
+        auto* row_layout = new QHBoxLayout(row);
+        row_layout->setContentsMargins(0, 0, 0, 0);
+        row_layout->setSpacing(12);
+        QLabel* name = make_label(resident_names.value(resident_id, resident_id), NAME_TEXT, TEXT);
+        row_layout->addWidget(name, 1);
+        for (const QString& policy : POLICY_IDS) {
+            auto* button = new QPushButton(policy_label(policy), row);
+            button->setObjectName(resource_id + QLatin1Char('_') + resident_id + QLatin1Char('_') + policy);
+            button->setFont(pixel_font(BUTTON_TEXT));
+            button->setFixedHeight(BUTTON_HEIGHT);
+            button->setEnabled(is_short);
+            connect(button, &QPushButton::clicked, this,
+                    [this, resource_id, resident_id, policy] {
+                        select_policy(resource_id, resident_id, policy);
+                    });
+            row_layout->addWidget(button, 1);
+            buttons_.insert(button_key(resource_id, resident_id, policy), button);
+        }
+        section.layout->addWidget(row);
+        row->show();
+        section.rebuilt.append(row);
+        chosen[to_std(resident_id)] = is_short ? "withhold" : "normal";
+    }
+    selections[to_std(resource_id)] = chosen;
+}
+
+void RationShortageDialog::_choose_initial_policies(const QString& resource_id) {
+    if (!_is_short(resource_id)) return;
+    const std::string key = to_std(resource_id);
+    const QStringList resident_ids = rec::get_string_list(current_report, "resident_ids");
+    const int conserve = _policy_units(resource_id, QStringLiteral("conserve"));
+    const qint64 available =
+        rec::get_int(rec::get_record(current_report, "available"), key);
+    Record& chosen = selections[key];
+    if (effective_usage(resource_id, conserve * int(resident_ids.size())) <= available) {
+        for (const QString& id : resident_ids) chosen[to_std(id)] = "conserve";
+        return;
+    }
+    // Conserve greedily in report order; whoever would push past the stock keeps withhold.
+    int running = 0;
+    for (const QString& id : resident_ids) {
+        if (effective_usage(resource_id, running + conserve) > available) break;
+        chosen[to_std(id)] = "conserve";
+        running += conserve;
+    }
+}
+
+void RationShortageDialog::select_policy(const QString& resource_id, const QString& resident_id,
+                                         const QString& policy_id) {
+    if (!RESOURCE_IDS.contains(resource_id) || !POLICY_IDS.contains(policy_id)) return;
+    const std::string key = to_std(resource_id);
+    const Record current = rec::get_record(selections, key);
+    if (!current.contains(to_std(resident_id))) return;
+    // A resource that is not short is always given at normal rations.
+    if (!_is_short(resource_id)) return;
+    selections[key][to_std(resident_id)] = to_std(policy_id);
+    _refresh();
+}
+
+void RationShortageDialog::_style_policy_button(QPushButton* button, bool selected) {
+    const QString border = selected ? BRASS : UNSELECTED_BORDER;
+    const QString background = selected ? SELECTED_BACKGROUND : LIGHT_SURFACE;
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background-color: %2; border: 2px solid %3; "
+                       "border-radius: 8px; }"
+                       "QPushButton:disabled { color: %4; }")
+            .arg(TEXT, background, border, MUTED));
+}
+
+void RationShortageDialog::_set_hint_danger(bool danger) {
+    hint_label_->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(danger ? DANGER : MUTED));
+}
+
+void RationShortageDialog::_refresh() {
+    if (current_report.empty()) return;
+    _set_hint_danger(false);
+    bool valid = true;
+    for (const QString& resource : RESOURCE_IDS) {
+        const std::string key = to_std(resource);
+        const Record chosen = rec::get_record(selections, key);
+        int raw = 0;
+        for (auto it = chosen.begin(); it != chosen.end(); ++it) {
+            const QString resident_id = to_qstring(it.key());
+            const QString policy = rec::to_text(it.value());
+            raw += _policy_units(resource, policy);
+            for (const QString& candidate : POLICY_IDS) {
+                if (QPushButton* button = buttons_.value(button_key(resource, resident_id, candidate)))
+                    _style_policy_button(button, candidate == policy);
+            }
+        }
+        const int usage = effective_usage(resource, raw);
+        const qint64 available = rec::get_int(rec::get_record(current_report, "available"), key);
+        QLabel* line = sections_[resource].usage;
+        if (_is_short(resource)) {
+            const qint64 normal = rec::get_int(rec::get_record(current_report, "normal_required"), key);
+            line->setText(QStringLiteral("%1短缺：正常需要 %2，库存 %3，当前分配 %4")
+                              .arg(resource_label(resource))
+                              .arg(normal)
+                              .arg(available)
+                              .arg(usage));
+        } else {
+            line->setText(QStringLiteral("%1充足：将自动正常配给，消耗 %2 / 库存 %3")
+                              .arg(resource_label(resource))
+                              .arg(usage)
+                              .arg(available));
+        }
+        const bool over = usage > available;
+        if (over) valid = false;
+        line->setStyleSheet(
+            QStringLiteral("color: %1; background: transparent;").arg(over ? DANGER : MUTED));
+    }
+    confirm_button_->setEnabled(valid);
+}
+
+void RationShortageDialog::hide_dialog() {
+    hide();
+    current_report = Record::object();
+}
+
+void RationShortageDialog::set_error(const QString& message) {
+    hint_label_->setText(message);
+    _set_hint_danger(true);
+}
+
+QPushButton* RationShortageDialog::policy_button(const QString& resource_id,
+                                                 const QString& resident_id,
+                                                 const QString& policy_id) const {
+    return buttons_.value(button_key(resource_id, resident_id, policy_id));
+}
