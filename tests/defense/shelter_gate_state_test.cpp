@@ -53,6 +53,8 @@ TEST(GateConfig, ShippedRecordLoadsWithTheDefaults) {
     EXPECT_EQ(config->damage_reduction_by_level, defaults.damage_reduction_by_level);
     EXPECT_EQ(config->repair_costs_per_batch, defaults.repair_costs_per_batch);
     EXPECT_EQ(config->maximum_level, 2);
+    for (const auto& [item_id, units] : config->repair_costs_per_batch)
+        EXPECT_TRUE(GameStateContract::ITEM_IDS.contains(item_id)) << item_id.toStdString();
 }
 
 TEST(GateConfig, ValidationMessagesInOrder) {
@@ -298,6 +300,26 @@ TEST_F(GateTest, RestoreRefusesBadSectionsAndRoundTrips) {
     EXPECT_TRUE(gate.restore_state(Record::parse(R"({"level": 1, "current_durability": 12})")));
     EXPECT_EQ(recorded(), QStringList{"gate_changed"});
     EXPECT_EQ(rec::get_int(last, "current_durability"), 12);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GateSectionHostile, GarbageIsRefusedAndChangesNothing) {
+    ShelterGateState gate;
+    gate.set_config(GateConfig{});
+    gate.initialize();
+    gate.apply_damage(10);
+    const Record before = gate.export_state();
+    for (const char* text :
+         {"null", "[]", "\"gate\"", "3", R"({"level": 1e300, "current_durability": 1})",
+          R"({"level": -1e300, "current_durability": 1})", R"({"level": 1, "current_durability": 1e300})",
+          R"({"level": 2, "current_durability": {"a": 1}})", R"({"level": [2], "current_durability": 5})"}) {
+        EXPECT_FALSE(gate.state_validation_errors(Record::parse(text)).isEmpty()) << text;
+        EXPECT_FALSE(gate.restore_state(Record::parse(text))) << text;
+        EXPECT_EQ(gate.export_state(), before);
+    }
 }
 
 }  // namespace

@@ -424,3 +424,24 @@ TEST_F(LegacyGoalTest, RestoringAnOlderSaveTakesTheNormalisedChain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GoalSectionHostile, GarbageIsRefusedAndChangesNothing) {
+    PlayerGoalManager goals;
+    goals.configure(small_catalog());
+    goals.set_progress("day", 2);
+    const Record before = goals.export_state();
+    for (const char* text :
+         {"null", "[]", "\"goals\"", "7", R"({"current_goal_index": 1e300, "completed_goal_ids": []})",
+          R"({"current_goal_index": -1e300})", R"({"current_goal_index": "1", "completed_goal_ids": ["g1"]})",
+          R"({"current_goal_index": 1, "completed_goal_ids": [null]})",
+          R"({"current_goal_index": 0, "progress_by_key": {"day": -1e300}})",
+          R"({"current_goal_index": 1, "completed_goal_ids": ["reach_day_two"], "progress_by_key": {"gate_level": "x"}})"}) {
+        EXPECT_FALSE(goals.state_validation_errors(parse(text)).isEmpty()) << text;
+        EXPECT_FALSE(goals.restore_state(parse(text))) << text;
+        EXPECT_EQ(goals.export_state(), before);
+    }
+}
+
+}  // namespace

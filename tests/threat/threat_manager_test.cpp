@@ -90,6 +90,10 @@ TEST(ThreatConfig, ShippedRecordLoadsWithTheDefaults) {
     EXPECT_EQ(config->breach_resource_losses, d.breach_resource_losses);
     EXPECT_DOUBLE_EQ(config->retreat_health_damage, 10.0);
     EXPECT_EQ(config->retreat_pressure_cost, 20);
+    for (const auto& entries : {config->equipment_defense_bonus, config->breach_resource_losses}) {
+        for (const auto& [item_id, units] : entries)
+            EXPECT_TRUE(GameStateContract::ITEM_IDS.contains(item_id)) << item_id.toStdString();
+    }
 }
 
 TEST(ThreatConfig, ValidationMessagesInOrder) {
@@ -532,6 +536,28 @@ TEST_F(ThreatTest, SectionRoundTripsThroughText) {
         other.set_config(ThreatConfig{});
         ASSERT_TRUE(other.restore_state(parsed, false));
         EXPECT_EQ(other.export_state(), state);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ThreatSectionHostile, GarbageIsRefusedAndChangesNothing) {
+    ThreatManager threat;
+    threat.set_config(ThreatConfig{});
+    threat.initialize(SEED, 3);
+    threat.add_pressure(20, nullptr, 3);
+    const Record before = threat.export_state();
+    for (const char* text :
+         {"null", "[]", "\"threat\"", "42", R"({"pressure": 1e300, "last_event_absolute_day": 1})",
+          R"({"pressure": true, "last_event_absolute_day": 1})",
+          R"({"pressure": 5, "last_event_absolute_day": -9007199254740993})",
+          R"({"pressure": 5, "last_event_absolute_day": 1, "last_result": {"event_id": ["beast_probe"]}})",
+          R"({"pressure": 5, "last_event_absolute_day": 1, "last_result": {"event_id": "beast_probe", "outcome": {"x": 1}}})"}) {
+        EXPECT_FALSE(ThreatManager::state_validation_errors(parse(text)).isEmpty()) << text;
+        EXPECT_FALSE(threat.restore_state(parse(text))) << text;
+        EXPECT_EQ(threat.export_state(), before);
     }
 }
 
