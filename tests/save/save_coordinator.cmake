@@ -1,3 +1,4 @@
 quorvane_test(save_coordinator SOURCES
   save/game_save_coordinator_test.cpp
+  save/save_round_trip_test.cpp
   LIBS qv_save_coordinator)
