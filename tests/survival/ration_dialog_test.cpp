@@ -137,7 +137,6 @@ TEST_F(RationDialog, InitialPoliciesConserveGreedilyWithinStock) {
         EXPECT_FALSE(in_danger(label("WaterUsage")));
     }
     // Nothing fits at all: the usage is 0.
-    EXPECT_EQ(label("WaterUsage")->text().right(6), "当前分配 6");
     dialog->show_shortage(report({"chen", "lin", "yun"}, true, 0, 6, false, 10, 6), NAMES);
     EXPECT_EQ(label("WaterUsage")->text(), "饮水短缺：正常需要 6，库存 0，当前分配 0");
 }

@@ -117,7 +117,6 @@ TEST_F(Rations, MorningsSettleOnlyWhenFiveOClockIsInsideTheStretch) {
     advance(at(2, 4, 59), at(2, 5));
     EXPECT_EQ(settled_days, QList<qint64>{2});
     // A stretch that starts exactly at 05:00 does not settle that morning.
-    manager.begin_at_day(2);
     advance(at(3, 5), at(3, 23));
     EXPECT_EQ(settled_days, QList<qint64>{2});
     // Day 1's own 05:00 never settles: the starting day counts as settled.
