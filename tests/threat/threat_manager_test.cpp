@@ -267,6 +267,22 @@ TEST_F(ThreatTest, NoEventAtOrBelowTheWarningLevel) {
     EXPECT_EQ(threat.pressure, 30);
 }
 
+TEST_F(ThreatTest, WarningLevelAtTheTopLeavesOnlyFullPressureToStrike) {
+    ThreatConfig top = quiet_config();
+    top.warning_pressure = 100;
+    top.severe_warning_pressure = 101;
+    top.pressure_per_day = 1;
+    top.minimum_safe_days = 0;
+    threat.set_config(top);
+    threat.add_pressure(97, nullptr, 1);
+    for (qint64 day : {2, 3}) {  // 98, 99: no chance at all, and no division by zero
+        EXPECT_TRUE(threat.advance_day(day, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty())
+            << day;
+    }
+    EXPECT_EQ(threat.pressure, 99);
+    EXPECT_FALSE(threat.advance_day(4, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty());
+}
+
 TEST_F(ThreatTest, WarningLineByPressureAndVisibility) {
     struct Case {
         int pressure;
