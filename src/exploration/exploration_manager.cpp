@@ -1,5 +1,7 @@
 #include "exploration/exploration_manager.h"
 
+#include <limits>
+
 namespace {
 
 const QString kPrefix = QStringLiteral("exploration");
@@ -30,7 +32,8 @@ ExplorationSession* ExplorationManager::start_exploration(const LocationDefiniti
     if (!is_location_available(location->location_id)) return nullptr;
 
     const qint64 expedition = expedition_seed(seed, expedition_count_);
-    ++expedition_count_;
+    // A restored count may sit at the top of the range; it stays there rather than overflow.
+    if (expedition_count_ < std::numeric_limits<qint64>::max()) ++expedition_count_;
     auto session = std::make_unique<ExplorationSession>();
     session->initialize(*location, capacity, expedition, weather_context, resident_id,
                         resident_ids);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -120,6 +121,24 @@ TEST(ExplorationManager, RefusedStartsUseNoCount) {
     EXPECT_EQ(recorder.refreshed, QStringList{"pharmacy"});
     EXPECT_NE(start(manager, pharmacy), nullptr);
     EXPECT_EQ(manager.expedition_count(), 2);
+}
+
+TEST(ExplorationManager, RestoredCountAtTheTopOfTheRangeStillStarts) {
+    const QList<LocationDefinition> locations = {place("pharmacy")};
+    ExplorationManager manager;
+    // 1e300 reads as the largest whole number, like the literal maximum.
+    for (const char* count : {"9223372036854775807", "1e300"}) {
+        const Record state =
+            Record::parse(std::string(R"({"expedition_count": )") + count +
+                          R"(, "refresh_days_by_location": {}, "active_session": null})");
+        ASSERT_TRUE(manager.restore_state(state, locations)) << count;
+        ExplorationSession* session = start(manager, locations[0]);
+        ASSERT_NE(session, nullptr);
+        const qint64 top = std::numeric_limits<qint64>::max();
+        EXPECT_EQ(manager.expedition_count(), top);
+        EXPECT_EQ(session->loot_rng_state(),
+                  SeededRandom(ExplorationManager::expedition_seed(kBaseSeed, top)).state());
+    }
 }
 
 TEST(ExplorationManager, PartyWithRepeatsIsAccepted) {

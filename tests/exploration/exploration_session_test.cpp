@@ -235,6 +235,42 @@ TEST(ExplorationSession, PendingEncounterBlocksEveryStepAndChangesNothing) {
     FAIL() << "no seed triggered a route encounter";
 }
 
+// The route roll is not the only one: a fight pending at the depth choice (as a loaded save can
+// hold) or after going deeper blocks the same steps, which the phase alone would allow.
+TEST(ExplorationSession, PendingEncounterBlocksDepthChoiceAndReturn) {
+    ExplorationSession waiting = searched_pharmacy(three_stack_pharmacy());
+    waiting.encounter_triggered = true;
+    waiting.encounter_resolved = false;
+    const Record before = waiting.export_state();
+    EXPECT_TRUE(waiting.choose_stage_option("leave_now").empty());
+    EXPECT_TRUE(waiting.choose_stage_option("go_deeper").empty());
+    EXPECT_EQ(waiting.export_state(), before);
+
+    for (qint64 seed = 1; seed < 200; ++seed) {
+        ExplorationSession session;
+        session.initialize(three_stack_pharmacy(), 10.0, seed, context(0.8), "lin");
+        ASSERT_FALSE(session.choose_stage_option("pharmacy_back_window").empty());
+        session.encounter_resolved = true;
+        ASSERT_TRUE(session.search());
+        const Record deeper = session.choose_stage_option("go_deeper");
+        ASSERT_FALSE(deeper.empty());
+        if (!rec::get_flag(deeper, "encounter_triggered")) continue;
+        EXPECT_EQ(session.phase_id, QStringLiteral("loot"));
+        EXPECT_EQ(session.encounter_stage_id, QStringLiteral("depth_choice"));
+        // The deeper loot is already found and can be picked while the fight waits.
+        EXPECT_TRUE(session.hidden_loot.isEmpty());
+        ASSERT_TRUE(session.toggle_loot(0, true));
+        EXPECT_FALSE(session.can_return());
+        const Record held = session.export_state();
+        EXPECT_TRUE(session.confirm_return().isEmpty());
+        EXPECT_EQ(session.export_state(), held);
+        session.encounter_resolved = true;
+        EXPECT_EQ(session.confirm_return().size(), 1);
+        return;
+    }
+    FAIL() << "no seed triggered a deeper encounter";
+}
+
 TEST(ExplorationSession, ReturnHonoursCapacityWithTolerance) {
     const double capacity = 10.0;
     const struct {
