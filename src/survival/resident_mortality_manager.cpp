@@ -54,7 +54,12 @@ void ResidentMortalityManager::_on_vitals_changed(const QString& resident_id) {
     const qint64 start_day = vitals->last_health_change_absolute_day > 0
                                  ? vitals->last_health_change_absolute_day
                                  : current_absolute_day_;
-    const qint64 deadline = start_day + config.rescue_window_days;
+    // Saturate: a huge configured window or fatal day must not wrap to a past deadline, which
+    // enter_dying would refuse and leave a zero-health resident who is not dying.
+    const qint64 window = config.rescue_window_days;
+    const qint64 deadline = window > 0 && start_day > std::numeric_limits<qint64>::max() - window
+                                ? std::numeric_limits<qint64>::max()
+                                : start_day + window;
     if (!vitals->enter_dying(deadline, vitals->last_health_change_cause_id)) return;
     emit resident_became_dying(resident_id, deadline);
 }

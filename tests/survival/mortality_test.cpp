@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -265,6 +266,26 @@ TEST_F(MortalityTest, OnlyConfiguredRecordsAreWatched) {
     EXPECT_FALSE(vitals.value("chen")->is_dying);
     stranger.change_health(-10, "combat", 1);
     EXPECT_TRUE(stranger.is_dying);
+}
+
+TEST_F(MortalityTest, HugeWindowOrDayStillStartsTheWindow) {
+    // A window read from a data file as 1e30 clamps to the largest whole number; the deadline
+    // must not wrap round to a past day and leave a zero-health resident who is not dying.
+    const ResidentMortalityConfig huge =
+        ResidentMortalityConfig::from_record(Record::parse(R"({"rescue_window_days": 1e30})"));
+    EXPECT_TRUE(huge.validation_errors().isEmpty());
+    manager.config = huge;
+    configure();
+    freeze("chen", 5);
+    EXPECT_TRUE(vitals.value("chen")->is_dying);
+    EXPECT_EQ(vitals.value("chen")->dying_deadline_absolute_day,
+              std::numeric_limits<qint64>::max());
+    EXPECT_EQ(manager.advance_to_day(1000000, &inventory, nullptr), Record::array());
+
+    manager.config = ResidentMortalityConfig{};
+    vitals.value("lin")->change_health(-200, "combat", std::numeric_limits<qint64>::max());
+    EXPECT_TRUE(vitals.value("lin")->is_dying);
+    EXPECT_EQ(vitals.value("lin")->dying_deadline_absolute_day, std::numeric_limits<qint64>::max());
 }
 
 TEST_F(MortalityTest, LivingCountIncludesDyingAndAwayButNotDeadOrMissing) {
