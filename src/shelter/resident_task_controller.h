@@ -17,6 +17,10 @@
 
 #include <map>
 
+// Resident id -> task id. As handed out: the roster, ascending id. As accepted: any map, taken
+// in its own order.
+using TaskAssignmentMap = Record;
+
 // One floor slot of a post. Positions are fractions of the figure layer (x across, y down),
 // single precision as the figures compute depth from them.
 struct TaskSlot {
@@ -160,10 +164,10 @@ public:
     bool assign_task(const QString& resident_id, const QString& task_id);
     // All or nothing: validates the whole map first, then places every entry in the map's order,
     // ignoring blocks, pins and the roster.
-    bool restore_state(const Record& assignments, bool emit_changes = true);
-    QStringList state_validation_errors(const Record& assignments) const;
+    bool restore_state(const TaskAssignmentMap& assignments, bool emit_changes = true);
+    QStringList state_validation_errors(const TaskAssignmentMap& assignments) const;
     // TaskAssignmentMap: every resident on the roster, ascending id, with its current task.
-    Record get_task_assignments() const;
+    TaskAssignmentMap get_task_assignments() const;
 
     void set_resident_available(const QString& resident_id, bool available);
     bool is_resident_available(const QString& resident_id) const;
