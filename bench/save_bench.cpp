@@ -26,10 +26,11 @@ Record late_game_snapshot() {
     }
     Record records = Record::array();
     for (int i = 0; i < 4; ++i)
-        records.push_back(Record{{"resident_id", to_std(GameStateContract::RESIDENT_IDS.at(i + 10))},
-                                 {"death_absolute_day", 40 + i},
-                                 {"cause_id", "starvation"},
-                                 {"display_name", "幸存者"}});
+        records.push_back(
+            Record{{"resident_id", to_std(GameStateContract::RESIDENT_IDS.at(i + 10))},
+                   {"death_absolute_day", 40 + i},
+                   {"cause_id", "starvation"},
+                   {"display_name", "幸存者"}});
     s["mortality"]["death_records"] = records;
     Record history = Record::array();
     for (int i = 0; i < 60; ++i)

@@ -15,8 +15,8 @@
 #include "time/calendar_manager.h"
 #include "weather/weather_sequence_manager.h"
 
-#include "research/research_manager.h"
 #include "goals/player_goal_manager.h"
+#include "research/research_manager.h"
 
 namespace {
 
@@ -157,7 +157,8 @@ QStringList GameSaveCoordinator::validation_errors(const Record& snapshot) const
     scratch.restore_state(shelter);
     errors << scratch.state_validation_errors();
     errors << gate->state_validation_errors(gate_section);
-    if (scratch.room_levels.value(QStringLiteral("hall"), 1) != rec::get_int(gate_section, "level", 0))
+    if (scratch.room_levels.value(QStringLiteral("hall"), 1) !=
+        rec::get_int(gate_section, "level", 0))
         errors << QStringLiteral("shelter hall level and gate level must agree");
     const Record* building_progression = rec::find(shelter, to_std(BUILDING_PROGRESSION_KEY));
     if (building_progression) errors << progression->state_validation_errors(*building_progression);
@@ -185,7 +186,8 @@ QStringList GameSaveCoordinator::validation_errors(const Record& snapshot) const
         errors << QStringLiteral("research completion day cannot be later than the saved calendar");
 
     QStringList memorial;
-    for (const Record& record : rec::get_list(rec::get_record(snapshot, "mortality"), "death_records"))
+    for (const Record& record :
+         rec::get_list(rec::get_record(snapshot, "mortality"), "death_records"))
         if (record.is_object()) memorial << rec::get_text(record, "resident_id");
 
     QStringList holders;
@@ -236,22 +238,23 @@ QStringList GameSaveCoordinator::validation_errors(const Record& snapshot) const
     const Record session = member(rec::get_record(snapshot, "exploration"), "active_session");
     if (session.is_object()) {
         for (const QString& member_id : C::session_party(session)) {
-            const Record* entry =
-                C::RESIDENT_IDS.contains(member_id) ? rec::find(*by_id, to_std(member_id)) : nullptr;
+            const Record* entry = C::RESIDENT_IDS.contains(member_id)
+                                      ? rec::find(*by_id, to_std(member_id))
+                                      : nullptr;
             if (!C::RESIDENT_IDS.contains(member_id))
                 errors << QStringLiteral("exploration.active_session uses an unknown resident");
             else if (!entry || !flag_true(*entry, "is_away"))
                 errors << QStringLiteral("active exploration resident must be marked away");
             else if (flag_true(*entry, "is_dying") || flag_true(*entry, "is_dead"))
-                errors << QStringLiteral("dying or dead resident cannot have an active exploration");
+                errors << QStringLiteral(
+                    "dying or dead resident cannot have an active exploration");
         }
     }
 
     const Record bp = rec::get_record(shelter, to_std(BUILDING_PROGRESSION_KEY));
-    const qint64 production_day =
-        rec::has(bp, "last_production_absolute_day")
-            ? rec::get_int(bp, "last_production_absolute_day", 0)
-            : rec::get_int(shelter, "last_production_absolute_day", 0);
+    const qint64 production_day = rec::has(bp, "last_production_absolute_day")
+                                      ? rec::get_int(bp, "last_production_absolute_day", 0)
+                                      : rec::get_int(shelter, "last_production_absolute_day", 0);
     const qint64 settled_days[] = {
         rec::get_int(rec::get_record(snapshot, "daily_survival"), "last_settled_absolute_day", 0),
         production_day,
@@ -259,7 +262,8 @@ QStringList GameSaveCoordinator::validation_errors(const Record& snapshot) const
         rec::get_int(rec::get_record(snapshot, "threat"), "last_event_absolute_day", 0)};
     for (qint64 day : settled_days)
         if (day > today)
-            errors << QStringLiteral("settled absolute day cannot be later than the saved calendar");
+            errors << QStringLiteral(
+                "settled absolute day cannot be later than the saved calendar");
     return errors;
 }
 

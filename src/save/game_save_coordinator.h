@@ -55,13 +55,11 @@ public:
                    InventoryManager* inventory_manager, ExplorationManager* exploration_manager,
                    DailySurvivalManager* daily_survival_manager,
                    ResidentMortalityManager* mortality_manager,
-                   ShelterClimateManager* climate_manager,
-                   RoomLevelState* room_level_state_manager,
-                   ShelterProgressionManager* progression_manager,
-                   ShelterGateState* gate_manager, ThreatManager* threat_state,
-                   RecruitmentManager* recruitment_state, ResearchManager* research_state,
-                   PlayerGoalManager* goal_state, ResidentTaskController* task_controller,
-                   ResidentVitalsMap& resident_vitals,
+                   ShelterClimateManager* climate_manager, RoomLevelState* room_level_state_manager,
+                   ShelterProgressionManager* progression_manager, ShelterGateState* gate_manager,
+                   ThreatManager* threat_state, RecruitmentManager* recruitment_state,
+                   ResearchManager* research_state, PlayerGoalManager* goal_state,
+                   ResidentTaskController* task_controller, ResidentVitalsMap& resident_vitals,
                    QList<LocationDefinition>& location_definitions);
 
     // True once every reference the save needs has been handed over.

@@ -37,8 +37,7 @@ SaveFileLayer::ReadStatus DiskSaveFileLayer::read(const QString& path, QByteArra
     return ReadStatus::Ok;
 }
 
-bool DiskSaveFileLayer::write_durably(const QString& path, const QByteArray& data,
-                                      QString& error) {
+bool DiskSaveFileLayer::write_durably(const QString& path, const QByteArray& data, QString& error) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         error = file.errorString();

@@ -182,8 +182,7 @@ bool SaveManager::rotate_backup(const QString& save_path, const QString& backup_
         remove_quietly(next);
         return false;
     }
-    if (layer_->remove(backup_path, error) && layer_->rename(next, backup_path, error))
-        return true;
+    if (layer_->remove(backup_path, error) && layer_->rename(next, backup_path, error)) return true;
     // The rename failed: keep a plain copy as the backup, but the save still counts as failed.
     layer_->remove(backup_path, error);
     layer_->copy_durably(save_path, backup_path, error);
@@ -222,8 +221,9 @@ Record SaveManager::load_snapshot(const QString& path, const ExtraValidator& ext
         emit load_completed(bak, true);
         return result;
     }
-    const QString message = QStringLiteral("主存档不可用：%1；备份不可用：%2")
-                                .arg(rec::get_text(primary, "error"), rec::get_text(backup, "error"));
+    const QString message =
+        QStringLiteral("主存档不可用：%1；备份不可用：%2")
+            .arg(rec::get_text(primary, "error"), rec::get_text(backup, "error"));
     result["ok"] = false;
     result["error"] = to_std(message);
     result["used_backup"] = false;
@@ -235,8 +235,8 @@ Record SaveManager::load_snapshot(const QString& path, const ExtraValidator& ext
 bool SaveManager::delete_save(const QString& path) {
     const QString p = resolve_path(path);
     bool all = true;
-    for (const QString& file : {p, p + BACKUP_SUFFIX, p + TEMP_SUFFIX, p + BACKUP_CANDIDATE_SUFFIX,
-                                p + CORRUPT_SUFFIX}) {
+    for (const QString& file :
+         {p, p + BACKUP_SUFFIX, p + TEMP_SUFFIX, p + BACKUP_CANDIDATE_SUFFIX, p + CORRUPT_SUFFIX}) {
         QString error;
         if (!layer_->remove(file, error)) all = false;
     }

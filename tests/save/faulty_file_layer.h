@@ -59,8 +59,7 @@ private:
 
     bool hit() const { return steps_ == fault_.step; }
 
-    bool write_step(const char* kind, const QString& path, const QByteArray& data,
-                    QString& error) {
+    bool write_step(const char* kind, const QString& path, const QByteArray& data, QString& error) {
         const bool here = hit();
         ++steps_;
         log_ << QString::fromLatin1(kind) + QLatin1Char(':') + name_of(path);

@@ -1,8 +1,9 @@
 #include "save/game_save_coordinator.h"
 
 #include "save/game_state_contract.h"
-#include "save/save_manager.h"
 #include "save/qt_print.h"
+#include "save/save_manager.h"
+#include "save/snapshot_mangler.h"
 #include "save/test_game.h"
 
 #include "common/game_data.h"
@@ -160,8 +161,8 @@ TEST(GameSaveCoordinator, CrossSectionChecks) {
          {"dead resident and memorial record must agree: lin"}},
         {"memorial record for the living",
          [](Record& s) {
-             s["mortality"]["death_records"] = Record::array(
-                 {Record{{"resident_id", "chen"}, {"death_absolute_day", 1}}});
+             s["mortality"]["death_records"] =
+                 Record::array({Record{{"resident_id", "chen"}, {"death_absolute_day", 1}}});
          },
          {"dead resident and memorial record must agree: chen"}},
         {"dying deadline yesterday",
@@ -228,7 +229,8 @@ TEST(GameSaveCoordinator, CrossSectionChecks) {
         {"settled tomorrow",
          [](Record& s) { s["daily_survival"]["last_settled_absolute_day"] = 2; },
          {"settled absolute day cannot be later than the saved calendar"}},
-        {"settled today", [](Record& s) { s["daily_survival"]["last_settled_absolute_day"] = 1; },
+        {"settled today",
+         [](Record& s) { s["daily_survival"]["last_settled_absolute_day"] = 1; },
          {}},
         {"gate ahead of the hall",
          [](Record& s) {
@@ -247,7 +249,8 @@ TEST(GameSaveCoordinator, CrossSectionChecks) {
           "recruitment joined day cannot be later than the saved calendar",
           "research completion day cannot be later than the saved calendar"}},
         {"entry that is no object",
-         [](Record& s) { entry(s, "suri") = "gone"; }, {"missing resident state: suri"}},
+         [](Record& s) { entry(s, "suri") = "gone"; },
+         {"missing resident state: suri"}},
         {"residents without by_id",
          [](Record& s) { s["residents"]["by_id"] = Record::array(); },
          {"residents.by_id must be a Dictionary"}},
@@ -342,6 +345,43 @@ TEST(GameSaveCoordinator, BuildingProgressionIsSavedWithTheShelter) {
     bad["shelter"]["building_progression"]["last_production_absolute_day"] = 4;
     EXPECT_EQ(fresh.coordinator.validation_errors(bad),
               QStringList({"settled absolute day cannot be later than the saved calendar"}));
+}
+
+// Hostile values anywhere in a snapshot that passed the structural check: the cross-manager
+// check never throws, and whatever it lets through restores and exports as a sound game.
+TEST(GameSaveCoordinator, MangledSnapshotsAreCheckedWithoutCrashing) {
+    TestGame source;
+    source.inventory->add_item("bandage", 2);
+    const LocationDefinition& location = source.locations.first();
+    source.exploration->start_exploration(&location, 20.0, 5, Record::object(), "chen", {"chen"});
+    source.tasks->set_resident_external("chen", true);
+    const Record base = C::normalized_snapshot(source.coordinator.create_snapshot());
+    ASSERT_EQ(source.coordinator.validation_errors(base), QStringList());
+
+    TestGame target;
+    SeededRandom rng(11);
+    int checked = 0, restored = 0;
+    for (int i = 0; i < 1500; ++i) {
+        Record s = base;
+        const int rounds = static_cast<int>(rng.randi_range(1, 3));
+        for (int r = 0; r < rounds; ++r) snapshot_mangler::mangle(s, rng, 5);
+        s = C::normalized_snapshot(s);
+        if (!C::validation_errors(s).isEmpty()) continue;
+        ++checked;
+        QStringList errors;
+        ASSERT_NO_THROW(errors = target.coordinator.validation_errors(s))
+            << C::to_save_text(s).toStdString();
+        if (!errors.isEmpty()) continue;
+        bool ok = false;
+        ASSERT_NO_THROW(ok = target.coordinator.restore_snapshot(s));
+        ASSERT_TRUE(ok) << C::to_save_text(s).toStdString();
+        ++restored;
+        ASSERT_EQ(target.coordinator.validation_errors(target.coordinator.create_snapshot()),
+                  QStringList())
+            << C::to_save_text(s).toStdString();
+    }
+    EXPECT_GT(checked, 500);
+    EXPECT_GT(restored, 20);
 }
 
 #include "game_save_coordinator_test.moc"

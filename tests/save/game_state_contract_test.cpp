@@ -42,8 +42,8 @@ TEST(GameStateContract, EmptySnapshotHasEverySectionAndAllResidents) {
     EXPECT_EQ(rec::get_string_list(rec::get_record(by_id, "yun"), "trait_ids"),
               QStringList({"scavenger", "old_injury"}));
     EXPECT_TRUE(rec::get_list(rec::get_record(by_id, "suri"), "trait_ids").empty());
-    EXPECT_TRUE(rec::find(rec::get_record(by_id, "hezhan"), "dying_deadline_absolute_day")
-                    ->is_null());
+    EXPECT_TRUE(
+        rec::find(rec::get_record(by_id, "hezhan"), "dying_deadline_absolute_day")->is_null());
     EXPECT_EQ(rec::get_text(rec::get_record(s, "weather"), "rng_state"), "0");
     EXPECT_TRUE(C::validation_errors(s).isEmpty());
 }
@@ -115,8 +115,8 @@ TEST(GameStateContract, LegacyDyingRepairDropsTheExpedition) {
         const Record lin = n["residents"]["by_id"]["lin"];
         EXPECT_EQ(rec::get_flag(lin, "is_dying"), c.repaired);
         EXPECT_EQ(n["exploration"]["active_session"].is_null(), c.repaired);
-        EXPECT_EQ(n["residents"]["by_id"]["chen"], C::complete_from_defaults(
-                                                       C::default_resident_entry("chen"), chen));
+        EXPECT_EQ(n["residents"]["by_id"]["chen"],
+                  C::complete_from_defaults(C::default_resident_entry("chen"), chen));
         if (c.repaired) {
             EXPECT_EQ(rec::get_int(lin, "dying_deadline_absolute_day"), 12);
             EXPECT_EQ(rec::get_text(lin, "dying_cause_id"), "unknown");
@@ -230,10 +230,14 @@ TEST(GameStateContract, StructuralCheckMessagesInOrder) {
         int value;
         bool ok;
     };
-    const Bound bounds[] = {{"time_minutes", 1439, true}, {"time_minutes", 1440, false},
-                            {"time_minutes", 0, true},    {"time_minutes", -1, false},
-                            {"day", 120, true},           {"day", 121, false},
-                            {"day", 0, false},            {"year", 1, true}};
+    const Bound bounds[] = {{"time_minutes", 1439, true},
+                            {"time_minutes", 1440, false},
+                            {"time_minutes", 0, true},
+                            {"time_minutes", -1, false},
+                            {"day", 120, true},
+                            {"day", 121, false},
+                            {"day", 0, false},
+                            {"year", 1, true}};
     for (const Bound& b : bounds) {
         SCOPED_TRACE(std::string(b.key) + "=" + std::to_string(b.value));
         Record s = C::empty_snapshot();

@@ -5,6 +5,7 @@
 #include "save/fuzz/save_pipeline.h"
 #include "save/game_state_contract.h"
 #include "save/save_manager.h"
+#include "save/snapshot_mangler.h"
 
 #include "common/game_data.h"
 #include "common/seeded_random.h"
@@ -90,8 +91,8 @@ std::vector<FaultyFileLayer::Fault> faults_for(const QString& step_name, int ste
     using F = FaultyFileLayer;
     std::vector<F::Fault> faults;
     if (step_name.startsWith("write:") || step_name.startsWith("copy:")) {
-        for (F::Leaves leaves : {F::Leaves::Nothing, F::Leaves::Empty, F::Leaves::Half,
-                                 F::Leaves::All}) {
+        for (F::Leaves leaves :
+             {F::Leaves::Nothing, F::Leaves::Empty, F::Leaves::Half, F::Leaves::All}) {
             faults.push_back({step, F::Mode::Fail, leaves, false});
             faults.push_back({step, F::Mode::Stop, leaves, false});
         }
@@ -157,8 +158,9 @@ TEST(SaveCrashPoints, EveryStepLeavesTheOldSaveOrTheNewOne) {
                 } else if (ok) {
                     EXPECT_EQ(got, comparable(state(3)));
                 }
-                if (scenario.keeps_broken_file)
+                if (scenario.keeps_broken_file) {
                     EXPECT_TRUE(read_file(p) == kBroken || read_file(p + ".corrupt") == kBroken);
+                }
 
                 // Whatever the crash left behind, the next save on a sound disk succeeds.
                 ASSERT_TRUE(SaveManager().save_snapshot(state(4), p));
@@ -202,64 +204,6 @@ TEST(SaveCrashPoints, KilledWhileSavingStillLoads) {
 
 namespace {
 
-// Ugly values a mangled file may hold in place of anything.
-Record hostile_value(SeededRandom& rng) {
-    switch (rng.randi_range(0, 11)) {
-        case 0: return nullptr;
-        case 1: return true;
-        case 2: return -1;
-        case 3: return 1e308;
-        case 4: return "x";
-        case 5: return Record::array();
-        case 6: return Record::object();
-        case 7: return Record::array({Record::array({Record::array()})});
-        case 8: return std::numeric_limits<qint64>::min();
-        case 9: return std::numeric_limits<std::uint64_t>::max();
-        case 10: return -0.5;
-        default: return Record{{"resident_ids", Record::array({"lin", 3})}};
-    }
-}
-
-void mangle(Record& node, SeededRandom& rng, int depth) {
-    if (!node.is_object() && !node.is_array()) return;
-    if (node.empty()) return;
-    const auto index = static_cast<std::size_t>(rng.randi_range(0, qint64(node.size()) - 1));
-    auto it = node.begin();
-    std::advance(it, static_cast<std::ptrdiff_t>(index));
-    if (depth > 0 && (it->is_object() || it->is_array()) && rng.randf() < 0.7) {
-        mangle(*it, rng, depth - 1);
-        return;
-    }
-    if (node.is_object() && rng.randf() < 0.2) {
-        node.erase(it);
-        return;
-    }
-    *it = hostile_value(rng);
-}
-
-QByteArray mangle_bytes(QByteArray text, SeededRandom& rng) {
-    static const char kTokens[] = "{}[]\",:0123456789e.-tfn\\u\x00\xff";
-    const int edits = static_cast<int>(rng.randi_range(1, 8));
-    for (int i = 0; i < edits && !text.isEmpty(); ++i) {
-        const auto at = static_cast<qsizetype>(rng.randi_range(0, text.size() - 1));
-        switch (rng.randi_range(0, 3)) {
-            case 0:
-                text[at] = kTokens[rng.randi_range(0, sizeof(kTokens) - 2)];
-                break;
-            case 1:
-                text.insert(at, kTokens[rng.randi_range(0, sizeof(kTokens) - 2)]);
-                break;
-            case 2:
-                text.truncate(at);
-                break;
-            default:
-                text.insert(at, text.mid(at, rng.randi_range(1, 64)));
-                break;
-        }
-    }
-    return text;
-}
-
 Record rich_state() {
     Record s = state(9);
     s["calendar"]["day"] = 30;
@@ -296,10 +240,10 @@ TEST(SaveCrashPoints, MangledSavesNeverCrashTheLoader) {
             QString error;
             ASSERT_TRUE(parse_record_text(base, parsed, error));
             const int rounds = static_cast<int>(rng.randi_range(1, 6));
-            for (int r = 0; r < rounds; ++r) mangle(parsed, rng, 4);
+            for (int r = 0; r < rounds; ++r) snapshot_mangler::mangle(parsed, rng, 4);
             input = GameStateContract::to_save_text(parsed);
         } else {
-            input = mangle_bytes(base, rng);
+            input = snapshot_mangler::mangle_bytes(base, rng);
         }
         save_fuzz::Outcome outcome = save_fuzz::Outcome::Refused;
         ASSERT_NO_THROW(outcome = save_fuzz::run_pipeline(input)) << input.left(200).toStdString();

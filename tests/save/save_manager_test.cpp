@@ -256,19 +256,15 @@ TEST_F(SaveManagerTest, CorruptInputsFallBackAndKeepTheFile) {
         {"primary missing", [](SaveManagerTest&) {}, true, true, ""},
         {"zero bytes", [](SaveManagerTest& t) { write_file(t.p(), ""); }, true, true, ""},
         {"zeros at the right size",
-         [&](SaveManagerTest& t) { write_file(t.p(), QByteArray(good.size(), '\0')); }, true,
-         true, ""},
+         [&](SaveManagerTest& t) { write_file(t.p(), QByteArray(good.size(), '\0')); }, true, true,
+         ""},
         {"truncated", [&](SaveManagerTest& t) { write_file(t.p(), good.left(good.size() / 3)); },
          true, true, ""},
-        {"root is a list", [](SaveManagerTest& t) { write_file(t.p(), "[1, 2]"); }, true, true,
-         ""},
+        {"root is a list", [](SaveManagerTest& t) { write_file(t.p(), "[1, 2]"); }, true, true, ""},
         {"fails validation",
-         [&](SaveManagerTest& t) {
-             write_file(t.p(), GameStateContract::to_save_text(invalid));
-         },
+         [&](SaveManagerTest& t) { write_file(t.p(), GameStateContract::to_save_text(invalid)); },
          true, true, ""},
-        {"future version", [&](SaveManagerTest& t) { write_file(t.p(), future); }, true, true,
-         ""},
+        {"future version", [&](SaveManagerTest& t) { write_file(t.p(), future); }, true, true, ""},
         {"unreadable", [](SaveManagerTest& t) { QDir().mkpath(t.p()); }, true, true, ""},
         {"missing section is filled from the defaults",
          [&](SaveManagerTest& t) {
@@ -307,10 +303,11 @@ TEST_F(SaveManagerTest, CorruptInputsFallBackAndKeepTheFile) {
         const Record r = load();
         EXPECT_EQ(rec::get_flag(r, "ok"), c.ok);
         EXPECT_EQ(rec::get_flag(r, "used_backup"), c.used_backup);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(rec::get_int(rec::get_record(r, "snapshot")["calendar"], "day"), 8);
-        else
+        } else {
             EXPECT_EQ(rec::get_text(r, "error"), c.error);
+        }
         for (const QString& f : {p(), bak(), tmp()}) EXPECT_EQ(read_file(f), before[f]);
     }
 }
@@ -329,8 +326,7 @@ TEST_F(SaveManagerTest, UnusableFileMessagesPerCause) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
-        EXPECT_EQ(rec::get_text(SaveManager::check_candidate_text(c.bytes, {}), "error"),
-                  c.error);
+        EXPECT_EQ(rec::get_text(SaveManager::check_candidate_text(c.bytes, {}), "error"), c.error);
     }
     EXPECT_EQ(rec::get_text(manager.read_candidate(p(), {}), "error"), "文件不存在");
     QDir().mkpath(p());

@@ -36,7 +36,8 @@ void end_day(TestGame& g) {
     g.room_levels.advance_to_day(day);
     g.progression->advance_day(day, g.weather->get_current_weather().get(), g.inventory, nullptr);
     g.recruitment->advance_day(day);
-    g.daily_survival->advance_time(from, g.calendar->absolute_minutes(), 1.0, g.inventory, &g.vitals);
+    g.daily_survival->advance_time(from, g.calendar->absolute_minutes(), 1.0, g.inventory,
+                                   &g.vitals);
 }
 
 // What the load flow does before restoring: recruits get their records and board places.
@@ -68,9 +69,8 @@ TEST(SaveRoundTrip, MidGameStateSurvivesDiskAndContinuesTheSameWay) {
     make_present(game, recruit);
 
     // A night event, settled.
-    const Record night = game.threat->resolve_event(3, 1320, 70, game.gate,
-                                                    game.tasks->get_task_assignments(),
-                                                    game.inventory, game.vitals);
+    const Record night = game.threat->resolve_event(
+        3, 1320, 70, game.gate, game.tasks->get_task_assignments(), game.inventory, game.vitals);
     ASSERT_FALSE(night.empty());
     game.threat->settle_breach_combat("victory", game.inventory);
 
@@ -88,8 +88,8 @@ TEST(SaveRoundTrip, MidGameStateSurvivesDiskAndContinuesTheSameWay) {
     const Record rule = RoomUpgradeCatalog::upgrade_rule("kitchen", 2, 10);
     ASSERT_TRUE(game.room_levels.start_upgrade("kitchen", {recruit}, today,
                                                rec::get_int(rule, "build_duration_days")));
-    ASSERT_TRUE(game.progression->start_building("rain_collector", game.inventory, {recruit},
-                                                 today));
+    ASSERT_TRUE(
+        game.progression->start_building("rain_collector", game.inventory, {recruit}, today));
     game.tasks->assign_task(recruit, "repair");
 
     // chen is out searching the pharmacy, loot found.
@@ -138,8 +138,7 @@ TEST(SaveRoundTrip, MidGameStateSurvivesDiskAndContinuesTheSameWay) {
         SCOPED_TRACE(it.key());
         const Record* section = rec::find(again, it.key());
         ASSERT_NE(section, nullptr);
-        EXPECT_EQ(sorted(*section), sorted(it.value()))
-            << "section " << it.key();
+        EXPECT_EQ(sorted(*section), sorted(it.value())) << "section " << it.key();
     }
     EXPECT_TRUE(rec::get_flag(again["residents"]["by_id"]["chen"], "is_away"));
     EXPECT_EQ(rec::get_text(again["residents"]["by_id"]["chen"], "task_id"), "guard");

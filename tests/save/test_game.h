@@ -79,8 +79,8 @@ struct TestGame {
                               research, goals, tasks, vitals, locations);
     }
 
-    ResidentVitals* add_resident(const QString& id, double hydration, double satiety,
-                                 double energy, double health) {
+    ResidentVitals* add_resident(const QString& id, double hydration, double satiety, double energy,
+                                 double health) {
         auto* v = new ResidentVitals(&root);
         v->hydration = hydration;
         v->satiety = satiety;
