@@ -337,3 +337,49 @@ TEST(ExplorationSessionState, OverweightSelectionRestoresAsSavedAndBlocksReturn)
 }
 
 }  // namespace
+
+namespace {
+
+// Every key of a saved state, in turn, with every wrong kind of value: nothing may crash, a
+// refused restore leaves the session as it was, and an accepted one can still be played and
+// saved again.
+TEST(ExplorationSessionState, HostileValuesNeverCrashOrHalfRestore) {
+    const LocationDefinition pharmacy = place("pharmacy");
+    ExplorationSession source = fresh(pharmacy);
+    source.choose_stage_option("pharmacy_back_window");
+    source.encounter_resolved = true;
+    source.search();
+    const Record base = source.export_state();
+    const Record hostile[] = {
+        Record(),        Record(true),     Record(-1),
+        Record(1e300),   Record(-1e300),   Record("x"),
+        Record::array(), Record::object(), Record::parse(R"([1, "a", null, {"item_id": 5}])")};
+    for (auto it = base.begin(); it != base.end(); ++it) {
+        for (const Record& value : hostile) {
+            Record state = base;
+            state[it.key()] = value;
+            ExplorationSession session = fresh(pharmacy, 5);
+            const Record before = session.export_state();
+            const bool restored = session.restore_state(state, &pharmacy);
+            const std::string where = it.key() + " = " + value.dump();
+            EXPECT_EQ(restored, session.state_validation_errors(state).isEmpty()) << where;
+            if (!restored) {
+                EXPECT_EQ(session.export_state(), before) << where;
+                continue;
+            }
+            const Record saved = session.export_state();
+            ExplorationSession again;
+            ASSERT_TRUE(again.restore_state(through_text(saved), &pharmacy)) << where;
+            EXPECT_EQ(again.export_state(), saved) << where;
+            session.encounter_resolved = true;
+            session.choose_stage_option("go_deeper");
+            session.encounter_resolved = true;
+            for (qsizetype i = 0; i < session.generated_loot.size(); ++i)
+                session.toggle_loot(i, true);
+            session.confirm_return();
+            session.draw_refresh_days();
+        }
+    }
+}
+
+}  // namespace
