@@ -272,18 +272,13 @@ QStringList ShelterProgressionManager::state_validation_errors(const Record& sta
     if (!tracked.isEmpty() && !find_definition(tracked))
         errors << key_message("tracked_project_id is unknown");
 
-    QStringList completed;
     const Record* completed_value = rec::find(state, "completed_buildings");
     if (completed_value && !completed_value->is_array()) {
         errors << key_message("completed_buildings must be an Array");
     } else if (completed_value) {
-        for (const Record& entry : *completed_value) {
-            const QString id = rec::to_text(entry);
-            if (!find_definition(id))
+        for (const Record& entry : *completed_value)
+            if (!find_definition(rec::to_text(entry)))
                 errors << key_message("completed_buildings contains an unknown building");
-            else
-                completed << id;
-        }
     }
 
     if (rec::get_int(state, "last_production_absolute_day", 0) < 0)
@@ -304,11 +299,10 @@ QStringList ShelterProgressionManager::state_validation_errors(const Record& sta
         const BuildingDefinition* definition = find_definition(active);
         if (!definition) {
             errors << key_message("active_project_id is unknown");
-        } else {
-            if (completed.contains(active))
-                errors << key_message("active_project_id is already completed");
-            if (remaining > definition->build_duration_days)
-                errors << key_message("construction_days_remaining exceeds the build duration");
+        } else if (remaining > definition->build_duration_days) {
+            // A running project may already stand completed: a room upgrade that implies the
+            // same building can finish first, and the project still runs out its days.
+            errors << key_message("construction_days_remaining exceeds the build duration");
         }
         if (unique_non_empty(builders).isEmpty())
             errors << key_message("active project requires at least one builder");

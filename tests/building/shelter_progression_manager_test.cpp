@@ -389,6 +389,32 @@ TEST(ShelterProgression, SaveRoundTripsARunningProject) {
     EXPECT_TRUE(loaded.has_building("field_radio"));  // the paid radio is finished after a load
 }
 
+TEST(ShelterProgression, ProjectOvertakenByItsRoomUpgradeSavesAndLoads) {
+    // The workshop upgrade finishes while a workbench project still runs: the game goes on,
+    // and a save made then must load again.
+    ShelterProgressionManager m(shipped_catalog());
+    auto stock = make_stock({{"wood_plank", 4}, {"scrap_metal", 5}, {"mechanical_parts", 2}});
+    ASSERT_TRUE(m.start_building("workbench", stock.get(), {"lin"}, 3));
+    m.apply_room_level_projection("workshop", 2);
+    ASSERT_TRUE(m.has_building("workbench"));
+    ASSERT_EQ(m.active_project_id, "workbench");
+
+    Record parsed;
+    QString error;
+    ASSERT_TRUE(parse_record_text(rec::dump(m.export_state()).toUtf8(), parsed, error));
+    ShelterProgressionManager loaded(shipped_catalog());
+    EXPECT_TRUE(loaded.state_validation_errors(parsed).isEmpty())
+        << loaded.state_validation_errors(parsed).join("\n").toStdString();
+    ASSERT_TRUE(loaded.restore_state(parsed, false));
+    EXPECT_EQ(loaded.export_state(), m.export_state());
+    Recorder r(loaded);
+    loaded.advance_day(4, nullptr, stock.get(), nullptr);
+    loaded.advance_day(5, nullptr, stock.get(), nullptr);
+    EXPECT_TRUE(r.events.contains("building_completed(workbench)"));
+    EXPECT_TRUE(loaded.active_project_id.isEmpty());
+    EXPECT_EQ(loaded.completed_buildings.count("workbench"), 1);
+}
+
 TEST(ShelterProgression, RestoreRefusesBrokenSectionsAndKeepsState) {
     struct Case {
         const char* patch;
@@ -407,10 +433,9 @@ TEST(ShelterProgression, RestoreRefusesBrokenSectionsAndKeepsState) {
         {R"({"active_project_id": "field_radio", "assigned_builder_ids": [""], "construction_days_remaining": 0})",
          {"shelter.building_progression.active project requires at least one builder",
           "shelter.building_progression.active project requires remaining days > 0"}},
-        {R"({"active_project_id": "workbench", "completed_buildings": ["workbench"],
-             "assigned_builder_ids": ["lin"], "construction_days_remaining": 9})",
-         {"shelter.building_progression.active_project_id is already completed",
-          "shelter.building_progression.construction_days_remaining exceeds the build duration"}},
+        {R"({"active_project_id": "workbench", "assigned_builder_ids": ["lin"],
+             "construction_days_remaining": 9})",
+         {"shelter.building_progression.construction_days_remaining exceeds the build duration"}},
         {R"({"active_project_id": "moon_base", "assigned_builder_ids": ["lin"], "construction_days_remaining": 1})",
          {"shelter.building_progression.active_project_id is unknown"}},
         {R"({"assigned_builder_ids": ["lin"], "construction_days_remaining": 2, "construction_started_absolute_day": -3})",
