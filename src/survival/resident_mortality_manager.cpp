@@ -141,7 +141,8 @@ void ResidentMortalityManager::_rescue(const QString& resident_id, ResidentVital
         }
     }
     vitals->revive(config.last_resident_rescue_health);
-    ++rescue_count;
+    // A restored count may already sit at the top; wrapping would make the next save invalid.
+    if (rescue_count < std::numeric_limits<int>::max()) ++rescue_count;
 
     const Record metadata = _metadata_of(resident_id);
     Record report = Record::object();

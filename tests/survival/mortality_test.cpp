@@ -130,6 +130,18 @@ TEST_F(MortalityTest, FatalItemDatesFromTheCurrentDayAndIsDyingBeforeTheStockMov
               (QStringList{"dying lin 5", "stock dirty_water 1 0", "used dirty_water dying=1"}));
 }
 
+TEST_F(MortalityTest, RescueCountFromAHugeSaveStaysValid) {
+    ASSERT_TRUE(manager.restore_state(Record::parse(R"({"rescue_count": 1e300})")));
+    vitals.remove("chen");
+    configure();
+    freeze("lin", 1);
+    manager.advance_to_day(4, &inventory, nullptr);
+    EXPECT_FALSE(vitals.value("lin")->is_dying);
+    EXPECT_EQ(manager.rescue_count, std::numeric_limits<int>::max());
+    EXPECT_EQ(ResidentMortalityManager::state_validation_errors(manager.export_state()),
+              QStringList{});
+}
+
 TEST_F(MortalityTest, LastLivingResidentIsRescuedAndTheFirstByIdDies) {
     configure();
     record_events();
