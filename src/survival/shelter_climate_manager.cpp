@@ -3,6 +3,7 @@
 #include "items/inventory_manager.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -49,6 +50,8 @@ Record ShelterClimateManager::advance_time(qint64 start_total_minutes, qint64 en
                                            const ResidentVitalsMap& vitals_by_resident) {
     Record result{{"rest_recovery_multiplier", 1.0}, {"settled_nights", Record::array()}};
     if (!config_ || inventory == nullptr || end_total_minutes <= start_total_minutes) return result;
+    // A save may name a settled day no calendar reaches; nothing after it can be due.
+    if (last_settled_absolute_day_ == std::numeric_limits<qint64>::max()) return result;
 
     const qint64 first_day = std::max<qint64>(1, floor_div(start_total_minutes, MINUTES_PER_DAY) + 1);
     const qint64 final_day = floor_div(end_total_minutes, MINUTES_PER_DAY) + 1;

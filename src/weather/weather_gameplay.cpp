@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -58,5 +59,7 @@ qint64 WeatherGameplay::water_collection_units(qint64 base_units, bool facility_
     const double factor = WeatherModifiers::of(weather).water_collection_multiplier;
     const double units = std::floor(static_cast<double>(base_units) * factor);
     if (!(units > 0.0)) return 0;
+    // A runaway factor in the data must not wrap into a negative yield.
+    if (units >= 9223372036854775808.0) return std::numeric_limits<qint64>::max();
     return static_cast<qint64>(units);
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -219,6 +220,7 @@ TEST_F(Climate, WhichMorningsAStretchSettles) {
         {"an empty stretch", 1, at(3, 4), at(3, 4), {}},
         {"a backwards stretch", 1, at(3, 6), at(2, 4), {}},
         {"negative minutes start at day 1", 0, -3000, at(1, 6), {1}},
+        {"a settled day past any calendar", std::numeric_limits<qint64>::max(), at(1, 0), at(4, 8), {}},
     };
     for (const Case& c : cases) {
         ShelterClimateManager m;

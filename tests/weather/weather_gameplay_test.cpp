@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 WeatherDefinition weather_with(double visibility, double risk_delta, double collection = 1.0) {
@@ -115,6 +117,10 @@ TEST(WeatherGameplay, WaterCollection) {
     EXPECT_EQ(WeatherGameplay::water_collection_units(3, false, &heavy), 0);
     EXPECT_EQ(WeatherGameplay::water_collection_units(0, true, &heavy), 0);
     EXPECT_EQ(WeatherGameplay::water_collection_units(-2, true, &heavy), 0);
+    // A runaway factor caps the yield instead of wrapping it negative.
+    const WeatherDefinition flood = weather_with(1.0, 0.0, 1e300);
+    EXPECT_EQ(WeatherGameplay::water_collection_units(1000000, true, &flood),
+              std::numeric_limits<qint64>::max());
     // Works without a record: it reads only the weather.
     EXPECT_EQ(WeatherGameplay().water_collection_units(2, true, &half), 1);
 }
