@@ -2,6 +2,7 @@
 
 #include "common/service_registry.h"
 #include "time/calendar_manager.h"
+#include "weather/weather_sequence_manager.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -11,11 +12,16 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The user data folder (save and settings) is named after the application.
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    QApplication::setOrganizationName(QStringLiteral("Quorvane"));
 
     CalendarManager calendar;
     calendar.setObjectName(QStringLiteral("GameCalendar"));
     ServiceRegistry::register_service(QStringLiteral("GameCalendar"), &calendar);
+    WeatherSequenceManager weather;
+    weather.setObjectName(WeatherSequenceManager::SERVICE_NAME);
+    ServiceRegistry::register_service(WeatherSequenceManager::SERVICE_NAME, &weather);
 
     QWidget window;
     window.setObjectName(QStringLiteral("ApplicationRoot"));
