@@ -6,6 +6,12 @@
 namespace {
 
 bool parse_hex_channel(const QString& text, int at, double& out) {
+    // Two hex digits exactly: toInt alone would take a sign such as "-1".
+    for (int i = at; i < at + 2; ++i) {
+        const char16_t c = text.at(i).unicode();
+        const bool hex = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+        if (!hex) return false;
+    }
     bool ok = false;
     const int v = text.mid(at, 2).toInt(&ok, 16);
     if (!ok) return false;

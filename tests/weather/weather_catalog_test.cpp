@@ -68,6 +68,27 @@ TEST(WeatherCatalog, ReadsEveryFieldAndDefaults) {
     EXPECT_EQ(catalog.find_definition("fog"), nullptr);
 }
 
+TEST(WeatherCatalog, TintsReadHexOrChannelListsAndFallBackToWhite) {
+    struct Case {
+        const char* name;
+        Record value;
+        WeatherColor expected;
+    };
+    const WeatherColor white;
+    const std::vector<Case> cases = {
+        {"rgb hex", "#ff0000", WeatherColor{1.0, 0.0, 0.0, 1.0}},
+        {"rgba hex", "#00FF0000", WeatherColor{0.0, 1.0, 0.0, 0.0}},
+        {"channel list", Record::array({0.0, 2.0, -1.0}), WeatherColor{0.0, 1.0, 0.0, 1.0}},
+        {"signed hex pairs", "#-1-1-1", white},
+        {"plus-signed hex pairs", "#+f+f+f", white},
+        {"no hash", "ff0000", white},
+        {"wrong length", "#fff", white},
+        {"list with text", Record::array({0.5, "x", 0.5}), white},
+        {"number", 3, white},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WeatherColor::from_record(c.value), c.expected) << c.name;
+}
+
 TEST(WeatherCatalog, FindReturnsTheFirstOfDuplicateIds) {
     const WeatherCatalog catalog = WeatherCatalog::from_record(
         Record{{"definitions", Record::array({def("rain", 2.0), def("rain", 5.0)})}});
