@@ -9,7 +9,8 @@ bool parse_hex_channel(const QString& text, int at, double& out) {
     // Two hex digits exactly: toInt alone would take a sign such as "-1".
     for (int i = at; i < at + 2; ++i) {
         const char16_t c = text.at(i).unicode();
-        const bool hex = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+        const bool hex =
+            (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
         if (!hex) return false;
     }
     bool ok = false;
