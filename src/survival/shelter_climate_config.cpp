@@ -31,7 +31,11 @@ ShelterClimateConfig ShelterClimateConfig::from_record(const Record& record) {
 
 std::optional<ShelterClimateConfig> ShelterClimateConfig::load(const QString& id) {
     const DataFile file = GameData::load(id);
-    if (!file.ok() || !file.record.is_object()) return std::nullopt;
+    if (!file.ok()) return std::nullopt;  // missing is the caller's call; malformed is logged
+    if (!file.record.is_object()) {
+        report_error(QStringLiteral("%1 is invalid: the file must hold a record").arg(id));
+        return std::nullopt;
+    }
     ShelterClimateConfig config = from_record(file.record);
     const QStringList errors = config.validation_errors();
     if (!errors.isEmpty()) {

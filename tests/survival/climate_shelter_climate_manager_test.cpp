@@ -442,15 +442,20 @@ TEST(ClimateConfig, InvalidOrBrokenFileIsRefused) {
     };
     write("bad", R"({"cold_health_penalty": -4})");
     write("broken", "[[[");
+    write("list", "[1, 0.5, 4]");
     const QString previous = GameData::root();
     GameData::set_root(root.path());
     ErrorLogCapture log;
     EXPECT_FALSE(ShelterClimateConfig::load("data/survival/bad"));
     EXPECT_FALSE(ShelterClimateConfig::load("data/survival/broken"));
     EXPECT_FALSE(ShelterClimateConfig::load("data/survival/missing"));
-    GameData::set_root(previous);
     ASSERT_FALSE(log.messages().isEmpty());
     EXPECT_TRUE(log.messages().at(0).contains("cold_health_penalty must be above 0 and at most 100"));
+    log.clear();
+    EXPECT_FALSE(ShelterClimateConfig::load("data/survival/list"));
+    GameData::set_root(previous);
+    EXPECT_EQ(log.messages(),
+              QStringList{"data/survival/list is invalid: the file must hold a record"});
 }
 
 }  // namespace

@@ -155,6 +155,7 @@ TEST(WeatherGameplayConfig, InvalidOrBrokenFileIsRefused) {
     write("bad_values", R"({"encounter_chance_per_danger": 0})");
     write("broken", "{\"encounter_chance_per_danger\": ");
     write("partial", R"({"monster_chance_per_danger": 0.1})");
+    write("list", "[0.14, 0.08]");
     const QString previous = GameData::root();
     GameData::set_root(root.path());
     ErrorLogCapture log;
@@ -162,6 +163,10 @@ TEST(WeatherGameplayConfig, InvalidOrBrokenFileIsRefused) {
     ASSERT_EQ(log.messages().size(), 1);
     EXPECT_TRUE(log.messages().at(0).contains("encounter_chance_per_danger must be > 0"));
     EXPECT_FALSE(WeatherGameplayConfig::load("data/weather/broken"));
+    log.clear();
+    EXPECT_FALSE(WeatherGameplayConfig::load("data/weather/list"));
+    EXPECT_EQ(log.messages(),
+              QStringList{"data/weather/list is invalid: the file must hold a record"});
     const auto partial = WeatherGameplayConfig::load("data/weather/partial");
     GameData::set_root(previous);
     ASSERT_TRUE(partial);
