@@ -62,6 +62,7 @@ TEST_F(MechanicTest, CrawlerBurstSkipsTheDodgeAndSlowsThePartyDown) {
 TEST_F(MechanicTest, HitOnSwellingCrawlerCancelsItForEightMore) {
     ASSERT_TRUE(start({"chen"}, {enemy_def("spore_crawler", 1000, 1, 100)}));
     ASSERT_TRUE(run_until([&] { return mech("spore_crawler").state == "telegraph"; }));
+    EXPECT_DOUBLE_EQ(mech("spore_crawler").telegraph_duration, 2.2);
     ASSERT_TRUE(run_until([&] { return count("resident_attack") == 1; }));
     EXPECT_DOUBLE_EQ(enemy("spore_crawler").health, 1000.0 - 6.0 - 8.0);
     EXPECT_EQ(count("mechanic_countered"), 1u);
@@ -107,6 +108,7 @@ TEST_F(MechanicTest, OnlyARealPistolShotBreaksTheShriek) {
         }
         // The third full bar at 3 s starts the shriek; chen's first shot lands inside it.
         ASSERT_TRUE(run_until([&] { return mech("nightwing_shrieker").state == "telegraph"; }));
+        EXPECT_DOUBLE_EQ(mech("nightwing_shrieker").telegraph_duration, 2.0);
         ASSERT_TRUE(run_until([&] { return count("resident_attack") == 1; }));
         EXPECT_EQ(count("mechanic_countered"), c.cancelled ? 1u : 0u);
         double bar = 0.0;  // chen's bar before the last step of the telegraph
@@ -191,6 +193,7 @@ TEST_F(MechanicTest, WardenStanceHalvesHitsAndHitsBack) {
 TEST_F(MechanicTest, WaitingOutTheStanceHoldsThePartyThenOpensIt) {
     ASSERT_TRUE(start({"chen", "lin"}, {enemy_def("warped_warden", 1000, 1, 10)}));
     ASSERT_TRUE(run_until([&] { return mech("warped_warden").state == "stance"; }));
+    EXPECT_DOUBLE_EQ(mech("warped_warden").telegraph_duration, 2.0);
     EXPECT_FALSE(combat.respond_to_mechanic("warped_warden", "brace"));
     ASSERT_TRUE(combat.respond_to_mechanic("warped_warden", "wait_opening"));
     EXPECT_EQ(rec::get_text(events.back(), "type"), "mechanic_response");
@@ -457,6 +460,39 @@ TEST_F(MechanicTest, AntibioticsPastAThresholdMeanItNeverFires) {
     EXPECT_EQ(rec::get_text(combat.result(), "outcome"), "victory");
     EXPECT_EQ(count("mechanic_telegraph"), 1u);
     EXPECT_EQ(count("mechanic_effect"), 0u);
+}
+
+TEST_F(MechanicTest, AntibioticsFromFortyToThirtyPercentSkipTheSecondDrain) {
+    add("pistol", 2);
+    add("pistol_ammo", 20);
+    add("baseball_bat", 1);
+    add("antibiotics", 1);
+    // 180 health, so the counter's 18 is 10 %. First round (lin and chen shoot, yun bare-handed,
+    // suri's bat) leaves 126; lin's next shot takes her to 108 (60 %) and starts the first drain,
+    // and chen, yun and suri bring her to 72 (40 %) before it lands.
+    ASSERT_TRUE(start({"chen", "lin", "suri", "yun"}, {enemy_def("hollow_mother", 180, 1, 1)}));
+    ASSERT_TRUE(combat.set_weapon("chen", "pistol"));
+    ASSERT_TRUE(combat.set_weapon("lin", "pistol"));
+    ASSERT_TRUE(combat.set_weapon("suri", "baseball_bat"));
+    ASSERT_EQ(fighter("yun").weapon_id, "unarmed");
+    ASSERT_TRUE(run_until([&] { return count("resident_attack") == 8; }));
+    ASSERT_EQ(mech("hollow_mother").state, "telegraph");
+    ASSERT_EQ(count("mechanic_telegraph"), 1u);
+    ASSERT_DOUBLE_EQ(enemy("hollow_mother").health, 72.0);
+
+    ASSERT_TRUE(combat.set_paused(true));
+    ASSERT_TRUE(combat.use_medical("antibiotics", "lin"));
+    EXPECT_DOUBLE_EQ(enemy("hollow_mother").health, 54.0);  // 30 %, past 35 % without a hit
+    EXPECT_EQ(mech("hollow_mother").state, "idle");
+    EXPECT_EQ(mech("hollow_mother").threshold_index, 1);
+    EXPECT_EQ(mech("hollow_mother").pending_triggers, 0);
+    ASSERT_TRUE(combat.set_paused(false));
+
+    run(60.0);
+    EXPECT_EQ(rec::get_text(combat.result(), "outcome"), "victory");
+    EXPECT_EQ(count("mechanic_telegraph"), 1u);
+    EXPECT_EQ(count("mechanic_effect"), 0u);
+    EXPECT_EQ(mech("hollow_mother").threshold_index, 1);
 }
 
 TEST_F(MechanicTest, AntibioticsThatKillTheMotherWinInsideTheRequest) {
