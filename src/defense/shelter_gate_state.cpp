@@ -24,7 +24,7 @@ bool ShelterGateState::apply_hall_room_level(int room_level) {
     const int old_max = max_durability();
     level = wanted;
     const int new_max = max_durability();
-    const qint64 raised = qint64(current_durability) + std::max(new_max - old_max, 0);
+    const qint64 raised = qint64(current_durability) + std::max<qint64>(qint64(new_max) - old_max, 0);
     current_durability = static_cast<int>(std::clamp<qint64>(raised, 0, std::max(new_max, 0)));
     const Record s = snapshot();
     emit gate_upgraded(s);
@@ -82,8 +82,10 @@ int ShelterGateState::apply_damage(int raw_damage) {
     // product up into the next point.
     const double scaled = double(raw_damage) * (1.0 - damage_reduction());
     const double rounded = std::ceil(scaled - APPROX_EPSILON);
+    // A reduction far below 0 from a bad record overflows to infinity: that is a huge hit, not
+    // the smallest one.
     const qint64 damage =
-        std::max<qint64>(1, std::isfinite(rounded) ? static_cast<qint64>(std::min(rounded, 1e15)) : 1);
+        std::isnan(rounded) ? 1 : static_cast<qint64>(std::clamp(rounded, 1.0, 1e15));
     const int removed = static_cast<int>(std::min<qint64>(damage, current_durability));
     current_durability -= removed;
     emit gate_changed(snapshot());

@@ -8,6 +8,7 @@
 #include "weather/weather_definition.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -69,13 +70,21 @@ Record ThreatManager::build_warning(qint64 absolute_day, const WeatherDefinition
         else
             text += kSeparator + QStringLiteral("能见度过低，规模难以判断");
     }
-    const qint64 since = absolute_day - last_event_absolute_day;
+    // A saved last event day is only checked for >= 0, so the difference can leave the
+    // 64-bit range; saturate rather than wrap.
+    qint64 since = 0;
+    if (__builtin_sub_overflow(absolute_day, last_event_absolute_day, &since))
+        since = absolute_day < last_event_absolute_day ? std::numeric_limits<qint64>::min()
+                                                       : std::numeric_limits<qint64>::max();
+    qint64 safe_days = 0;
+    if (__builtin_sub_overflow(qint64(c.minimum_safe_days), since, &safe_days))
+        safe_days = since < 0 ? std::numeric_limits<qint64>::max() : 0;
     Record w = Record::object();
     w["absolute_day"] = absolute_day;
     w["pressure"] = pressure;
     w["visibility_multiplier"] = visibility;
     w["text"] = to_std(text);
-    w["safe_days_remaining"] = std::max<qint64>(c.minimum_safe_days - since, 0);
+    w["safe_days_remaining"] = std::max<qint64>(safe_days, 0);
     return w;
 }
 
@@ -99,9 +108,12 @@ Record ThreatManager::advance_day(qint64 absolute_day, const WeatherDefinition* 
     if (absolute_day - last_event_absolute_day <= c.minimum_safe_days) return Record::object();
 
     // A warning level at 100 leaves no room above it; only pressure 100 itself then strikes.
-    const int span = MAX_PRESSURE - c.warning_pressure;
+    // In 64 bits: a data file may set the warning level anywhere in the 32-bit range.
+    const qint64 span = qint64(MAX_PRESSURE) - c.warning_pressure;
     const double chance =
-        span > 0 ? std::clamp(double(pressure - c.warning_pressure) / double(span), 0.0, 1.0) : 0.0;
+        span > 0
+            ? std::clamp(double(qint64(pressure) - c.warning_pressure) / double(span), 0.0, 1.0)
+            : 0.0;
     if (pressure < MAX_PRESSURE) {
         if (!(rng.randf() < chance)) return Record::object();
     }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 Record costs(std::initializer_list<std::pair<const char*, int>> items) {
@@ -320,6 +322,31 @@ TEST(GateSectionHostile, GarbageIsRefusedAndChangesNothing) {
         EXPECT_FALSE(gate.restore_state(Record::parse(text))) << text;
         EXPECT_EQ(gate.export_state(), before);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A data file's lists are only checked for length, so their values can be anything a 32-bit
+// number holds; the gate's arithmetic must not wrap on them.
+TEST(GateWithExtremeRecord, LevelRiseAndDamageStayInRange) {
+    GateConfig c;
+    c.max_durability_by_level = {0, -5, std::numeric_limits<int>::max()};
+    ShelterGateState gate;
+    gate.set_config(c);
+    gate.initialize();
+    ASSERT_TRUE(gate.is_broken());
+    ASSERT_TRUE(gate.apply_hall_room_level(2));
+    EXPECT_EQ(gate.current_durability, std::numeric_limits<int>::max());
+
+    GateConfig amplifying;
+    amplifying.damage_reduction_by_level = {0.0, -1.7e308, -1.7e308};
+    ShelterGateState weak;
+    weak.set_config(amplifying);
+    weak.initialize();
+    EXPECT_EQ(weak.apply_damage(2), 60);  // the product overflows: everything left, not one point
+    EXPECT_TRUE(weak.is_broken());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -575,6 +576,35 @@ TEST(ThreatSectionHostile, GarbageIsRefusedAndChangesNothing) {
         EXPECT_FALSE(threat.restore_state(parse(text))) << text;
         EXPECT_EQ(threat.export_state(), before);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Numbers a data file or a lone section can carry without failing their checks; the threat's
+// arithmetic must neither wrap nor lose the rule.
+TEST(ThreatExtremeValues, WarningLevelAtTheBottomOfTheRangeStillGivesAChance) {
+    ThreatConfig c = quiet_config();
+    c.warning_pressure = std::numeric_limits<int>::min();
+    c.minimum_safe_days = 0;
+    ASSERT_TRUE(c.validation_errors().isEmpty());
+    ThreatManager threat;
+    threat.set_config(c);
+    threat.initialize(SEED, 1);
+    threat.add_pressure(40, nullptr, 1);
+    // (64 + 2^31) / (100 + 2^31): all but certain.
+    EXPECT_FALSE(threat.advance_day(2, nullptr, nullptr, Record::object(), nullptr, {}, 0).empty());
+}
+
+TEST(ThreatExtremeValues, SafeDaysSaturateForAFarLastEventDay) {
+    ThreatManager threat;
+    threat.set_config(ThreatConfig{});
+    ASSERT_TRUE(threat.restore_state(
+        Record::parse(R"({"pressure": 0, "last_event_absolute_day": 9223372036854775807})"), false));
+    threat.add_pressure(5, nullptr, 1);
+    EXPECT_EQ(rec::get_int(threat.last_warning, "safe_days_remaining"),
+              std::numeric_limits<qint64>::max());
 }
 
 }  // namespace
