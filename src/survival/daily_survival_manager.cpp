@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -13,6 +14,19 @@ qint64 floor_div(qint64 a, qint64 b) {
     if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
     return q;
 }
+
+// Far above any real weather, low enough that every loss and unit count stays finite and fits.
+constexpr double MAX_WATER_MULTIPLIER = 1.0e6;
+// Unit sums saturate here instead of wrapping (a stock near the counter's top, a huge factor).
+constexpr qint64 MAX_UNITS = std::numeric_limits<int>::max();
+
+// A negative factor counts as 0; a broken or absurd one from a data file or a save is bounded.
+double sane_multiplier(double multiplier) {
+    if (std::isnan(multiplier) || multiplier < 0.0) return 0.0;
+    return std::min(multiplier, MAX_WATER_MULTIPLIER);
+}
+
+int saturated(qint64 units) { return int(std::clamp<qint64>(units, 0, MAX_UNITS)); }
 
 // Rounds up, but a product that is a whole number within the game's tolerance stays whole, so
 // 10 x 1.1 needs 11 units and not 12.
@@ -62,7 +76,7 @@ int DailySurvivalManager::policy_units(const QString& resource_id, const QString
     else
         return 0;
     if (resource_id == RESOURCE_WATER)
-        return round_up_units(units * std::max(water_consumption_multiplier, 0.0));
+        return round_up_units(units * sane_multiplier(water_consumption_multiplier));
     return units;
 }
 
@@ -79,10 +93,11 @@ int DailySurvivalManager::required_units(const QString& resource_id, const Recor
                                          double water_consumption_multiplier, int cook_count,
                                          int passive_food_reduction) const {
     if (!config || !policies.is_object()) return 0;
-    int total = 0;
-    for (auto it = policies.begin(); it != policies.end(); ++it) {
-        total += policy_units(resource_id, rec::to_text(it.value()), water_consumption_multiplier);
+    qint64 sum = 0;
+    for (auto it = policies.begin(); it != policies.end() && sum < MAX_UNITS; ++it) {
+        sum += policy_units(resource_id, rec::to_text(it.value()), water_consumption_multiplier);
     }
+    int total = saturated(sum);
     if (resource_id == RESOURCE_FOOD)
         total -= _food_units_saved(total, cook_count, passive_food_reduction);
     return total;
@@ -91,9 +106,9 @@ int DailySurvivalManager::required_units(const QString& resource_id, const Recor
 int DailySurvivalManager::available_units(const QString& resource_id,
                                           const InventoryManager* inventory) const {
     if (!config || inventory == nullptr) return 0;
-    int total = 0;
+    qint64 total = 0;
     for (const QString& item_id : _item_ids(resource_id)) total += inventory->get_quantity(item_id);
-    return total;
+    return saturated(total);
 }
 
 QStringList DailySurvivalManager::_eaters(const ResidentVitalsMap* vitals_by_resident) const {
@@ -121,12 +136,14 @@ void DailySurvivalManager::advance_time(qint64 start_total_minutes, qint64 end_t
     if (!config || inventory == nullptr || end_total_minutes <= start_total_minutes) return;
     // A waiting day blocks every later morning until the player resolves it.
     if (has_pending_shortage()) return;
-    const double multiplier = std::max(water_consumption_multiplier, 0.0);
+    const double multiplier = sane_multiplier(water_consumption_multiplier);
     const int cooks = std::max(cook_count, 0);
     const int passive = std::max(passive_food_reduction, 0);
     const qint64 first_day =
         std::max<qint64>(1, floor_div(start_total_minutes, MINUTES_PER_DAY) + 1);
     const qint64 final_day = floor_div(end_total_minutes, MINUTES_PER_DAY) + 1;
+    // Checked before adding one: a restored day at the top of its range must not wrap.
+    if (last_settled_absolute_day >= final_day) return;
     for (qint64 day = std::max(first_day, last_settled_absolute_day + 1); day <= final_day; ++day) {
         const qint64 minute = (day - 1) * MINUTES_PER_DAY + SETTLEMENT_MINUTE;
         if (minute <= start_total_minutes || minute > end_total_minutes) continue;
@@ -284,7 +301,7 @@ bool DailySurvivalManager::resolve_pending(const Record& policies_by_resource) {
     const ResidentVitalsMap* vitals = pending_vitals_;
     const qint64 day = rec::get_int(pending_shortage, "absolute_day");
     const double multiplier =
-        std::max(rec::get_real(pending_shortage, "water_consumption_multiplier", 1.0), 0.0);
+        sane_multiplier(rec::get_real(pending_shortage, "water_consumption_multiplier", 1.0));
     const int cooks = int(std::clamp<qint64>(rec::get_int(pending_shortage, "cook_count"), 0, 1000));
     const int passive =
         int(std::clamp<qint64>(rec::get_int(pending_shortage, "passive_food_reduction"), 0, 1000));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -432,4 +434,43 @@ TEST(RationSection, ValidationNamesEachBadKey) {
     EXPECT_FALSE(manager.restore_state(Record::parse(cases[5].json), nullptr, nullptr));
     EXPECT_EQ(manager.last_settled_absolute_day, 7);
     EXPECT_FALSE(manager.has_pending_shortage());
+}
+
+TEST_F(Rations, HugeStockAndFactorsSaturateInsteadOfWrapping) {
+    ResidentVitals* lin = add_resident("lin");
+    stock("clean_water", 10);
+    // Two stacks at the counter's top: their sum must not wrap into a shortage.
+    stock("canned_food", std::numeric_limits<int>::max());
+    stock("dried_meat", std::numeric_limits<int>::max());
+    EXPECT_EQ(manager.available_units("food", &inventory), std::numeric_limits<int>::max());
+    advance(at(1, 8), at(2, 6));
+    EXPECT_EQ(settled_days, QList<qint64>{2});
+    EXPECT_TRUE(shortages.empty());
+
+    // A saved shortage from a weather with an absurd water factor: a reduced water ration then
+    // needs far more than the stock and is refused; withholding settles with finite vitals.
+    Record state = manager.export_state();
+    Record pending = Record::parse(R"({"absolute_day": 3, "resident_ids": ["lin"],
+        "water_consumption_multiplier": 1e308, "cook_count": 0, "passive_food_reduction": 0,
+        "food_units_saved": 0, "available": {"water": 10, "food": 4},
+        "normal_required": {"water": 2147483647, "food": 2}, "shortage": {"water": true, "food": false},
+        "policy_units": {"water": {"normal": 2147483647, "conserve": 2147483647, "withhold": 0},
+                         "food": {"normal": 2, "conserve": 1, "withhold": 0}}})");
+    state["pending_shortage"] = pending;
+    DailySurvivalManager loaded;
+    loaded.set_config(DailySurvivalConfig{});
+    ASSERT_TRUE(loaded.restore_state(state, &inventory, &vitals));
+    const int water_before = inventory.get_quantity("clean_water");
+    EXPECT_FALSE(loaded.resolve_pending(allocation(policies({{"lin", "conserve"}}), Record::object())));
+    EXPECT_EQ(inventory.get_quantity("clean_water"), water_before);
+    ASSERT_TRUE(loaded.resolve_pending(allocation(policies({{"lin", "withhold"}}), Record::object())));
+    EXPECT_TRUE(std::isfinite(lin->hydration));
+    EXPECT_DOUBLE_EQ(lin->hydration, 0);
+
+    // A settled day at the top of its range settles nothing more.
+    state = manager.export_state();
+    state["last_settled_absolute_day"] = std::numeric_limits<qint64>::max();
+    ASSERT_TRUE(loaded.restore_state(state, &inventory, &vitals));
+    loaded.advance_time(at(3, 8), at(9, 8), 1.0, &inventory, &vitals);
+    EXPECT_EQ(loaded.last_settled_absolute_day, std::numeric_limits<qint64>::max());
 }
