@@ -409,6 +409,19 @@ TEST_F(MechanicTest, BracedPounceHitsTheStrongestForLess) {
     EXPECT_FALSE(mech("wasteland_dog").countered);
 }
 
+TEST_F(MechanicTest, DangerSenseDodgesTheFirstPounceOnly) {
+    ASSERT_TRUE(
+        start({"chen"}, {enemy_def("wasteland_dog", 1000, 10, 100)}, {{"chen", "danger_sense"}}));
+    ASSERT_TRUE(run_until([&] { return count("ability_dodge") == 1; }));
+    EXPECT_DOUBLE_EQ(vitals["chen"]->health, 100.0);
+    EXPECT_EQ(count("enemy_attack"), 0u);
+    EXPECT_DOUBLE_EQ(enemy("wasteland_dog").action, 0.0);  // the pounce was spent all the same
+    EXPECT_EQ(mech("wasteland_dog").state, "idle");
+    ASSERT_TRUE(run_until([&] { return count("enemy_attack") == 1; }));
+    EXPECT_DOUBLE_EQ(vitals["chen"]->health, 84.0);
+    EXPECT_EQ(count("ability_dodge"), 1u);
+}
+
 // ---- hollow mother -----------------------------------------------------------------------
 
 TEST_F(MechanicTest, DrainTakesSixPercentCappedAtSixAndHealsTheMother) {
