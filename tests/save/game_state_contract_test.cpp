@@ -50,6 +50,8 @@ TEST(GameStateContract, EmptySnapshotHasEverySectionAndAllResidents) {
 
 TEST(GameStateContract, NormalizingNothingGivesTheDefaults) {
     EXPECT_EQ(C::normalized_snapshot(Record::object()), C::empty_snapshot());
+    // A default record is null in the JSON library; it still means an empty save.
+    EXPECT_EQ(C::normalized_snapshot({}), C::empty_snapshot());
 }
 
 TEST(GameStateContract, CompletionMergesObjectsButNeverLists) {
