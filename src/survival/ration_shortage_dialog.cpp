@@ -205,10 +205,10 @@ int RationShortageDialog::_policy_units(const QString& resource_id, const QStrin
     return int(std::clamp<qint64>(rec::get_int(units, to_std(policy_id)), 0, 1000000));
 }
 
-int RationShortageDialog::effective_usage(const QString& resource_id, int raw_units) const {
+qint64 RationShortageDialog::effective_usage(const QString& resource_id, qint64 raw_units) const {
     if (resource_id != QStringLiteral("food") || raw_units <= 1) return raw_units;
     const qint64 saved = std::max<qint64>(rec::get_int(current_report, "food_units_saved"), 0);
-    return raw_units - int(std::min<qint64>(saved, raw_units - 1));
+    return raw_units - std::min<qint64>(saved, raw_units - 1);
 }
 
 void RationShortageDialog::show_shortage(const Record& report, const QMap<QString, QString>& names) {
@@ -291,12 +291,12 @@ void RationShortageDialog::_choose_initial_policies(const QString& resource_id) 
     const qint64 available =
         rec::get_int(rec::get_record(current_report, "available"), key);
     Record& chosen = selections[key];
-    if (effective_usage(resource_id, conserve * int(resident_ids.size())) <= available) {
+    if (effective_usage(resource_id, qint64(conserve) * resident_ids.size()) <= available) {
         for (const QString& id : resident_ids) chosen[to_std(id)] = "conserve";
         return;
     }
     // Conserve greedily in report order; whoever would push past the stock keeps withhold.
-    int running = 0;
+    qint64 running = 0;
     for (const QString& id : resident_ids) {
         if (effective_usage(resource_id, running + conserve) > available) break;
         chosen[to_std(id)] = "conserve";
@@ -338,7 +338,7 @@ void RationShortageDialog::_refresh() {
     for (const QString& resource : RESOURCE_IDS) {
         const std::string key = to_std(resource);
         const Record chosen = rec::get_record(selections, key);
-        int raw = 0;
+        qint64 raw = 0;  // wide: a saved report may hold many residents and big unit counts
         for (auto it = chosen.begin(); it != chosen.end(); ++it) {
             const QString resident_id = to_qstring(it.key());
             const QString policy = rec::to_text(it.value());
@@ -348,7 +348,7 @@ void RationShortageDialog::_refresh() {
                     _style_policy_button(button, candidate == policy);
             }
         }
-        const int usage = effective_usage(resource, raw);
+        const qint64 usage = effective_usage(resource, raw);
         const qint64 available = rec::get_int(rec::get_record(current_report, "available"), key);
         QLabel* line = sections_[resource].usage;
         if (_is_short(resource)) {

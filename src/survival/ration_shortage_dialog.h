@@ -43,7 +43,7 @@ public:
                        const QString& policy_id);
     Record get_selected_policies() const { return selections; }
     // The units the allocation takes from stock for a raw sum, the kitchen saving included.
-    int effective_usage(const QString& resource_id, int raw_units) const;
+    qint64 effective_usage(const QString& resource_id, qint64 raw_units) const;
 
     QPushButton* policy_button(const QString& resource_id, const QString& resident_id,
                                const QString& policy_id) const;
