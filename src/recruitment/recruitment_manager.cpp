@@ -101,9 +101,11 @@ Record RecruitmentManager::advance_day(qint64 absolute_day) {
         if (!(_roll_real(salt) < _config().visitor_base_chance)) return Record::object();
     }
     const QString candidate = _choose_candidate(31013u + 101u * u(current_absolute_day));
-    pending_visitor = _candidate_record(candidate, kSourceVisitor);
-    emit visitor_arrived(pending_visitor);
-    return pending_visitor;
+    // Listeners get a copy of their own: one may answer the visitor before it returns.
+    const Record visitor = _candidate_record(candidate, kSourceVisitor);
+    pending_visitor = visitor;
+    emit visitor_arrived(visitor);
+    return visitor;
 }
 
 int RecruitmentManager::_capacity(int bed_capacity_override) const {
@@ -190,10 +192,11 @@ Record RecruitmentManager::scan_signal(qint64 absolute_day) {
             locations.value(static_cast<int>(std::clamp<qint64>(index, 0, locations.size() - 1)));
     }
     const QString candidate = _choose_candidate(31013u + 7001u + 97u * u(scan_count));
-    pending_signal = _candidate_record(candidate, kSourceRadio, location);
+    const Record signal = _candidate_record(candidate, kSourceRadio, location);
+    pending_signal = signal;
     scan_count += 1;
     last_scan_day = current_absolute_day;
-    emit signal_found(pending_signal);
+    emit signal_found(signal);
     return result(true, "ok", _config().scan_pressure_cost);
 }
 
@@ -234,9 +237,10 @@ bool RecruitmentManager::discover_search_candidate(const QString& location_id,
         _roll_real(meet_salt) >= _config().search_candidate_chance)
         return false;
     const QString candidate = _choose_candidate(31013u + 17011u + 211u * u(search_count));
-    pending_visitor = _candidate_record(candidate, kSourceSearch, location_id);
+    const Record survivor = _candidate_record(candidate, kSourceSearch, location_id);
+    pending_visitor = survivor;
     searches_since_candidate = 0;
-    emit visitor_arrived(pending_visitor);
+    emit visitor_arrived(survivor);
     return true;
 }
 

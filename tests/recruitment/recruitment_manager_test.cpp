@@ -133,6 +133,32 @@ TEST(Recruitment, AnsweredVisitorStartsTheGap) {
     EXPECT_EQ(rec::get_text(m->pending_visitor, "resident_id"), "yun");  // refused ones come again
 }
 
+TEST(Recruitment, ListenersGetACopyTheyMayAnswerAt) {
+    // A listener that answers at once must still see, and the caller still get, the event.
+    auto m = started();
+    QStringList seen;
+    QObject::connect(m.get(), &RecruitmentManager::visitor_arrived, [&](const Record& visitor) {
+        m->refuse_visitor();
+        seen << rec::get_text(visitor, "resident_id");
+    });
+    QObject::connect(m.get(), &RecruitmentManager::signal_found, [&](const Record& signal) {
+        m->abandon_signal();
+        seen << rec::get_text(signal, "location_id");
+    });
+    Record returned;
+    for (qint64 day = 3; day <= 6 && returned.empty(); ++day) returned = m->advance_day(day);
+    EXPECT_EQ(rec::get_text(returned, "resident_id"), "yun");
+    EXPECT_TRUE(m->pending_visitor.empty());
+    ASSERT_TRUE(rec::get_flag(m->scan_signal(m->current_absolute_day), "success"));
+    bool met = false;
+    for (qint64 day = 20; day < 23 && !met; ++day)
+        met = m->discover_search_candidate("apartment", day);
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen[0], "yun");
+    EXPECT_TRUE(shipped()->signal_location_ids.contains(seen[1]));
+    EXPECT_EQ(seen[2], "yun");
+}
+
 TEST(Recruitment, AcceptNeedsABedWaterAndFoodAndConsumesNothing) {
     auto m = started();
     bring_visitor(*m);
