@@ -84,9 +84,9 @@ int DailySurvivalManager::_food_units_saved(int food_units, int cook_count,
                                             int passive_food_reduction) const {
     if (!config || food_units <= 1) return 0;
     const int cooks = std::min(std::max(cook_count, 0), config->maximum_effective_cooks);
-    const int reduction =
-        cooks * config->food_units_saved_per_cook + std::max(passive_food_reduction, 0);
-    return std::min(reduction, food_units - 1);
+    const qint64 reduction = qint64(cooks) * config->food_units_saved_per_cook +
+                             std::max(passive_food_reduction, 0);
+    return int(std::min<qint64>(reduction, food_units - 1));
 }
 
 int DailySurvivalManager::required_units(const QString& resource_id, const Record& policies,
@@ -302,9 +302,8 @@ bool DailySurvivalManager::resolve_pending(const Record& policies_by_resource) {
     const qint64 day = rec::get_int(pending_shortage, "absolute_day");
     const double multiplier =
         sane_multiplier(rec::get_real(pending_shortage, "water_consumption_multiplier", 1.0));
-    const int cooks = int(std::clamp<qint64>(rec::get_int(pending_shortage, "cook_count"), 0, 1000));
-    const int passive =
-        int(std::clamp<qint64>(rec::get_int(pending_shortage, "passive_food_reduction"), 0, 1000));
+    const int cooks = saturated(rec::get_int(pending_shortage, "cook_count"));
+    const int passive = saturated(rec::get_int(pending_shortage, "passive_food_reduction"));
     const Record shortage = rec::get_record(pending_shortage, "shortage");
     const QStringList eaters = _eaters(vitals);
 

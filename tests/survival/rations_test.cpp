@@ -193,6 +193,7 @@ TEST_F(Rations, RequiredUnitsRoundsWaterPerResidentAndCapsTheKitchen) {
         {three_normal, 2, 0, 5},                            // only one cook counts
         {three_normal, -3, -1, 6},                          // negatives count as 0
         {three_normal, 1, 2, 3},
+        {three_normal, 1, std::numeric_limits<int>::max(), 1},  // a huge saving is still capped
         {policies({{"a", "withhold"}, {"b", "mystery"}}), 1, 0, 0},
         {Record::object(), 1, 1, 0},
     };
