@@ -23,6 +23,13 @@ double visibility_of(const WeatherDefinition* weather) {
     return weather->modifiers->visibility_multiplier;
 }
 
+// a − b, held at the 64-bit ends instead of wrapping.
+qint64 saturating_sub(qint64 a, qint64 b) {
+    qint64 out = 0;
+    if (!__builtin_sub_overflow(a, b, &out)) return out;
+    return a < b ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+}
+
 Record units_record(const std::vector<std::pair<QString, int>>& entries) {
     Record r = Record::object();
     for (const auto& [id, units] : entries) r[to_std(id)] = units;
@@ -71,14 +78,9 @@ Record ThreatManager::build_warning(qint64 absolute_day, const WeatherDefinition
             text += kSeparator + QStringLiteral("能见度过低，规模难以判断");
     }
     // A saved last event day is only checked for >= 0, so the difference can leave the
-    // 64-bit range; saturate rather than wrap.
-    qint64 since = 0;
-    if (__builtin_sub_overflow(absolute_day, last_event_absolute_day, &since))
-        since = absolute_day < last_event_absolute_day ? std::numeric_limits<qint64>::min()
-                                                       : std::numeric_limits<qint64>::max();
-    qint64 safe_days = 0;
-    if (__builtin_sub_overflow(qint64(c.minimum_safe_days), since, &safe_days))
-        safe_days = since < 0 ? std::numeric_limits<qint64>::max() : 0;
+    // 64-bit range.
+    const qint64 since = saturating_sub(absolute_day, last_event_absolute_day);
+    const qint64 safe_days = saturating_sub(c.minimum_safe_days, since);
     Record w = Record::object();
     w["absolute_day"] = absolute_day;
     w["pressure"] = pressure;
@@ -105,7 +107,8 @@ Record ThreatManager::advance_day(qint64 absolute_day, const WeatherDefinition* 
     last_warning = build_warning(absolute_day, weather);
     emit warning_changed(last_warning);
 
-    if (absolute_day - last_event_absolute_day <= c.minimum_safe_days) return Record::object();
+    if (saturating_sub(absolute_day, last_event_absolute_day) <= c.minimum_safe_days)
+        return Record::object();
 
     // A warning level at 100 leaves no room above it; only pressure 100 itself then strikes.
     // In 64 bits: a data file may set the warning level anywhere in the 32-bit range.
