@@ -22,7 +22,9 @@ public:
     const QStringList& ids() const { return ids_; }
     int size() const { return ids_.size(); }
     bool contains(const QString& id) const { return values_.contains(id); }
-    T value(const QString& id, const T& fallback = T()) const { return values_.value(id, fallback); }
+    T value(const QString& id, const T& fallback = T()) const {
+        return values_.value(id, fallback);
+    }
     QMap<QString, T> to_map() const {
         QMap<QString, T> map;
         for (auto it = values_.begin(); it != values_.end(); ++it) map.insert(it.key(), it.value());
@@ -61,7 +63,8 @@ public:
     static Record new_metadata_map();
     // A join replaces the entry with a fresh built-in copy and records the join day, at least 1.
     // Returns false for an id outside the roster.
-    static bool record_join(Record& metadata, const QString& resident_id, qint64 joined_absolute_day);
+    static bool record_join(Record& metadata, const QString& resident_id,
+                            qint64 joined_absolute_day);
     // Puts the built-in entry back (join day 1). Returns false for an id outside the roster.
     static bool reset_entry(Record& metadata, const QString& resident_id);
 };

@@ -132,23 +132,23 @@ public:
           {QStringLiteral("warehouse_center"), QPointF(0.58f, 0.76f), QStringLiteral("yun")}}}};
     // Their lying picture lies across the bed, so the point put on a bed slot depends on the bed.
     inline static const QStringList DIAGONAL_SLEEP_RESIDENT_IDS = {
-        QStringLiteral("lin"),     QStringLiteral("yun"),      QStringLiteral("suri"),
-        QStringLiteral("yecheng"), QStringLiteral("luowei"),   QStringLiteral("mia"),
-        QStringLiteral("shenyao"), QStringLiteral("qiaoan"),   QStringLiteral("naluo"),
-        QStringLiteral("yeshu"),   QStringLiteral("zhuangnian"), QStringLiteral("guye"),
-        QStringLiteral("suming"),  QStringLiteral("vierona"),  QStringLiteral("xuetang"),
-        QStringLiteral("chengbai"), QStringLiteral("suying"),  QStringLiteral("hezhan")};
+        QStringLiteral("lin"),      QStringLiteral("yun"),        QStringLiteral("suri"),
+        QStringLiteral("yecheng"),  QStringLiteral("luowei"),     QStringLiteral("mia"),
+        QStringLiteral("shenyao"),  QStringLiteral("qiaoan"),     QStringLiteral("naluo"),
+        QStringLiteral("yeshu"),    QStringLiteral("zhuangnian"), QStringLiteral("guye"),
+        QStringLiteral("suming"),   QStringLiteral("vierona"),    QStringLiteral("xuetang"),
+        QStringLiteral("chengbai"), QStringLiteral("suying"),     QStringLiteral("hezhan")};
     // The 18 recruitable residents' profiles, in roster order.
     inline static const QStringList CANDIDATE_PROFILE_PATHS = {
-        QStringLiteral("data/residents/suri"),     QStringLiteral("data/residents/yecheng"),
-        QStringLiteral("data/residents/luowei"),   QStringLiteral("data/residents/mia"),
-        QStringLiteral("data/residents/yuexiao"),  QStringLiteral("data/residents/huoyan"),
-        QStringLiteral("data/residents/shenyao"),  QStringLiteral("data/residents/qiaoan"),
-        QStringLiteral("data/residents/naluo"),    QStringLiteral("data/residents/yeshu"),
+        QStringLiteral("data/residents/suri"),       QStringLiteral("data/residents/yecheng"),
+        QStringLiteral("data/residents/luowei"),     QStringLiteral("data/residents/mia"),
+        QStringLiteral("data/residents/yuexiao"),    QStringLiteral("data/residents/huoyan"),
+        QStringLiteral("data/residents/shenyao"),    QStringLiteral("data/residents/qiaoan"),
+        QStringLiteral("data/residents/naluo"),      QStringLiteral("data/residents/yeshu"),
         QStringLiteral("data/residents/zhuangnian"), QStringLiteral("data/residents/guye"),
-        QStringLiteral("data/residents/suming"),   QStringLiteral("data/residents/vierona"),
-        QStringLiteral("data/residents/xuetang"),  QStringLiteral("data/residents/chengbai"),
-        QStringLiteral("data/residents/suying"),   QStringLiteral("data/residents/hezhan")};
+        QStringLiteral("data/residents/suming"),     QStringLiteral("data/residents/vierona"),
+        QStringLiteral("data/residents/xuetang"),    QStringLiteral("data/residents/chengbai"),
+        QStringLiteral("data/residents/suying"),     QStringLiteral("data/residents/hezhan")};
 
     // Overflow slot n of a task: "<task>_overflow_<n>" on a four-column grid.
     static TaskSlot overflow_slot(const QString& task_id, int n);

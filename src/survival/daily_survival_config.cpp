@@ -60,7 +60,8 @@ QStringList DailySurvivalConfig::validation_errors() const {
     check_range(errors, "normal_recovery_ratio", normal_recovery_ratio, 0.0, 1.0);
     check_range(errors, "conserve_recovery_ratio", conserve_recovery_ratio, 0.0, 1.0);
     if (!(conserve_recovery_ratio < normal_recovery_ratio))
-        errors.append(QStringLiteral("conserve_recovery_ratio must be below normal_recovery_ratio"));
+        errors.append(
+            QStringLiteral("conserve_recovery_ratio must be below normal_recovery_ratio"));
     check_range(errors, "food_units_saved_per_cook", food_units_saved_per_cook, 0, 10);
     check_range(errors, "maximum_effective_cooks", maximum_effective_cooks, 1, 10);
     check_ids(errors, "water_item_ids", water_item_ids);

@@ -11,7 +11,8 @@
 
 class DailySurvivalConfig {
 public:
-    inline static const QString DEFAULT_PATH = QStringLiteral("data/survival/daily_survival_config");
+    inline static const QString DEFAULT_PATH =
+        QStringLiteral("data/survival/daily_survival_config");
 
     double hydration_loss = 18.0;
     double satiety_loss = 14.0;

@@ -84,8 +84,8 @@ int DailySurvivalManager::_food_units_saved(int food_units, int cook_count,
                                             int passive_food_reduction) const {
     if (!config || food_units <= 1) return 0;
     const int cooks = std::min(std::max(cook_count, 0), config->maximum_effective_cooks);
-    const qint64 reduction = qint64(cooks) * config->food_units_saved_per_cook +
-                             std::max(passive_food_reduction, 0);
+    const qint64 reduction =
+        qint64(cooks) * config->food_units_saved_per_cook + std::max(passive_food_reduction, 0);
     return int(std::min<qint64>(reduction, food_units - 1));
 }
 
@@ -326,8 +326,8 @@ bool DailySurvivalManager::resolve_pending(const Record& policies_by_resource) {
             effective[to_std(id)] = to_std(policy);
         }
         allocation[key] = effective;
-        const int need = required_units(resource, effective,
-                                        resource == RESOURCE_WATER ? multiplier : 1.0, cooks, passive);
+        const int need = required_units(
+            resource, effective, resource == RESOURCE_WATER ? multiplier : 1.0, cooks, passive);
         if (need > available_units(resource, inventory)) {
             if (is_short)
                 over_stock = true;
@@ -411,13 +411,15 @@ void check_pending_shortage(const Record& pending, QStringList& errors) {
     for (const char* resource : {"water", "food"}) {
         const Record* per_policy = rec::find(*units, resource);
         if (per_policy == nullptr || !per_policy->is_object()) {
-            errors.append(prefix + QStringLiteral("policy_units.%1 must be a Dictionary").arg(resource));
+            errors.append(prefix +
+                          QStringLiteral("policy_units.%1 must be a Dictionary").arg(resource));
             continue;
         }
         for (const char* policy : {"normal", "conserve", "withhold"}) {
             if (!is_whole_at_least(rec::find(*per_policy, policy), 0)) {
-                errors.append(prefix +
-                              QStringLiteral("policy_units.%1.%2 must be >= 0").arg(resource, policy));
+                errors.append(
+                    prefix +
+                    QStringLiteral("policy_units.%1.%2 must be >= 0").arg(resource, policy));
             }
         }
     }
@@ -429,7 +431,8 @@ QStringList DailySurvivalManager::state_validation_errors(const Record& state) {
     QStringList errors;
     const Record* day = rec::find(state, "last_settled_absolute_day");
     const qint64 last_day = (day != nullptr && rec::is_number(*day)) ? rec::to_int(*day) : -1;
-    if (last_day < 0) errors.append(QStringLiteral("daily_survival.last_settled_absolute_day must be >= 0"));
+    if (last_day < 0)
+        errors.append(QStringLiteral("daily_survival.last_settled_absolute_day must be >= 0"));
     const char* maps[] = {"last_policy_by_resource", "pending_shortage", "last_report"};
     for (const char* key : maps) {
         const Record* value = rec::find(state, key);

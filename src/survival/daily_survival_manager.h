@@ -24,12 +24,13 @@ public:
     static constexpr int MINUTES_PER_DAY = 1440;
     inline static const QString RESOURCE_WATER = QStringLiteral("water");
     inline static const QString RESOURCE_FOOD = QStringLiteral("food");
-    inline static const QStringList RESOURCE_IDS = {QStringLiteral("water"), QStringLiteral("food")};
+    inline static const QStringList RESOURCE_IDS = {QStringLiteral("water"),
+                                                    QStringLiteral("food")};
     inline static const QString POLICY_NORMAL = QStringLiteral("normal");
     inline static const QString POLICY_CONSERVE = QStringLiteral("conserve");
     inline static const QString POLICY_WITHHOLD = QStringLiteral("withhold");
-    inline static const QStringList POLICY_IDS = {QStringLiteral("normal"), QStringLiteral("conserve"),
-                                                  QStringLiteral("withhold")};
+    inline static const QStringList POLICY_IDS = {
+        QStringLiteral("normal"), QStringLiteral("conserve"), QStringLiteral("withhold")};
 
     explicit DailySurvivalManager(QObject* parent = nullptr);
 
@@ -39,8 +40,8 @@ public:
 
     // Read freely; changed only by the operations below.
     qint64 last_settled_absolute_day = 0;
-    Record last_report = Record::object();         // RationReport; empty before the first morning
-    Record pending_shortage = Record::object();    // RationShortageReport; empty when none waits
+    Record last_report = Record::object();       // RationReport; empty before the first morning
+    Record pending_shortage = Record::object();  // RationShortageReport; empty when none waits
     Record last_policy_by_resource = empty_allocation();  // RationAllocation of the last morning
 
     bool has_pending_shortage() const { return !pending_shortage.empty(); }
@@ -89,7 +90,8 @@ private:
     bool _prepare_day(qint64 absolute_day, double multiplier, InventoryManager* inventory,
                       const ResidentVitalsMap* vitals_by_resident, int cook_count,
                       int passive_food_reduction);
-    Record _shortage_report(qint64 absolute_day, double multiplier, const InventoryManager* inventory,
+    Record _shortage_report(qint64 absolute_day, double multiplier,
+                            const InventoryManager* inventory,
                             const ResidentVitalsMap* vitals_by_resident, int cook_count,
                             int passive_food_reduction) const;
     void _settle(qint64 absolute_day, double multiplier, const Record& allocation,

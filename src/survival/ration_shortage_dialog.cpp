@@ -58,7 +58,8 @@ QString capitalised(const QString& id) {
     return id.left(1).toUpper() + id.mid(1);
 }
 
-QString button_key(const QString& resource_id, const QString& resident_id, const QString& policy_id) {
+QString button_key(const QString& resource_id, const QString& resident_id,
+                   const QString& policy_id) {
     return resource_id + QLatin1Char(':') + resident_id + QLatin1Char(':') + policy_id;
 }
 
@@ -155,9 +156,10 @@ void RationShortageDialog::_build() {
     confirm_button_->setFont(pixel_font(BUTTON_TEXT));
     confirm_button_->setMinimumHeight(BUTTON_HEIGHT);
     confirm_button_->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; background-color: %2; border: 2px solid %3; "
-                       "border-radius: 10px; padding: 0 24px; }"
-                       "QPushButton:disabled { color: %4; border-color: %5; background-color: %6; }")
+        QStringLiteral(
+            "QPushButton { color: %1; background-color: %2; border: 2px solid %3; "
+            "border-radius: 10px; padding: 0 24px; }"
+            "QPushButton:disabled { color: %4; border-color: %5; background-color: %6; }")
             .arg(TEXT, SELECTED_BACKGROUND, BRASS, MUTED, UNSELECTED_BORDER, LIGHT_SURFACE));
     connect(confirm_button_, &QPushButton::clicked, this,
             [this] { emit allocation_confirmed(get_selected_policies()); });
@@ -176,7 +178,8 @@ void RationShortageDialog::_fit_parent() {
     QWidget* host = parentWidget();
     if (host == nullptr) return;
     setGeometry(host->rect());
-    panel_->setFixedWidth(std::max(PANEL_MIN_WIDTH, std::min(host->width() - 2 * 40, PANEL_MAX_WIDTH)));
+    panel_->setFixedWidth(
+        std::max(PANEL_MIN_WIDTH, std::min(host->width() - 2 * 40, PANEL_MAX_WIDTH)));
     // The rows scroll once the panel would outgrow the screen.
     const int wanted = scroll_->widget()->sizeHint().height();
     scroll_->setFixedHeight(wanted);
@@ -199,9 +202,10 @@ bool RationShortageDialog::_is_short(const QString& resource_id) const {
     return rec::get_flag(rec::get_record(current_report, "shortage"), to_std(resource_id));
 }
 
-int RationShortageDialog::_policy_units(const QString& resource_id, const QString& policy_id) const {
-    const Record units = rec::get_record(rec::get_record(current_report, "policy_units"),
-                                         to_std(resource_id));
+int RationShortageDialog::_policy_units(const QString& resource_id,
+                                        const QString& policy_id) const {
+    const Record units =
+        rec::get_record(rec::get_record(current_report, "policy_units"), to_std(resource_id));
     return int(std::clamp<qint64>(rec::get_int(units, to_std(policy_id)), 0, 1000000));
 }
 
@@ -211,7 +215,8 @@ qint64 RationShortageDialog::effective_usage(const QString& resource_id, qint64 
     return raw_units - std::min<qint64>(saved, raw_units - 1);
 }
 
-void RationShortageDialog::show_shortage(const Record& report, const QMap<QString, QString>& names) {
+void RationShortageDialog::show_shortage(const Record& report,
+                                         const QMap<QString, QString>& names) {
     current_report = report.is_object() ? report : Record::object();
     resident_names = names;
     selections = Record::object();
@@ -244,7 +249,8 @@ void RationShortageDialog::_rebuild_section(const QString& resource_id) {
             ++it;
     }
 
-    QLabel* heading = make_label(resource_label(resource_id) + QStringLiteral("分配"), HEADING_TEXT, BRASS);
+    QLabel* heading =
+        make_label(resource_label(resource_id) + QStringLiteral("分配"), HEADING_TEXT, BRASS);
     heading->setObjectName(capitalised(resource_id) + QStringLiteral("Heading"));
     section.layout->insertWidget(0, heading);
     heading->show();  // counts in the layout before the dialog is shown
@@ -264,14 +270,14 @@ void RationShortageDialog::_rebuild_section(const QString& resource_id) {
         row_layout->addWidget(name, 1);
         for (const QString& policy : POLICY_IDS) {
             auto* button = new QPushButton(policy_label(policy), row);
-            button->setObjectName(resource_id + QLatin1Char('_') + resident_id + QLatin1Char('_') + policy);
+            button->setObjectName(resource_id + QLatin1Char('_') + resident_id + QLatin1Char('_') +
+                                  policy);
             button->setFont(pixel_font(BUTTON_TEXT));
             button->setFixedHeight(BUTTON_HEIGHT);
             button->setEnabled(is_short);
-            connect(button, &QPushButton::clicked, this,
-                    [this, resource_id, resident_id, policy] {
-                        select_policy(resource_id, resident_id, policy);
-                    });
+            connect(button, &QPushButton::clicked, this, [this, resource_id, resident_id, policy] {
+                select_policy(resource_id, resident_id, policy);
+            });
             row_layout->addWidget(button, 1);
             buttons_.insert(button_key(resource_id, resident_id, policy), button);
         }
@@ -288,8 +294,7 @@ void RationShortageDialog::_choose_initial_policies(const QString& resource_id) 
     const std::string key = to_std(resource_id);
     const QStringList resident_ids = rec::get_string_list(current_report, "resident_ids");
     const int conserve = _policy_units(resource_id, QStringLiteral("conserve"));
-    const qint64 available =
-        rec::get_int(rec::get_record(current_report, "available"), key);
+    const qint64 available = rec::get_int(rec::get_record(current_report, "available"), key);
     Record& chosen = selections[key];
     if (effective_usage(resource_id, qint64(conserve) * resident_ids.size()) <= available) {
         for (const QString& id : resident_ids) chosen[to_std(id)] = "conserve";
@@ -344,7 +349,8 @@ void RationShortageDialog::_refresh() {
             const QString policy = rec::to_text(it.value());
             raw += _policy_units(resource, policy);
             for (const QString& candidate : POLICY_IDS) {
-                if (QPushButton* button = buttons_.value(button_key(resource, resident_id, candidate)))
+                if (QPushButton* button =
+                        buttons_.value(button_key(resource, resident_id, candidate)))
                     _style_policy_button(button, candidate == policy);
             }
         }
@@ -352,7 +358,8 @@ void RationShortageDialog::_refresh() {
         const qint64 available = rec::get_int(rec::get_record(current_report, "available"), key);
         QLabel* line = sections_[resource].usage;
         if (_is_short(resource)) {
-            const qint64 normal = rec::get_int(rec::get_record(current_report, "normal_required"), key);
+            const qint64 normal =
+                rec::get_int(rec::get_record(current_report, "normal_required"), key);
             line->setText(QStringLiteral("%1短缺：正常需要 %2，库存 %3，当前分配 %4")
                               .arg(resource_label(resource))
                               .arg(normal)

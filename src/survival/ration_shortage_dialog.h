@@ -22,9 +22,10 @@ class RationShortageDialog : public QWidget {
     Q_OBJECT
 public:
     static constexpr int DRAW_LAYER = 900;  // above the toast (400), below combat (1000)
-    inline static const QStringList RESOURCE_IDS = {QStringLiteral("water"), QStringLiteral("food")};
-    inline static const QStringList POLICY_IDS = {QStringLiteral("normal"), QStringLiteral("conserve"),
-                                                  QStringLiteral("withhold")};
+    inline static const QStringList RESOURCE_IDS = {QStringLiteral("water"),
+                                                    QStringLiteral("food")};
+    inline static const QStringList POLICY_IDS = {
+        QStringLiteral("normal"), QStringLiteral("conserve"), QStringLiteral("withhold")};
     static QString resource_label(const QString& resource_id);
     static QString policy_label(const QString& policy_id);
 

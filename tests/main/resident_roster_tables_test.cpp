@@ -50,16 +50,21 @@ TEST(RosterTables, ProfileEntriesKeepTheirForms) {
     // Entry keys in their documented order.
     QStringList keys;
     for (auto it = vierona.begin(); it != vierona.end(); ++it) keys.append(to_qstring(it.key()));
-    EXPECT_EQ(keys, (QStringList{"display_name", "age", "role", "specialty", "background", "strength",
-                                 "joined_absolute_day"}));
+    EXPECT_EQ(keys, (QStringList{"display_name", "age", "role", "specialty", "background",
+                                 "strength", "joined_absolute_day"}));
 }
 
 TEST(RosterTables, ImagePathsCarryEachResidentsVersion) {
-    EXPECT_EQ(T::RESIDENT_CARD_TEXTURES().value("lin"), "assets/game/residents/lin_portrait_v2.png");
-    EXPECT_EQ(T::COMBAT_RESIDENT_TEXTURES().value("lin"), "assets/game/residents/lin_static_v6.png");
-    EXPECT_EQ(T::RESIDENT_CARD_TEXTURES().value("chen"), "assets/game/residents/chen_portrait_v1.png");
-    EXPECT_EQ(T::COMBAT_RESIDENT_TEXTURES().value("chen"), "assets/game/residents/chen_static_v2.png");
-    EXPECT_EQ(T::COMBAT_RESIDENT_TEXTURES().value("hezhan"), "assets/game/residents/hezhan_static_v1.png");
+    EXPECT_EQ(T::RESIDENT_CARD_TEXTURES().value("lin"),
+              "assets/game/residents/lin_portrait_v2.png");
+    EXPECT_EQ(T::COMBAT_RESIDENT_TEXTURES().value("lin"),
+              "assets/game/residents/lin_static_v6.png");
+    EXPECT_EQ(T::RESIDENT_CARD_TEXTURES().value("chen"),
+              "assets/game/residents/chen_portrait_v1.png");
+    EXPECT_EQ(T::COMBAT_RESIDENT_TEXTURES().value("chen"),
+              "assets/game/residents/chen_static_v2.png");
+    EXPECT_EQ(T::COMBAT_RESIDENT_TEXTURES().value("hezhan"),
+              "assets/game/residents/hezhan_static_v1.png");
 }
 
 TEST(RosterTables, CapacitiesAndTheUnknownIdFallback) {
@@ -94,10 +99,14 @@ TEST(RosterTables, JoinDaysLiveOnlyInTheGamesCopy) {
     EXPECT_EQ(rec::get_int(rec::get_record(metadata, "mia"), "joined_absolute_day"), 14);
     EXPECT_EQ(rec::get_int(T::RESIDENT_METADATA().value("mia"), "joined_absolute_day"), 1);
 
-    struct Case { qint64 day; qint64 recorded; };
+    struct Case {
+        qint64 day;
+        qint64 recorded;
+    };
     for (const Case c : {Case{0, 1}, Case{-5, 1}, Case{1, 1}, Case{121, 121}}) {
         ASSERT_TRUE(T::record_join(metadata, "suri", c.day));
-        EXPECT_EQ(rec::get_int(rec::get_record(metadata, "suri"), "joined_absolute_day"), c.recorded)
+        EXPECT_EQ(rec::get_int(rec::get_record(metadata, "suri"), "joined_absolute_day"),
+                  c.recorded)
             << c.day;
     }
 

@@ -30,7 +30,9 @@ QString slot_of(const ResidentTaskController& board, const QString& id) {
 }
 
 // Puts a recruitable resident on the roster, as a join does.
-void join(ResidentTaskController& board, const QString& id) { board.set_resident_available(id, true); }
+void join(ResidentTaskController& board, const QString& id) {
+    board.set_resident_available(id, true);
+}
 
 }  // namespace
 
@@ -67,7 +69,8 @@ TEST(TaskBoard, KnowsAllTwentyOneResidentsWithoutAFigureLayer) {
     EXPECT_EQ(order.last(), "hezhan");
     for (const ResidentPost* post : board.get_all_residents()) {
         const bool starting = post->resident_id == "lin" || post->resident_id == "chen";
-        EXPECT_EQ(board.is_resident_blocked(post->resident_id), !starting) << post->resident_id.toStdString();
+        EXPECT_EQ(board.is_resident_blocked(post->resident_id), !starting)
+            << post->resident_id.toStdString();
         EXPECT_EQ(post->externally_hidden, !starting) << post->resident_id.toStdString();
     }
 }
@@ -106,7 +109,11 @@ TEST(TaskBoard, RecruitJoinsIdleAndCookSlotsFillInOrderThenOverflow) {
 }
 
 TEST(TaskBoard, OverflowGridHasFourColumns) {
-    struct Case { int n; float x; float y; };
+    struct Case {
+        int n;
+        float x;
+        float y;
+    };
     for (const Case c : {Case{0, 0.34f, 0.64f}, Case{3, 0.67f, 0.64f}, Case{4, 0.34f, 0.71f},
                          Case{9, 0.45f, 0.78f}}) {
         const TaskSlot slot = ResidentTaskController::overflow_slot("guard", c.n);
@@ -235,7 +242,8 @@ TEST(TaskBoard, RestoreAppliesEntriesInMapOrderIgnoringBlocksAndRoster) {
                      [&](const QString& id, const QString& task) { seen << id + ":" + task; });
     board.set_resident_blocked("lin", true);
     // yun is off the roster and blocked; restore still places it.
-    ASSERT_TRUE(board.restore_state(assignments({{"yun", "guard"}, {"lin", "guard"}, {"chen", "guard"}})));
+    ASSERT_TRUE(
+        board.restore_state(assignments({{"yun", "guard"}, {"lin", "guard"}, {"chen", "guard"}})));
     EXPECT_EQ(seen, (QStringList{"yun:guard", "lin:guard", "chen:guard"}));
     EXPECT_EQ(slot_of(board, "yun"), "hall_window");
     EXPECT_EQ(slot_of(board, "lin"), "hall_entrance_left");

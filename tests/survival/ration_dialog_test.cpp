@@ -45,9 +45,7 @@ protected:
         host.show();
     }
 
-    QPushButton* button(const QString& name) const {
-        return host.findChild<QPushButton*>(name);
-    }
+    QPushButton* button(const QString& name) const { return host.findChild<QPushButton*>(name); }
     QLabel* label(const QString& name) const { return host.findChild<QLabel*>(name); }
     QString policy(const char* resource, const char* id) const {
         return rec::get_text(rec::get_record(dialog->selections, resource), id);
@@ -120,18 +118,22 @@ TEST_F(RationDialog, ResourceThatIsNotShortIsLockedOnNormal) {
 }
 
 TEST_F(RationDialog, InitialPoliciesConserveGreedilyWithinStock) {
-    struct Case { int available; int conserve_units; QStringList expected; };
+    struct Case {
+        int available;
+        int conserve_units;
+        QStringList expected;
+    };
     const Case cases[] = {
-        {2, 1, {"conserve", "conserve", "withhold"}},
-        {3, 2, {"conserve", "withhold", "withhold"}},
-        {1, 2, {"withhold", "withhold", "withhold"}},
-        {0, 1, {"withhold", "withhold", "withhold"}},
+        {2, 1, {"conserve", "conserve", "withhold"}}, {3, 2, {"conserve", "withhold", "withhold"}},
+        {1, 2, {"withhold", "withhold", "withhold"}}, {0, 1, {"withhold", "withhold", "withhold"}},
         {6, 2, {"conserve", "conserve", "conserve"}},
     };
     for (const Case& c : cases) {
         dialog->show_shortage(
-            report({"chen", "lin", "yun"}, true, c.available, 6, false, 10, 6, 0, c.conserve_units), NAMES);
-        const QStringList got = {policy("water", "chen"), policy("water", "lin"), policy("water", "yun")};
+            report({"chen", "lin", "yun"}, true, c.available, 6, false, 10, 6, 0, c.conserve_units),
+            NAMES);
+        const QStringList got = {policy("water", "chen"), policy("water", "lin"),
+                                 policy("water", "yun")};
         EXPECT_EQ(got, c.expected) << c.available << "/" << c.conserve_units;
         EXPECT_TRUE(button("ConfirmRationButton")->isEnabled());
         EXPECT_FALSE(in_danger(label("WaterUsage")));
@@ -185,7 +187,8 @@ TEST_F(RationDialog, ErrorStaysUntilShownAgainButLosesItsColourOnTheNextSelectio
     EXPECT_EQ(hint->text(), error);
     EXPECT_FALSE(in_danger(hint));
     dialog->show_shortage(r, NAMES);
-    EXPECT_EQ(hint->text(), "库存无法满足全部正常配给。请分别安排饮水和食物，确认后才会完成今日结算。");
+    EXPECT_EQ(hint->text(),
+              "库存无法满足全部正常配给。请分别安排饮水和食物，确认后才会完成今日结算。");
     EXPECT_EQ(policy("food", "lin"), "conserve");  // earlier choices are discarded
 }
 
@@ -239,10 +242,11 @@ TEST_F(RationDialog, StockLostWhileShownBringsTheDialogBackAndTheDayCompletes) {
     rations.begin_at_day(1);
     int settled = 0;
     bool announced_again = false;
-    QObject::connect(&rations, &DailySurvivalManager::shortage_detected, dialog, [&](const Record& r) {
-        announced_again = true;
-        dialog->show_shortage(r, NAMES);
-    });
+    QObject::connect(&rations, &DailySurvivalManager::shortage_detected, dialog,
+                     [&](const Record& r) {
+                         announced_again = true;
+                         dialog->show_shortage(r, NAMES);
+                     });
     QObject::connect(&rations, &DailySurvivalManager::day_settled, [&] { ++settled; });
     QObject::connect(dialog, &RationShortageDialog::allocation_confirmed, [&](const Record& a) {
         announced_again = false;

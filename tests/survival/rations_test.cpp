@@ -54,9 +54,12 @@ protected:
         return vitals.value(id);
     }
 
-    void stock(const QString& item_id, int quantity) { ASSERT_TRUE(inventory.add_item(item_id, quantity)); }
+    void stock(const QString& item_id, int quantity) {
+        ASSERT_TRUE(inventory.add_item(item_id, quantity));
+    }
 
-    void advance(qint64 start, qint64 end, double multiplier = 1.0, int cooks = 0, int passive = 0) {
+    void advance(qint64 start, qint64 end, double multiplier = 1.0, int cooks = 0,
+                 int passive = 0) {
         manager.advance_time(start, end, multiplier, &inventory, &vitals, cooks, passive);
     }
 
@@ -80,15 +83,20 @@ TEST(RationConfig, ShippedRecordHoldsTheDefaults) {
 }
 
 TEST(RationConfig, InvalidRecordsAreNamed) {
-    struct Case { const char* json; const char* message; };
+    struct Case {
+        const char* json;
+        const char* message;
+    };
     const Case cases[] = {
         {R"({"hydration_loss": 0})", "hydration_loss must be above 0"},
         {R"({"satiety_loss": 120})", "satiety_loss must be between 0 and 100"},
         {R"({"normal_units": 1})", "conserve_units must be below normal_units"},
         {R"({"conserve_units": 0})", "conserve_units must be between 1 and 99"},
-        {R"({"conserve_recovery_ratio": 1.0})", "conserve_recovery_ratio must be below normal_recovery_ratio"},
+        {R"({"conserve_recovery_ratio": 1.0})",
+         "conserve_recovery_ratio must be below normal_recovery_ratio"},
         {R"({"maximum_effective_cooks": 0})", "maximum_effective_cooks must be between 1 and 10"},
-        {R"({"food_units_saved_per_cook": 11})", "food_units_saved_per_cook must be between 0 and 10"},
+        {R"({"food_units_saved_per_cook": 11})",
+         "food_units_saved_per_cook must be between 0 and 10"},
         {R"({"water_item_ids": []})", "water_item_ids must not be empty"},
         {R"({"food_item_ids": [""]})", "food_item_ids must not hold an empty id"},
     };
@@ -98,8 +106,8 @@ TEST(RationConfig, InvalidRecordsAreNamed) {
             << c.json << " -> " << config.validation_errors().join("; ").toStdString();
     }
     // Wrong types keep the defaults, a real whole number is cut toward zero.
-    const DailySurvivalConfig odd = DailySurvivalConfig::from_record(
-        Record::parse(R"({"normal_units": "many", "conserve_units": 1.9, "water_item_ids": "clean_water"})"));
+    const DailySurvivalConfig odd = DailySurvivalConfig::from_record(Record::parse(
+        R"({"normal_units": "many", "conserve_units": 1.9, "water_item_ids": "clean_water"})"));
     EXPECT_EQ(odd.normal_units, 2);
     EXPECT_EQ(odd.conserve_units, 1);
     EXPECT_EQ(odd.water_item_ids, QStringList{"clean_water"});
@@ -148,7 +156,8 @@ TEST_F(Rations, LongStretchSettlesInOrderAndStopsAtTheFirstShortDay) {
 
     // Day 5's morning passed inside the same stretch as the short day 4; resolving settles day 4
     // alone and day 5 stays unsettled, since later stretches start after its 05:00.
-    ASSERT_TRUE(manager.resolve_pending(allocation(policies({{"lin", "withhold"}}), Record::object())));
+    ASSERT_TRUE(
+        manager.resolve_pending(allocation(policies({{"lin", "withhold"}}), Record::object())));
     EXPECT_EQ(settled_days, (QList<qint64>{2, 3, 4}));
     advance(at(9, 8), at(9, 20));
     EXPECT_EQ(manager.last_settled_absolute_day, 4);
@@ -186,12 +195,17 @@ TEST_F(Rations, RequiredUnitsRoundsWaterPerResidentAndCapsTheKitchen) {
         return m;
     }();
     EXPECT_EQ(manager.required_units("water", ten_conserve, 1.1), 20);  // 2 each, rounded up
-    struct Case { Record policies; int cooks; int passive; int need; };
+    struct Case {
+        Record policies;
+        int cooks;
+        int passive;
+        int need;
+    };
     const Case cases[] = {
-        {policies({{"a", "normal"}}), 1, 1, 1},             // saving capped at 2 - 1
-        {policies({{"a", "conserve"}}), 1, 0, 1},           // one unit saves nothing
-        {three_normal, 2, 0, 5},                            // only one cook counts
-        {three_normal, -3, -1, 6},                          // negatives count as 0
+        {policies({{"a", "normal"}}), 1, 1, 1},    // saving capped at 2 - 1
+        {policies({{"a", "conserve"}}), 1, 0, 1},  // one unit saves nothing
+        {three_normal, 2, 0, 5},                   // only one cook counts
+        {three_normal, -3, -1, 6},                 // negatives count as 0
         {three_normal, 1, 2, 3},
         {three_normal, 1, std::numeric_limits<int>::max(), 1},  // a huge saving is still capped
         {policies({{"a", "withhold"}, {"b", "mystery"}}), 1, 0, 0},
@@ -221,7 +235,8 @@ TEST_F(Rations, ConserveWaterAtAHigherMultiplier) {
               Record::parse(R"({"normal": 3, "conserve": 2, "withhold": 0})"));
     EXPECT_EQ(rec::get_string_list(report, "resident_ids"), (QStringList{"chen", "lin", "yun"}));
 
-    const Record all_conserve = policies({{"chen", "conserve"}, {"lin", "conserve"}, {"yun", "conserve"}});
+    const Record all_conserve =
+        policies({{"chen", "conserve"}, {"lin", "conserve"}, {"yun", "conserve"}});
     ASSERT_TRUE(manager.resolve_pending(allocation(all_conserve, Record::object())));
     EXPECT_DOUBLE_EQ(lin->hydration, 80 - 11.25);
     EXPECT_DOUBLE_EQ(lin->satiety, 70);  // food was not short: normal ration
@@ -256,7 +271,8 @@ TEST_F(Rations, DyingResidentsEatAndTheDeadAreLeftOut) {
 TEST_F(Rations, NobodyToFeedStillSettlesTheDay) {
     advance(at(1, 8), at(2, 6));
     ASSERT_EQ(settled_days, QList<qint64>{2});
-    EXPECT_EQ(rec::get_record(reports[0], "consumed"), Record::parse(R"({"water": {}, "food": {}})"));
+    EXPECT_EQ(rec::get_record(reports[0], "consumed"),
+              Record::parse(R"({"water": {}, "food": {}})"));
     EXPECT_TRUE(rec::get_record(reports[0], "residents").empty());
 }
 
@@ -306,7 +322,8 @@ TEST_F(Rations, RefusedAllocationsChangeNothing) {
     EXPECT_DOUBLE_EQ(lin->satiety, 70);
     EXPECT_TRUE(settled_days.isEmpty());
     EXPECT_EQ(shortages.size(), 1u);
-    EXPECT_TRUE(manager.resolve_pending(allocation(Record::object(), policies({{"lin", "normal"}, {"chen", "conserve"}}))));
+    EXPECT_TRUE(manager.resolve_pending(
+        allocation(Record::object(), policies({{"lin", "normal"}, {"chen", "conserve"}}))));
 }
 
 TEST_F(Rations, StockLostAfterTheShortageIsAskedForAgain) {
@@ -378,7 +395,8 @@ TEST_F(Rations, SectionRoundTripsAndARestoredShortageResolvesAgainstTheGivenStoc
     loaded.set_config(DailySurvivalConfig{});
     ASSERT_TRUE(loaded.restore_state(saved, &other_stock, &other_vitals));
     EXPECT_EQ(loaded.export_state(), saved);
-    ASSERT_TRUE(loaded.resolve_pending(allocation(policies({{"lin", "conserve"}}), Record::object())));
+    ASSERT_TRUE(
+        loaded.resolve_pending(allocation(policies({{"lin", "conserve"}}), Record::object())));
     EXPECT_EQ(other_stock.get_quantity("clean_water"), 0);
     EXPECT_EQ(other_stock.get_quantity("dried_meat"), 0);
     EXPECT_EQ(inventory.get_quantity("clean_water"), 1);
@@ -395,10 +413,14 @@ TEST_F(Rations, SectionRoundTripsAndARestoredShortageResolvesAgainstTheGivenStoc
 }
 
 TEST(RationSection, ValidationNamesEachBadKey) {
-    struct Case { const char* json; QStringList errors; };
+    struct Case {
+        const char* json;
+        QStringList errors;
+    };
     const Case cases[] = {
         {R"({})", {"daily_survival.last_settled_absolute_day must be >= 0"}},
-        {R"({"last_settled_absolute_day": "3"})", {"daily_survival.last_settled_absolute_day must be >= 0"}},
+        {R"({"last_settled_absolute_day": "3"})",
+         {"daily_survival.last_settled_absolute_day must be >= 0"}},
         {R"({"last_settled_absolute_day": 0})", {}},
         {R"({"last_settled_absolute_day": 4, "last_policy_by_resource": [], "pending_shortage": 3,
              "last_report": "x"})",
@@ -426,7 +448,8 @@ TEST(RationSection, ValidationNamesEachBadKey) {
           "daily_survival.pending_shortage.policy_units.food must be a Dictionary"}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(DailySurvivalManager::state_validation_errors(Record::parse(c.json)), c.errors) << c.json;
+        EXPECT_EQ(DailySurvivalManager::state_validation_errors(Record::parse(c.json)), c.errors)
+            << c.json;
     }
     EXPECT_EQ(DailySurvivalManager::state_validation_errors(Record::array()).size(), 1);
 
@@ -462,9 +485,11 @@ TEST_F(Rations, HugeStockAndFactorsSaturateInsteadOfWrapping) {
     loaded.set_config(DailySurvivalConfig{});
     ASSERT_TRUE(loaded.restore_state(state, &inventory, &vitals));
     const int water_before = inventory.get_quantity("clean_water");
-    EXPECT_FALSE(loaded.resolve_pending(allocation(policies({{"lin", "conserve"}}), Record::object())));
+    EXPECT_FALSE(
+        loaded.resolve_pending(allocation(policies({{"lin", "conserve"}}), Record::object())));
     EXPECT_EQ(inventory.get_quantity("clean_water"), water_before);
-    ASSERT_TRUE(loaded.resolve_pending(allocation(policies({{"lin", "withhold"}}), Record::object())));
+    ASSERT_TRUE(
+        loaded.resolve_pending(allocation(policies({{"lin", "withhold"}}), Record::object())));
     EXPECT_TRUE(std::isfinite(lin->hydration));
     EXPECT_DOUBLE_EQ(lin->hydration, 0);
 
