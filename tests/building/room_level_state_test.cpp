@@ -1,4 +1,5 @@
 #include "building/room_level_state.h"
+#include "building/hostile_values.h"
 #include "building/qt_print.h"
 #include "common/game_data.h"
 
@@ -303,6 +304,28 @@ TEST(RoomLevelState, ValidationOfTheUpgrade) {
     idle["construction_days_remaining"] = 1;
     EXPECT_EQ(errors_of(idle), (QStringList{"inactive upgrade cannot keep builders",
                                             "inactive upgrade requires remaining days == 0"}));
+}
+
+TEST(RoomLevelState, HostileValuesNeverThrow) {
+    RoomLevelState live;
+    live.room_levels.insert(kWorkshop, 2);
+    ASSERT_TRUE(live.start_upgrade(kHall, {"lin"}, 3, 2));
+    const Record base = live.export_state();
+    for (const auto& [key, unused] : base.items()) {
+        for (const Record& value : hostile_values()) {
+            SCOPED_TRACE(key + " = " + value.dump());
+            Record section = base;
+            section[key] = value;
+            RoomLevelState scratch;
+            EXPECT_NO_THROW(scratch.restore_state(section));
+            EXPECT_NO_THROW(scratch.state_validation_errors());
+        }
+    }
+    Record levels = base;
+    for (const Record& value : hostile_values()) levels["room_levels"]["kitchen"] = value;
+    RoomLevelState scratch;
+    EXPECT_NO_THROW(scratch.restore_state(levels));
+    EXPECT_FALSE(scratch.state_validation_errors().isEmpty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "building/shelter_progression_manager.h"
 
+#include "building/hostile_values.h"
 #include "building/qt_print.h"
 #include "building/test_stock.h"
 #include "common/game_data.h"
@@ -469,6 +470,28 @@ TEST(ShelterProgression, RestoreKeepsTheTrackingInvariant) {
     ASSERT_TRUE(m.restore_state(Record{{"tracked_project_id", ""}}, false));
     EXPECT_EQ(m.tracked_project_id, "rain_collector");
     EXPECT_EQ(r.events.size(), 1);
+}
+
+TEST(ShelterProgression, HostileValuesNeverThrowAndRefusalsChangeNothing) {
+    const Record base = busy_state();
+    for (const auto& [key, unused] : base.items()) {
+        for (const Record& value : hostile_values()) {
+            SCOPED_TRACE(key + " = " + value.dump());
+            Record state = base;
+            state[key] = value;
+            ShelterProgressionManager m(shipped_catalog());
+            m.apply_room_level_projection("kitchen", 2);
+            const Record before = m.export_state();
+            bool restored = false;
+            EXPECT_NO_THROW(restored = m.restore_state(state, false));
+            if (!restored) {
+                EXPECT_EQ(m.export_state(), before);
+            }
+            auto stock = make_stock();
+            EXPECT_NO_THROW(
+                m.advance_day(m.last_production_absolute_day + 1, nullptr, stock.get(), nullptr));
+        }
+    }
 }
 
 }  // namespace

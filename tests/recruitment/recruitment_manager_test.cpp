@@ -1,5 +1,6 @@
 #include "recruitment/recruitment_manager.h"
 
+#include "building/hostile_values.h"
 #include "building/qt_print.h"
 #include "building/test_stock.h"
 #include "common/game_data.h"
@@ -543,6 +544,26 @@ TEST(Recruitment, RestoreSkipsHistoryThatIsNoRecord) {
     ASSERT_TRUE(m.restore_state(state));
     EXPECT_EQ(m.visitor_history.size(), 1u);
     EXPECT_EQ(m.seed, 0);
+}
+
+TEST(Recruitment, HostileValuesNeverThrowAndRefusalsChangeNothing) {
+    const Record base = busy_section();
+    for (const auto& [key, unused] : base.items()) {
+        for (const Record& value : hostile_values()) {
+            SCOPED_TRACE(key + " = " + value.dump());
+            Record state = base;
+            state[key] = value;
+            auto m = started(3, 4);
+            m->scan_signal(4);
+            const Record before = m->export_state();
+            bool restored = false;
+            EXPECT_NO_THROW(restored = m->restore_state(state));
+            if (!restored) {
+                EXPECT_EQ(m->export_state(), before);
+            }
+            EXPECT_NO_THROW(m->status_snapshot(nullptr, 2, 4));
+        }
+    }
 }
 
 }  // namespace

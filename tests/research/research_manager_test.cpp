@@ -1,5 +1,6 @@
 #include "research/research_manager.h"
 
+#include "building/hostile_values.h"
 #include "building/qt_print.h"
 #include "building/test_stock.h"
 #include "common/game_data.h"
@@ -196,6 +197,23 @@ TEST(Research, SaveRoundTripAndChecks) {
     }
     ASSERT_TRUE(loaded.restore_state(Record::object()));
     EXPECT_TRUE(loaded.chosen_path_id.isEmpty());
+}
+
+TEST(Research, HostileValuesNeverThrowAndRefusalsChangeNothing) {
+    const Record base{{"chosen_path_id", "danger_sense_research"}, {"completed_absolute_day", 5}};
+    for (const auto& [key, unused] : base.items()) {
+        for (const Record& value : hostile_values()) {
+            SCOPED_TRACE(key + " = " + value.dump());
+            Record state = base;
+            state[key] = value;
+            ResearchManager m(shipped());
+            bool restored = false;
+            EXPECT_NO_THROW(restored = m.restore_state(state));
+            if (!restored) {
+                EXPECT_TRUE(m.chosen_path_id.isEmpty());
+            }
+        }
+    }
 }
 
 }  // namespace
