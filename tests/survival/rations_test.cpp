@@ -1,7 +1,13 @@
 #include "survival/daily_survival_manager.h"
 
+#include "common/game_data.h"
 #include "items/inventory_manager.h"
 #include "support/error_log_capture.h"
+#include "support/test_paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +121,37 @@ TEST(RationConfig, InvalidRecordsAreNamed) {
     ErrorLogCapture log;
     EXPECT_FALSE(DailySurvivalConfig::load("data/survival/no_such_config").has_value());
     EXPECT_EQ(log.messages().size(), 1);
+}
+
+TEST(RationConfig, BrokenFilesLoadNothingAndSayWhy) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QDir(dir.path()).mkpath("data/survival");
+    struct Case {
+        const char* name;
+        QByteArray text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"broken", "{ \"hydration_loss\": ", "malformed JSON"},
+        {"listed", "[1, 2]", "must hold an object"},
+        {"invalid", R"({"normal_units": 1, "water_item_ids": []})", "conserve_units must be below"},
+    };
+    for (const Case& c : cases) {
+        QFile file(dir.path() + "/data/survival/" + c.name + ".json");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.text);
+    }
+    GameData::set_root(dir.path());
+    for (const Case& c : cases) {
+        ErrorLogCapture log;
+        EXPECT_FALSE(DailySurvivalConfig::load(QStringLiteral("data/survival/%1").arg(c.name)))
+            << c.name;
+        ASSERT_EQ(log.messages().size(), 1) << c.name;
+        EXPECT_TRUE(log.messages()[0].contains(QLatin1String(c.says)))
+            << log.messages()[0].toStdString();
+    }
+    test_paths::use_source_data();
 }
 
 TEST_F(Rations, MorningsSettleOnlyWhenFiveOClockIsInsideTheStretch) {
