@@ -347,6 +347,33 @@ TEST(GameSaveCoordinator, BuildingProgressionIsSavedWithTheShelter) {
               QStringList({"settled absolute day cannot be later than the saved calendar"}));
 }
 
+// Called directly (the load flow may), the check must also cope with snapshots that never passed
+// the structural check, and a refused restore leaves the game as it was.
+TEST(GameSaveCoordinator, ShapelessSnapshotsAreRefusedWithoutChange) {
+    TestGame game;
+    const Record before = game.coordinator.create_snapshot();
+    Record no_calendar = before;
+    no_calendar.erase("calendar");
+    Record list_sections = before;
+    for (const char* key : {"weather", "shelter", "mortality", "exploration"})
+        list_sections[key] = Record::array({1, 2});
+    Record shelter_parts = before;
+    shelter_parts["shelter"]["gate"] = "open";
+    shelter_parts["shelter"]["fireplace"] = nullptr;
+    shelter_parts["shelter"]["room_levels"] = Record::array();
+    for (const Record& s : {Record(), Record::object(), Record::array({before}), Record("save"),
+                            no_calendar, list_sections, shelter_parts}) {
+        SCOPED_TRACE(s.dump().substr(0, 80));
+        QStringList errors;
+        ASSERT_NO_THROW(errors = game.coordinator.validation_errors(s));
+        EXPECT_FALSE(errors.isEmpty());
+        bool ok = true;
+        ASSERT_NO_THROW(ok = game.coordinator.restore_snapshot(s));
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(comparable(game.coordinator.create_snapshot()), comparable(before));
+    }
+}
+
 // Hostile values anywhere in a snapshot that passed the structural check: the cross-manager
 // check never throws, and whatever it lets through restores and exports as a sound game.
 TEST(GameSaveCoordinator, MangledSnapshotsAreCheckedWithoutCrashing) {
