@@ -215,6 +215,35 @@ TEST_F(RationDialog, TapsOnTheBackdropDoNotReachWhatLiesBeneath) {
     EXPECT_EQ(pressed, 0);
 }
 
+// A report read back from a mangled save: wrong kinds of values show a usable dialog.
+TEST_F(RationDialog, MangledReportsStillShowAUsableDialog) {
+    const char* mangled[] = {
+        R"({"absolute_day": "4", "resident_ids": ["lin", 7, "chen"], "shortage": {"food": 1},
+            "available": [], "policy_units": "many"})",
+        R"({"absolute_day": 4, "resident_ids": "lin", "shortage": {"water": true},
+            "available": {"water": -5}, "food_units_saved": 1e300,
+            "policy_units": {"water": {"conserve": 9e18}}})",
+        R"([1, 2, 3])",
+    };
+    for (const char* json : mangled) {
+        dialog->show_shortage(Record::parse(json), NAMES);
+        EXPECT_TRUE(dialog->isVisible()) << json;
+        QList<Record> confirmed;
+        auto connection = QObject::connect(dialog, &RationShortageDialog::allocation_confirmed,
+                                           [&](const Record& a) { confirmed.append(a); });
+        if (button("ConfirmRationButton")->isEnabled()) click("ConfirmRationButton");
+        QObject::disconnect(connection);
+        for (const Record& a : confirmed) {
+            EXPECT_TRUE(rec::get_record(a, "water").is_object()) << json;
+            EXPECT_TRUE(rec::get_record(a, "food").is_object()) << json;
+        }
+    }
+    // The first one lists lin and chen; every policy names one of the three.
+    dialog->show_shortage(Record::parse(mangled[0]), NAMES);
+    EXPECT_EQ(rec::get_record(dialog->selections, "water").size(), 2u);
+    EXPECT_EQ(policy("water", "chen"), "normal");
+}
+
 TEST_F(RationDialog, FullRosterScrollsAndScreensLookSane) {
     QStringList ids = ResidentRosterTables::RESIDENT_NAMES().ids();
     std::sort(ids.begin(), ids.end());
