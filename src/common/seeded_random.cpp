@@ -36,7 +36,11 @@ std::uint32_t SeededRandom::bounded(std::uint32_t bound) {
 qint64 SeededRandom::randi_range(qint64 a, qint64 b) {
     if (a > b) std::swap(a, b);
     const std::uint64_t span = static_cast<std::uint64_t>(b) - static_cast<std::uint64_t>(a);
-    if (span == 0) return a;
+    // A range of one value is still a draw: the sequence moves the same whatever the bounds.
+    if (span == 0) {
+        randi();
+        return a;
+    }
     std::uint64_t offset = 0;
     if (span < 0xFFFFFFFFULL) {
         offset = bounded(static_cast<std::uint32_t>(span + 1));

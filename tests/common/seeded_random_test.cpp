@@ -43,7 +43,10 @@ TEST(SeededRandom, RangesAreInclusiveAndSwapped) {
         saw_high |= v == 3;
     }
     EXPECT_TRUE(saw_low && saw_high);
+    // A single-value range still takes its draw, so draw counts never depend on the bounds.
+    const qint64 before = rng.state();
     EXPECT_EQ(rng.randi_range(9, 9), 9);
+    EXPECT_NE(rng.state(), before);
     const qint64 wide =
         rng.randi_range(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
     (void)wide;  // must simply not hang or overflow

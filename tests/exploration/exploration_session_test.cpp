@@ -426,9 +426,10 @@ TEST(ExplorationSession, GoldenTripOfOneSeed) {
     ctx["ordinary_enemy_pool"] = Record::array({"wasteland_dog", "spore_crawler"});
     ctx["monster_enemy_pool"] = Record::array({"echo_stalker", "hollow_mother"});
     const Trip trip = walk(golden_pharmacy(), 20260718, ctx);
-    EXPECT_EQ(described(trip.found).join(' ').toStdString(), "bandagex2 first_aid_kitx1");
+    EXPECT_EQ(described(trip.found).join(' ').toStdString(),
+              "bandagex2 first_aid_kitx1 antibioticsx2 energy_barx2");
     EXPECT_EQ(trip.enemy.toStdString(), "hollow_mother");
-    EXPECT_EQ(trip.refresh_days, 4);
+    EXPECT_EQ(trip.refresh_days, 2);
 }
 
 TEST(ExplorationSession, SameSeedSameTrip) {

@@ -93,8 +93,13 @@ TEST(WeatherSequence, InitialiseDrawsBaseDurationAndForecastThenAnnounces) {
     EXPECT_EQ(day_line(w), "a/1/b");
     EXPECT_EQ(w.current_season_id(), "summer");
     EXPECT_EQ(r.events, (QStringList{"weather:a", "forecast:b"}));
-    // Base draw and forecast draw are one real each; a 1..1 duration needs no draw.
-    EXPECT_EQ(w.rng_state(), state_after(77, [](SeededRandom& g) { g.randf(); g.randf(); }));
+    // Base draw and forecast draw are one real each; the duration is one whole number even
+    // when its range holds a single value.
+    EXPECT_EQ(w.rng_state(), state_after(77, [](SeededRandom& g) {
+                  g.randf();
+                  g.randi_range(1, 1);
+                  g.randf();
+              }));
     EXPECT_EQ(w.export_state().at("rng_state"), std::to_string(w.rng_state()));
     EXPECT_EQ(w.get_forecast(2), nullptr);
     EXPECT_EQ(w.get_forecast(0), nullptr);
