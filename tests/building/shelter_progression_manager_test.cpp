@@ -488,8 +488,7 @@ TEST(ShelterProgression, HostileValuesNeverThrowAndRefusalsChangeNothing) {
                 EXPECT_EQ(m.export_state(), before);
             }
             auto stock = make_stock();
-            EXPECT_NO_THROW(
-                m.advance_day(m.last_production_absolute_day + 1, nullptr, stock.get(), nullptr));
+            EXPECT_NO_THROW(m.advance_day(9, nullptr, stock.get(), nullptr));
         }
     }
 }
