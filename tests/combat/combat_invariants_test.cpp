@@ -87,8 +87,9 @@ TEST_F(CombatTest, RandomRequestsKeepTheFightConsistent) {
                 ASSERT_GE(e.action, 0.0) << id.toStdString();
                 ASSERT_LE(e.action, 100.0) << id.toStdString();
                 ASSERT_GE(e.mechanic.pending_triggers, 0);
-                if (e.mechanic.has_mechanic() && !e.mechanic.is_idle())
+                if (e.mechanic.has_mechanic() && !e.mechanic.is_idle()) {
                     ASSERT_LE(e.mechanic.telegraph_elapsed, e.mechanic.telegraph_duration);
+                }
             }
         }
         combat.set_paused(false);
