@@ -116,8 +116,8 @@ public:
         mortality->configure(vitals, metadata, today);
 
         const std::pair<const char*, int> stock[] = {
-            {"clean_water", 3}, {"canned_food", 2}, {"energy_bar", 1}, {"firewood", 2},
-            {"bandage", 2},     {"wood_plank", 3},  {"scrap_metal", 4}, {"cloth", 2},
+            {"clean_water", 3}, {"canned_food", 2},  {"energy_bar", 1},  {"firewood", 2},
+            {"bandage", 2},     {"wood_plank", 3},   {"scrap_metal", 4}, {"cloth", 2},
             {"crowbar", 1},     {"kitchen_knife", 1}};
         for (const auto& [item, count] : stock)
             inventory->add_item(QString::fromLatin1(item), count);
@@ -130,6 +130,19 @@ public:
 
     ShelterDayHarness(const ShelterDayHarness&) = delete;
     ShelterDayHarness& operator=(const ShelterDayHarness&) = delete;
+
+    // What the save glue does once a snapshot has been restored silently: new baselines, so the
+    // announcements that follow settle nothing and count no day.
+    void after_restore() {
+        gate->apply_hall_room_level(room_levels.room_level(QStringLiteral("hall")));
+        last_calendar_absolute_day = calendar->absolute_day();
+        last_calendar_total_minutes = calendar->absolute_minutes();
+        pending_world_day_advances = 0;
+        mortality->set_current_absolute_day(last_calendar_absolute_day);
+        mortality->sync_task_restrictions(tasks);
+        calendar->notify_state_restored();
+        weather->notify_state_restored();
+    }
 
     ResidentVitals* resident(const QString& id) const { return vitals.value(id, nullptr); }
 
@@ -174,8 +187,8 @@ public:
     }
 
 private:
-    ResidentVitals* add_resident(const QString& id, double hydration, double satiety,
-                                 double energy, double health) {
+    ResidentVitals* add_resident(const QString& id, double hydration, double satiety, double energy,
+                                 double health) {
         auto* v = new ResidentVitals(&root);
         v->hydration = hydration;
         v->satiety = satiety;
@@ -195,11 +208,12 @@ private:
         QObject::connect(calendar, &CalendarManager::day_changed, &root,
                          [this](int day, qint64 year) { on_calendar_day_changed(day, year); });
         // The main screen re-checks the fire whenever the firewood stock moves.
-        QObject::connect(inventory, &InventoryManager::inventory_changed, &root,
-                         [this](const QString& item_id, int, int) {
-                             if (climate->config() && item_id == climate->config()->firewood_item_id)
-                                 climate->refresh_fireplace(inventory);
-                         });
+        QObject::connect(
+            inventory, &InventoryManager::inventory_changed, &root,
+            [this](const QString& item_id, int, int) {
+                if (climate->config() && item_id == climate->config()->firewood_item_id)
+                    climate->refresh_fireplace(inventory);
+            });
         // Each of the mortality announcements makes the board follow the residents' condition.
         auto sync = [this] { mortality->sync_task_restrictions(tasks); };
         QObject::connect(mortality, &ResidentMortalityManager::resident_became_dying, &root, sync);

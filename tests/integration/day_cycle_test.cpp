@@ -20,7 +20,9 @@ qint64 minutes_to_next_morning(const CalendarManager& calendar) {
     return t < 300 ? 300 - t : CalendarManager::MINUTES_PER_DAY - t + 300;
 }
 
-void end_day(ShelterDayHarness& h) { h.calendar->advance_minutes(minutes_to_next_morning(*h.calendar)); }
+void end_day(ShelterDayHarness& h) {
+    h.calendar->advance_minutes(minutes_to_next_morning(*h.calendar));
+}
 
 // Moves the clock forward to the given minute of the current day (or of the next one when it
 // has passed already).
@@ -45,7 +47,8 @@ template <typename Sender, typename... Args>
 auto record_calls(ShelterDayHarness& h, Sender* sender, void (Sender::*signal)(Args...)) {
     using Call = std::tuple<std::decay_t<Args>...>;
     auto calls = std::make_shared<QList<Call>>();
-    QObject::connect(sender, signal, &h.root, [calls](Args... args) { calls->append(Call(args...)); });
+    QObject::connect(sender, signal, &h.root,
+                     [calls](Args... args) { calls->append(Call(args...)); });
     return calls;
 }
 
@@ -282,9 +285,10 @@ TEST(DayCycle, AColdNightBurnsFirewoodOrCostsHealth) {
         // Rest is paid after the cold: lin loses 4 (or nothing), then heals 21 h at the factor.
         const double lin_expected = std::min(100.0, 88 - (c.fire ? 0 : 4) + 21 * c.rest_factor);
         EXPECT_DOUBLE_EQ(h.resident(QStringLiteral("lin"))->health, lin_expected);
-        if (!c.fire)
+        if (!c.fire) {
             EXPECT_EQ(h.resident(QStringLiteral("chen"))->last_health_change_cause_id,
                       QStringLiteral("cold_exposure"));
+        }
     }
 }
 

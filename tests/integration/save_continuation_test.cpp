@@ -1,0 +1,97 @@
+// A game saved in the middle of a week and loaded again plays on exactly as the one that was
+// never saved.
+
+#include "common/game_data.h"
+#include "exploration/location_definition.h"
+#include "integration/day_cycle_harness.h"
+#include "research/research_config.h"
+#include "research/research_manager.h"
+#include "save/game_save_coordinator.h"
+#include "support/error_log_capture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SavingShelter : ShelterDayHarness {
+    ResearchManager* research = new ResearchManager(ResearchConfig::load(), &root);
+    QList<LocationDefinition> locations = LocationDefinition::load_shipped();
+    GameSaveCoordinator coordinator;
+
+    SavingShelter() {
+        coordinator.configure(calendar, weather, inventory, exploration, daily_survival, mortality,
+                              climate, &room_levels, progression, gate, threat, recruitment,
+                              research, goals, tasks, vitals, locations);
+    }
+
+    bool load(const Record& snapshot) {
+        if (!coordinator.restore_snapshot(snapshot)) return false;
+        after_restore();
+        return true;
+    }
+};
+
+// One day of the scripted player: an errand, the end of the day, and a lean allocation when the
+// morning is short.
+void play_day(ShelterDayHarness& h) {
+    h.calendar->advance_minutes(240);
+    const int t = h.calendar->time_minutes;
+    h.calendar->advance_minutes(t < 300 ? 300 - t : 1440 - t + 300);
+}
+
+void answer_shortage(ShelterDayHarness& h) {
+    if (!h.daily_survival->has_pending_shortage()) return;
+    const Record lean{{"lin", "conserve"}, {"chen", "withhold"}};
+    if (h.daily_survival->resolve_pending(Record{{"water", lean}, {"food", lean}})) return;
+    const Record none{{"lin", "withhold"}, {"chen", "withhold"}};
+    h.daily_survival->resolve_pending(Record{{"water", none}, {"food", none}});
+}
+
+// The save as it goes through the file: written as text and parsed back.
+Record through_text(const Record& snapshot) {
+    Record parsed;
+    QString error;
+    EXPECT_TRUE(parse_record_text(rec::dump(snapshot).toUtf8(), parsed, error))
+        << error.toStdString();
+    return parsed;
+}
+
+}  // namespace
+
+TEST(SavedDayCycle, ALoadedGameContinuesLikeTheUnsavedOne) {
+    ErrorLogCapture log;
+    SavingShelter played;
+    played.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard"));
+    played.climate->set_fireplace_requested(true, played.inventory);
+    play_day(played);  // day 2, 05:00: the start stock leaves the morning short
+    ASSERT_TRUE(played.daily_survival->has_pending_shortage());
+    const Record saved = through_text(played.coordinator.create_snapshot());
+
+    // A second game that has already moved on (and so lies ahead of the save) loads it.
+    SavingShelter loaded;
+    play_day(loaded);
+    answer_shortage(loaded);
+    play_day(loaded);
+    loaded.trace.clear();
+    ASSERT_TRUE(loaded.load(saved))
+        << loaded.coordinator.validation_errors(saved).join('\n').toStdString();
+    // The load settles nothing and counts no day.
+    EXPECT_TRUE(loaded.trace.isEmpty()) << loaded.trace.join(' ').toStdString();
+    EXPECT_EQ(loaded.pending_world_day_advances, 0);
+    EXPECT_EQ(loaded.calendar->absolute_day(), 2);
+    EXPECT_TRUE(loaded.daily_survival->has_pending_shortage());
+
+    played.trace.clear();
+    for (SavingShelter* h : {&played, &loaded}) {
+        answer_shortage(*h);  // resolves against the restored stock and residents
+        for (int d = 0; d < 5; ++d) {
+            play_day(*h);
+            answer_shortage(*h);
+        }
+    }
+    EXPECT_EQ(loaded.trace, played.trace);
+    EXPECT_EQ(rec::dump(loaded.coordinator.create_snapshot()),
+              rec::dump(played.coordinator.create_snapshot()));
+    EXPECT_EQ(played.calendar->absolute_day(), 7);
+    EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join('\n').toStdString();
+}
