@@ -1,5 +1,6 @@
 #include "defense/gate_config.h"
 
+#include "common/config_loader.h"
 #include "common/error_log.h"
 #include "common/game_data.h"
 
@@ -84,21 +85,5 @@ GateConfig GateConfig::from_record(const Record& record) {
 }
 
 std::optional<GateConfig> GateConfig::load(const QString& data_id) {
-    const DataFile file = GameData::load(data_id);
-    if (file.status == DataFile::Status::Missing) {
-        report_error(QStringLiteral("gate config is missing: %1").arg(data_id));
-        return std::nullopt;
-    }
-    if (!file.ok()) return std::nullopt;  // the loader has reported the parse error
-    if (!file.record.is_object()) {
-        report_error(QStringLiteral("gate config must hold an object: %1").arg(data_id));
-        return std::nullopt;
-    }
-    GateConfig config = from_record(file.record);
-    const QStringList errors = config.validation_errors();
-    if (!errors.isEmpty()) {
-        report_error(QStringLiteral("gate config %1 is invalid: %2").arg(data_id, errors.join("; ")));
-        return std::nullopt;
-    }
-    return config;
+    return load_checked_config<GateConfig>(data_id, QStringLiteral("gate config"));
 }

@@ -1,5 +1,6 @@
 #include "survival/daily_survival_config.h"
 
+#include "common/config_loader.h"
 #include "common/error_log.h"
 #include "common/game_data.h"
 
@@ -100,22 +101,5 @@ Record DailySurvivalConfig::to_record() const {
 }
 
 std::optional<DailySurvivalConfig> DailySurvivalConfig::load(const QString& data_id) {
-    const DataFile file = GameData::load(data_id);
-    if (file.status == DataFile::Status::Missing) {
-        report_error(QStringLiteral("daily survival config is missing: %1").arg(data_id));
-        return std::nullopt;
-    }
-    if (!file.ok()) return std::nullopt;  // the loader has reported the parse error
-    if (!file.record.is_object()) {
-        report_error(QStringLiteral("daily survival config must hold an object: %1").arg(data_id));
-        return std::nullopt;
-    }
-    DailySurvivalConfig config = from_record(file.record);
-    const QStringList errors = config.validation_errors();
-    if (!errors.isEmpty()) {
-        report_error(QStringLiteral("daily survival config %1 is invalid: %2")
-                         .arg(data_id, errors.join(QStringLiteral("; "))));
-        return std::nullopt;
-    }
-    return config;
+    return load_checked_config<DailySurvivalConfig>(data_id, QStringLiteral("daily survival config"));
 }

@@ -1,5 +1,6 @@
 #include "survival/resident_mortality_config.h"
 
+#include "common/config_loader.h"
 #include "common/game_data.h"
 #include "save/game_state_contract.h"
 
@@ -49,7 +50,5 @@ Record ResidentMortalityConfig::to_record() const {
 }
 
 std::optional<ResidentMortalityConfig> ResidentMortalityConfig::load(const QString& data_id) {
-    const DataFile file = GameData::load(data_id);
-    if (!file.ok() || !file.record.is_object()) return std::nullopt;
-    return from_record(file.record);
+    return load_checked_config<ResidentMortalityConfig>(data_id, QStringLiteral("resident mortality config"));
 }

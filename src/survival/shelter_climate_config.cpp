@@ -1,5 +1,6 @@
 #include "survival/shelter_climate_config.h"
 
+#include "common/config_loader.h"
 #include "common/error_log.h"
 #include "common/game_data.h"
 
@@ -30,17 +31,5 @@ ShelterClimateConfig ShelterClimateConfig::from_record(const Record& record) {
 }
 
 std::optional<ShelterClimateConfig> ShelterClimateConfig::load(const QString& id) {
-    const DataFile file = GameData::load(id);
-    if (!file.ok()) return std::nullopt;  // missing is the caller's call; malformed is logged
-    if (!file.record.is_object()) {
-        report_error(QStringLiteral("%1 is invalid: the file must hold a record").arg(id));
-        return std::nullopt;
-    }
-    ShelterClimateConfig config = from_record(file.record);
-    const QStringList errors = config.validation_errors();
-    if (!errors.isEmpty()) {
-        report_error(QStringLiteral("%1 is invalid: %2").arg(id, errors.join(QStringLiteral("; "))));
-        return std::nullopt;
-    }
-    return config;
+    return load_checked_config<ShelterClimateConfig>(id, QStringLiteral("shelter climate config"));
 }

@@ -1,5 +1,6 @@
 #include "threat/threat_config.h"
 
+#include "common/config_loader.h"
 #include "common/error_log.h"
 #include "common/game_data.h"
 
@@ -79,22 +80,5 @@ ThreatConfig ThreatConfig::from_record(const Record& record) {
 }
 
 std::optional<ThreatConfig> ThreatConfig::load(const QString& data_id) {
-    const DataFile file = GameData::load(data_id);
-    if (file.status == DataFile::Status::Missing) {
-        report_error(QStringLiteral("threat config is missing: %1").arg(data_id));
-        return std::nullopt;
-    }
-    if (!file.ok()) return std::nullopt;  // the loader has reported the parse error
-    if (!file.record.is_object()) {
-        report_error(QStringLiteral("threat config must hold an object: %1").arg(data_id));
-        return std::nullopt;
-    }
-    ThreatConfig config = from_record(file.record);
-    const QStringList errors = config.validation_errors();
-    if (!errors.isEmpty()) {
-        report_error(
-            QStringLiteral("threat config %1 is invalid: %2").arg(data_id, errors.join("; ")));
-        return std::nullopt;
-    }
-    return config;
+    return load_checked_config<ThreatConfig>(data_id, QStringLiteral("threat config"));
 }

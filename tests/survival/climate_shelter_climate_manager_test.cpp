@@ -455,7 +455,7 @@ TEST(ClimateConfig, InvalidOrBrokenFileIsRefused) {
     EXPECT_FALSE(ShelterClimateConfig::load("data/survival/list"));
     GameData::set_root(previous);
     EXPECT_EQ(log.messages(),
-              QStringList{"data/survival/list is invalid: the file must hold a record"});
+              QStringList{"shelter climate config must hold an object: data/survival/list"});
 }
 
 }  // namespace

@@ -3,6 +3,11 @@
 #include "common/game_data.h"
 #include "items/inventory_manager.h"
 #include "shelter/resident_task_controller.h"
+#include "support/error_log_capture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -448,6 +453,27 @@ TEST(MortalityConfig, ValidationAndTheShippedFile) {
     ASSERT_TRUE(shipped.has_value());
     EXPECT_EQ(shipped->validation_errors(), QStringList{});
     EXPECT_EQ(shipped->to_record(), ResidentMortalityConfig{}.to_record());
+}
+
+// A configuration that fails its checks is never handed out: a revival health of 0 would take
+// the first-aid kit without reviving anyone.
+TEST(MortalityConfig, InvalidFileIsRefusedAndReported) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QDir(root.path()).mkpath("data/survival");
+    QFile f(root.path() + "/data/survival/bad.json");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"first_aid_revive_health": 0})");
+    f.close();
+    const QString previous = GameData::root();
+    GameData::set_root(root.path());
+    ErrorLogCapture log;
+    EXPECT_FALSE(ResidentMortalityConfig::load("data/survival/bad"));
+    EXPECT_FALSE(ResidentMortalityConfig::load("data/survival/none"));
+    GameData::set_root(previous);
+    ASSERT_EQ(log.messages().size(), 2);
+    EXPECT_TRUE(log.messages().at(0).contains("first_aid_revive_health must be > 0"));
+    EXPECT_EQ(log.messages().at(1), "resident mortality config is missing: data/survival/none");
 }
 
 }  // namespace

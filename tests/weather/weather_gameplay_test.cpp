@@ -166,7 +166,7 @@ TEST(WeatherGameplayConfig, InvalidOrBrokenFileIsRefused) {
     log.clear();
     EXPECT_FALSE(WeatherGameplayConfig::load("data/weather/list"));
     EXPECT_EQ(log.messages(),
-              QStringList{"data/weather/list is invalid: the file must hold a record"});
+              QStringList{"weather gameplay config must hold an object: data/weather/list"});
     const auto partial = WeatherGameplayConfig::load("data/weather/partial");
     GameData::set_root(previous);
     ASSERT_TRUE(partial);
