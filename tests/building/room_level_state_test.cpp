@@ -1,6 +1,6 @@
 #include "building/room_level_state.h"
 #include "building/hostile_values.h"
-#include "building/qt_print.h"
+#include "support/qt_print.h"
 #include "common/game_data.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "defense/shelter_gate_state.h"
 
-#include "defense/stock_fixture.h"
+#include "support/stock_fixture.h"
 #include "support/error_log_capture.h"
 #include "support/test_paths.h"
 #include "common/game_data.h"

@@ -1,7 +1,7 @@
 #include "exploration/exploration_manager.h"
 
 #include "common/game_data.h"
-#include "exploration/qt_print.h"
+#include "support/qt_print.h"
 
 #include <gtest/gtest.h>
 

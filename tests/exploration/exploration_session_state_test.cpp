@@ -3,7 +3,7 @@
 
 #include "common/game_data.h"
 
-#include "exploration/qt_print.h"
+#include "support/qt_print.h"
 
 #include <gtest/gtest.h>
 

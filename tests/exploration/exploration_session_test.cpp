@@ -2,7 +2,7 @@
 
 #include "exploration/exploration_stage_catalog.h"
 
-#include "exploration/qt_print.h"
+#include "support/qt_print.h"
 
 #include <gtest/gtest.h>
 

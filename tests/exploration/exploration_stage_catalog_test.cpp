@@ -2,7 +2,7 @@
 
 #include "save/game_state_contract.h"
 
-#include "exploration/qt_print.h"
+#include "support/qt_print.h"
 
 #include <gtest/gtest.h>
 

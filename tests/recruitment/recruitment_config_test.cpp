@@ -1,6 +1,6 @@
 #include "recruitment/recruitment_config.h"
 
-#include "building/qt_print.h"
+#include "support/qt_print.h"
 #include "building/room_level_state.h"
 #include "save/game_state_contract.h"
 

@@ -1,8 +1,8 @@
 #include "research/research_manager.h"
 
 #include "building/hostile_values.h"
-#include "building/qt_print.h"
-#include "building/test_stock.h"
+#include "support/qt_print.h"
+#include "support/stock_fixture.h"
 #include "common/game_data.h"
 
 #include <gtest/gtest.h>

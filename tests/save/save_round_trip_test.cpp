@@ -3,7 +3,7 @@
 
 #include "save/game_save_coordinator.h"
 #include "save/game_state_contract.h"
-#include "save/qt_print.h"
+#include "support/qt_print.h"
 #include "save/save_manager.h"
 #include "save/test_game.h"
 

@@ -4,7 +4,7 @@
 #include "common/game_data.h"
 #include "common/seeded_random.h"
 #include "defense/shelter_gate_state.h"
-#include "defense/stock_fixture.h"
+#include "support/stock_fixture.h"
 #include "weather/weather_definition.h"
 
 #include "support/error_log_capture.h"

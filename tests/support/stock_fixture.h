@@ -1,10 +1,11 @@
 #pragma once
-// A stockpile that knows every item of the game, for the gate and threat tests.
+// A stockpile that knows every item of the game, for rule tests that pay, lose and produce.
 
 #include "items/inventory_manager.h"
 #include "items/item_catalog.h"
 #include "save/game_state_contract.h"
 
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -21,8 +22,16 @@ inline std::shared_ptr<const ItemCatalog> every_item_catalog() {
     return catalog;
 }
 
+// Adds to a stockpile, giving it the every-item catalogue first if it has none.
 inline void stock(InventoryManager& stockpile,
                   const std::vector<std::pair<const char*, int>>& items) {
     if (!stockpile.catalog) stockpile.set_catalog(every_item_catalog());
     for (const auto& [id, n] : items) stockpile.add_item(QString::fromLatin1(id), n);
+}
+
+inline std::unique_ptr<InventoryManager> make_stock(
+    std::initializer_list<std::pair<const char*, int>> items = {}) {
+    auto stockpile = std::make_unique<InventoryManager>();
+    stock(*stockpile, std::vector<std::pair<const char*, int>>(items));
+    return stockpile;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Readable Qt strings in test failure output.
+// Readable Qt texts in test failure output.
 
 #include <QString>
 #include <QStringList>
@@ -9,8 +9,10 @@
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
 }
+
 inline void PrintTo(const QStringList& list, std::ostream* os) {
-    *os << "{ ";
-    for (const QString& text : list) *os << '"' << text.toStdString() << "\" ";
+    *os << '{';
+    for (qsizetype i = 0; i < list.size(); ++i)
+        *os << (i ? ", \"" : "\"") << list[i].toStdString() << '"';
     *os << '}';
 }
