@@ -135,6 +135,41 @@ TEST(DayCycle, AnUnchangedClockOrAWholeDaySkipStillCountsAtLeastOneDay) {
     EXPECT_EQ(h.climate->last_settled_absolute_day(), 2);
 }
 
+TEST(DayCycle, TheWeatherTakesTheCalendarsSeasonBeforeTheWorldDays) {
+    ShelterDayHarness h;
+    h.calendar->advance_day(28);  // day 29, still spring
+    EXPECT_EQ(h.weather->current_season_id(), QStringLiteral("spring"));
+    h.calendar->advance_day(2);  // days 30 and 31 in one advance
+    EXPECT_EQ(h.calendar->season_id, QStringLiteral("summer"));
+    EXPECT_EQ(h.weather->current_season_id(), QStringLiteral("summer"));
+    EXPECT_EQ(trace_with_prefix(h.trace, "weather:").mid(28),
+              (QStringList{"weather:30", "weather:31"}));
+}
+
+TEST(DayCycle, AKitchenUpgradeFinishedOvernightCollectsRainBeforeTheMorningRations) {
+    ShelterDayHarness h;
+    const QString chen = QStringLiteral("chen");
+    const Record rule = h.room_levels.upgrade_rule(QStringLiteral("kitchen"));
+    ASSERT_EQ(rec::get_int(rule, "build_duration_days"), 1);
+    ASSERT_TRUE(h.room_levels.start_upgrade(QStringLiteral("kitchen"), {chen}, 1, 1));
+    ASSERT_TRUE(h.tasks->assign_task(chen, QStringLiteral("repair")));
+    h.tasks->set_resident_task_locked(chen, QStringLiteral("repair"), true);
+
+    end_day(h);  // day 2 is rainy
+    EXPECT_EQ(h.room_levels.room_level(QStringLiteral("kitchen")), 2);
+    EXPECT_TRUE(h.progression->has_building(QStringLiteral("rain_collector")));
+    EXPECT_EQ(h.progression->last_production_report["produced"],
+              (Record{{"clean_water", 5}}));
+    EXPECT_EQ(h.tasks->get_task_assignments().value("chen", std::string()), "idle");
+    EXPECT_FALSE(h.tasks->is_resident_task_locked(chen));
+    // The morning finds 3 + 5 water: only the food is short.
+    const Record shortage = h.daily_survival->pending_shortage;
+    EXPECT_EQ(shortage["available"], (Record{{"water", 8}, {"food", 3}}));
+    EXPECT_EQ(shortage["shortage"], (Record{{"water", false}, {"food", true}}));
+    // An upgraded kitchen makes the shelter louder at night.
+    EXPECT_EQ(h.room_levels.daily_threat_pressure(), 2);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Rest and guard posts.
 
