@@ -393,6 +393,33 @@ TEST(DayCycle, AResidentAtZeroHealthDiesAtTheDeadlineUnlessAKitRevivesThem) {
     }
 }
 
+TEST(DayCycle, TheLastLivingResidentIsRescuedWhenBothDeadlinesPassTogether) {
+    ShelterDayHarness h;
+    ResidentVitals* lin = h.resident(QStringLiteral("lin"));
+    ResidentVitals* chen = h.resident(QStringLiteral("chen"));
+    lin->health = 3;
+    chen->health = 3;
+    ASSERT_TRUE(h.set_weather_today(QStringLiteral("snow"), 2, QStringLiteral("snow")));
+    auto rescued = record_calls(h, h.mortality, &ResidentMortalityManager::last_resident_rescued);
+
+    end_day(h);  // both freeze at 05:00 of day 2; lin's rest cannot help a dying resident
+    ASSERT_TRUE(lin->is_dying);
+    ASSERT_TRUE(chen->is_dying);
+    // The short morning stays pending, so the stock is still whole when help comes.
+    ASSERT_TRUE(h.daily_survival->has_pending_shortage());
+    for (int d = 0; d < 3; ++d) end_day(h);  // day 5
+
+    EXPECT_TRUE(chen->is_dead);  // first in id order
+    EXPECT_FALSE(lin->is_dying);
+    EXPECT_DOUBLE_EQ(lin->health, 20);
+    ASSERT_EQ(rescued->size(), 1);
+    EXPECT_EQ(std::get<1>(rescued->at(0))["resource_losses"],
+              (Record{{"clean_water", 2}, {"canned_food", 2}}));
+    EXPECT_EQ(h.inventory->get_quantity(QStringLiteral("clean_water")), 1);
+    EXPECT_FALSE(h.tasks->is_resident_blocked(QStringLiteral("lin")));
+    EXPECT_TRUE(h.tasks->assign_task(QStringLiteral("lin"), QStringLiteral("guard")));
+}
+
 // ---------------------------------------------------------------------------------------------
 // The weather chain and the night threat.
 
