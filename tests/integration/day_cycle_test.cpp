@@ -158,8 +158,7 @@ TEST(DayCycle, AKitchenUpgradeFinishedOvernightCollectsRainBeforeTheMorningRatio
     end_day(h);  // day 2 is rainy
     EXPECT_EQ(h.room_levels.room_level(QStringLiteral("kitchen")), 2);
     EXPECT_TRUE(h.progression->has_building(QStringLiteral("rain_collector")));
-    EXPECT_EQ(h.progression->last_production_report["produced"],
-              (Record{{"clean_water", 5}}));
+    EXPECT_EQ(h.progression->last_production_report["produced"], (Record{{"clean_water", 5}}));
     EXPECT_EQ(h.tasks->get_task_assignments().value("chen", std::string()), "idle");
     EXPECT_FALSE(h.tasks->is_resident_task_locked(chen));
     // The morning finds 3 + 5 water: only the food is short.
