@@ -144,6 +144,17 @@ public:
         weather->notify_state_restored();
     }
 
+    // A recruit moves in: fresh vitals, the roster entry with the join day, a free post on the
+    // board, and the mortality rules watching the new record.
+    void join_resident(const QString& id, qint64 joined_absolute_day) {
+        if (!vitals.contains(id)) {
+            add_resident(id, 65, 60, 70, 72);
+            ResidentRosterTables::record_join(metadata, id, joined_absolute_day);
+        }
+        tasks->set_resident_available(id, true);
+        mortality->configure(vitals, metadata, calendar->absolute_day());
+    }
+
     ResidentVitals* resident(const QString& id) const { return vitals.value(id, nullptr); }
 
     // The hub's post map: the task board with every expedition member shown as `away`.
@@ -220,6 +231,10 @@ private:
         QObject::connect(mortality, &ResidentMortalityManager::resident_revived, &root, sync);
         QObject::connect(mortality, &ResidentMortalityManager::resident_died, &root, sync);
         QObject::connect(mortality, &ResidentMortalityManager::last_resident_rescued, &root, sync);
+        QObject::connect(recruitment, &RecruitmentManager::resident_recruited, &root,
+                         [this](const QString& id, const QString&) {
+                             join_resident(id, calendar->absolute_day());
+                         });
         last_calendar_absolute_day = calendar->absolute_day();
         last_calendar_total_minutes = calendar->absolute_minutes();
     }

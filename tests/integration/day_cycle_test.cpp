@@ -419,6 +419,30 @@ TEST(DayCycle, TheLastLivingResidentIsRescuedWhenBothDeadlinesPassTogether) {
     EXPECT_TRUE(h.tasks->assign_task(QStringLiteral("lin"), QStringLiteral("guard")));
 }
 
+TEST(DayCycle, AVisitorTakenInEatsAtTheNextMorningAndIsWatchedByTheMortalityRules) {
+    ShelterDayHarness h;
+    h.inventory->add_item(QStringLiteral("clean_water"), 30);
+    h.inventory->add_item(QStringLiteral("canned_food"), 30);
+    auto visitors = record_calls(h, h.recruitment, &RecruitmentManager::visitor_arrived);
+    for (int d = 0; d < 10 && visitors->isEmpty(); ++d) end_day(h);
+    ASSERT_EQ(visitors->size(), 1);
+    const QString id = rec::get_text(std::get<0>(visitors->at(0)), "resident_id");
+    ASSERT_TRUE(h.recruitment->accept_visitor(h.inventory, h.mortality->living_resident_count()));
+
+    ResidentVitals* recruit = h.resident(id);
+    ASSERT_NE(recruit, nullptr);
+    EXPECT_EQ(h.tasks->get_task_assignments().value(to_std(id), std::string()), "idle");
+    EXPECT_EQ(h.mortality->living_resident_count(), 3);
+
+    recruit->health = 2;
+    ASSERT_TRUE(h.set_weather_today(QStringLiteral("snow"), 2, QStringLiteral("snow")));
+    end_day(h);
+    const Record report = h.daily_survival->last_report;
+    EXPECT_EQ(report.value("absolute_day", 0), h.calendar->absolute_day());
+    EXPECT_TRUE(report["residents"].contains(to_std(id)));
+    EXPECT_TRUE(recruit->is_dying);  // the cold night's 4 health were the last of it
+}
+
 // ---------------------------------------------------------------------------------------------
 // The weather chain and the night threat.
 
