@@ -144,14 +144,18 @@ public:
         weather->notify_state_restored();
     }
 
-    // A recruit moves in: fresh vitals, the roster entry with the join day, a free post on the
-    // board, and the mortality rules watching the new record.
-    void join_resident(const QString& id, qint64 joined_absolute_day) {
-        if (!vitals.contains(id)) {
+    // A recruit moves in (fresh vitals, the roster entry with the join day, a free post on the
+    // board, the mortality rules watching the new record), or one who never joined is taken
+    // out again, as a load needs.
+    void ensure_resident_runtime(const QString& id, bool recruited, qint64 joined_absolute_day) {
+        if (recruited && !vitals.contains(id)) {
             add_resident(id, 65, 60, 70, 72);
             ResidentRosterTables::record_join(metadata, id, joined_absolute_day);
+        } else if (!recruited && vitals.contains(id)) {
+            delete vitals.take(id);
+            ResidentRosterTables::reset_entry(metadata, id);
         }
-        tasks->set_resident_available(id, true);
+        tasks->set_resident_available(id, recruited);
         mortality->configure(vitals, metadata, calendar->absolute_day());
     }
 
@@ -233,7 +237,7 @@ private:
         QObject::connect(mortality, &ResidentMortalityManager::last_resident_rescued, &root, sync);
         QObject::connect(recruitment, &RecruitmentManager::resident_recruited, &root,
                          [this](const QString& id, const QString&) {
-                             join_resident(id, calendar->absolute_day());
+                             ensure_resident_runtime(id, true, calendar->absolute_day());
                          });
         last_calendar_absolute_day = calendar->absolute_day();
         last_calendar_total_minutes = calendar->absolute_minutes();

@@ -544,7 +544,7 @@ TEST(DayCycle, TheSameSeedAndActionsGiveTheSameGameTwice) {
     ErrorLogCapture log;
     const Record first = play_scripted_week();
     const Record second = play_scripted_week();
-    EXPECT_EQ(rec::dump(first), rec::dump(second));
+    EXPECT_EQ(first, second);
     EXPECT_EQ(rec::get_int(first["calendar"], "day"), 8);
     EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join('\n').toStdString();
 }

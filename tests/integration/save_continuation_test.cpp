@@ -24,7 +24,17 @@ struct SavingShelter : ShelterDayHarness {
                               research, goals, tasks, vitals, locations);
     }
 
+    // The save glue's load: the saved recruits are brought in (and anyone else taken out) before
+    // the managers are restored over them.
     bool load(const Record& snapshot) {
+        const Record* saved_recruitment = rec::find(snapshot, "recruitment");
+        const Record recruitment_section =
+            saved_recruitment ? *saved_recruitment : Record::object();
+        const QStringList recruited = rec::get_string_list(recruitment_section, "recruited_ids");
+        const qint64 joined =
+            std::max<qint64>(rec::get_int(recruitment_section, "recruited_absolute_day", 1), 1);
+        for (const QString& id : recruitment_config->candidate_ids())
+            ensure_resident_runtime(id, recruited.contains(id), joined);
         if (!coordinator.restore_snapshot(snapshot)) return false;
         after_restore();
         return true;
@@ -90,8 +100,58 @@ TEST(SavedDayCycle, ALoadedGameContinuesLikeTheUnsavedOne) {
         }
     }
     EXPECT_EQ(loaded.trace, played.trace);
-    EXPECT_EQ(rec::dump(loaded.coordinator.create_snapshot()),
-              rec::dump(played.coordinator.create_snapshot()));
+    EXPECT_EQ(loaded.coordinator.create_snapshot(), played.coordinator.create_snapshot());
     EXPECT_EQ(played.calendar->absolute_day(), 7);
+    EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join('\n').toStdString();
+}
+
+namespace {
+
+// A fortnight that passes through most states the survival rules can reach: a kitchen upgrade,
+// a cold night without fire, a resident dying and dying for good, a visitor taken in, night
+// probes at an unguarded gate, and short mornings.
+void rough_fortnight_day(SavingShelter& h, int day) {
+    const QString chen = QStringLiteral("chen");
+    if (day == 1) {
+        h.inventory->add_item(QStringLiteral("canned_food"), 30);
+        h.inventory->add_item(QStringLiteral("clean_water"), 20);
+        h.room_levels.start_upgrade(QStringLiteral("kitchen"), {chen}, 1, 1);
+        h.tasks->assign_task(chen, QStringLiteral("repair"));
+        h.tasks->set_resident_task_locked(chen, QStringLiteral("repair"), true);
+    }
+    if (day == 3) {
+        h.resident(chen)->health = 2;
+        h.set_weather_today(QStringLiteral("snow"), 2, QStringLiteral("fog"));
+    }
+    if (!h.recruitment->pending_visitor.empty())
+        h.recruitment->accept_visitor(h.inventory, h.mortality->living_resident_count());
+    play_day(h);
+    if (day % 3 == 0) answer_shortage(h);
+}
+
+}  // namespace
+
+TEST(SavedDayCycle, EveryStateARoughFortnightReachesSavesAndLoadsWhole) {
+    ErrorLogCapture log;
+    SavingShelter h;
+    bool someone_died = false, gate_hit = false;
+    for (int day = 1; day <= 14; ++day) {
+        SCOPED_TRACE(day);
+        rough_fortnight_day(h, day);
+        someone_died = someone_died || !h.mortality->death_records.empty();
+        gate_hit = gate_hit || !h.threat->last_result.empty();
+
+        const Record saved = through_text(h.coordinator.create_snapshot());
+        const QStringList errors = h.coordinator.validation_errors(saved);
+        ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        SavingShelter loaded;
+        ASSERT_TRUE(loaded.load(saved));
+        EXPECT_EQ(loaded.coordinator.create_snapshot(), saved);
+    }
+    // The fortnight really went through those states.
+    EXPECT_TRUE(someone_died);
+    EXPECT_TRUE(gate_hit);
+    EXPECT_EQ(h.room_levels.room_level(QStringLiteral("kitchen")), 2);
+    EXPECT_GE(h.vitals.size(), 3);
     EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join('\n').toStdString();
 }
