@@ -499,6 +499,41 @@ TEST(DayCycle, AnExpeditionMemberIsNoGuardAtNight) {
     EXPECT_EQ(rec::get_int(std::get<1>(resolved->at(0)), "guard_count"), 0);
 }
 
+TEST(DayCycle, TwoYearsOfDaysKeepEveryValueInRangeAndLogNothing) {
+    ErrorLogCapture log;
+    ShelterDayHarness h;
+    h.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard"));
+    h.climate->set_fireplace_requested(true, h.inventory);
+    QSet<QString> weathers;
+    for (int d = 0; d < 2 * CalendarManager::DAYS_PER_YEAR; ++d) {
+        // A steady supply run keeps the two alive; the gate is left to wear down.
+        h.inventory->add_item(QStringLiteral("clean_water"), 5);
+        h.inventory->add_item(QStringLiteral("canned_food"), 4);
+        h.inventory->add_item(QStringLiteral("firewood"), 1);
+        end_day(h);
+        ASSERT_FALSE(h.daily_survival->has_pending_shortage()) << "day " << d + 2;
+        ASSERT_EQ(h.weather->current_season_id(), h.calendar->season_id);
+        ASSERT_GE(h.threat->pressure, 0);
+        ASSERT_LE(h.threat->pressure, 100);
+        ASSERT_GE(h.gate->current_durability, 0);
+        ASSERT_LE(h.gate->current_durability, h.gate->max_durability());
+        weathers.insert(h.current_weather_id());
+    }
+    EXPECT_EQ(h.calendar->year, 3);
+    EXPECT_EQ(h.calendar->day, 1);
+    EXPECT_EQ(h.daily_survival->last_settled_absolute_day, 241);
+    EXPECT_EQ(h.climate->last_settled_absolute_day(), 241);
+    EXPECT_GE(weathers.size(), 5);  // the seasons bring most of the catalogue round
+    for (const ResidentVitals* v : h.vitals) {
+        EXPECT_FALSE(v->is_dead);
+        for (double vital : {v->hydration, v->satiety, v->energy, v->health}) {
+            EXPECT_GE(vital, 0.0);
+            EXPECT_LE(vital, 100.0);
+        }
+    }
+    EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join('\n').toStdString();
+}
+
 // ---------------------------------------------------------------------------------------------
 // The same seed and the same actions give the same game.
 
