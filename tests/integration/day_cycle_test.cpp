@@ -71,6 +71,8 @@ TEST(DayCycle, EndingTheDayRunsClimateRestWorldStepsAndRationsInOrder) {
     EXPECT_EQ(h.climate->last_settled_absolute_day(), 2);
     EXPECT_EQ(h.threat->last_warning.value("absolute_day", 0), 2);
     EXPECT_EQ(h.pending_world_day_advances, 0);
+    // Reaching the second morning is the first goal of the chain.
+    EXPECT_TRUE(h.goals->completed_goal_ids.contains(QStringLiteral("survive_first_night")));
 }
 
 TEST(DayCycle, MidnightAndMorningCanFallInDifferentAdvances) {
