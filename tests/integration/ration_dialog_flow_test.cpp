@@ -100,3 +100,25 @@ TEST(RationDialogFlow, StockLostBeforeConfirmingIsRefusedInTheDialogUntilThePlay
     EXPECT_EQ(h.daily_survival->last_settled_absolute_day, 2);
     EXPECT_EQ(h.inventory->get_quantity(QStringLiteral("clean_water")), 0);
 }
+
+TEST(RationDialogFlow, WaterLostWhileOnlyFoodWasShortReopensTheDialogWithBothShort) {
+    ShelterWithDialog h;
+    h.inventory->add_item(QStringLiteral("clean_water"), 3);  // 6: water is covered
+    end_day(h);
+    ASSERT_TRUE(h.dialog->isVisible());
+    EXPECT_FALSE(h.child<QPushButton>(QStringLiteral("water_lin_conserve"))->isEnabled());
+    ASSERT_TRUE(h.inventory->remove_item(QStringLiteral("clean_water"), 4));
+
+    h.confirm();  // all-normal water can no longer be met: the day is looked at again
+    EXPECT_EQ(h.refusals, 1);
+    EXPECT_TRUE(h.dialog->isVisible());
+    EXPECT_EQ(h.child<QLabel>(QStringLiteral("RationHint"))->text(), kRefused);
+    EXPECT_EQ(h.dialog->current_report["shortage"], (Record{{"water", true}, {"food", true}}));
+    EXPECT_EQ(h.dialog->current_report["available"]["water"], 2);
+    EXPECT_TRUE(h.child<QPushButton>(QStringLiteral("water_lin_conserve"))->isEnabled());
+
+    h.confirm();  // the fresh first choice fits the stock that is left
+    EXPECT_EQ(h.refusals, 1);
+    EXPECT_FALSE(h.dialog->isVisible());
+    EXPECT_EQ(h.daily_survival->last_settled_absolute_day, 2);
+}
