@@ -155,3 +155,33 @@ TEST(SavedDayCycle, EveryStateARoughFortnightReachesSavesAndLoadsWhole) {
     EXPECT_GE(h.vitals.size(), 3);
     EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join('\n').toStdString();
 }
+
+TEST(SavedDayCycle, ABuilderWhoFallsDyingMidUpgradeKeepsTheSaveValid) {
+    SavingShelter h;
+    const QString chen = QStringLiteral("chen");
+    const Record rule = h.room_levels.upgrade_rule(QStringLiteral("workshop"));
+    const qint64 days = rec::get_int(rule, "build_duration_days");
+    ASSERT_GE(days, 2);
+    ASSERT_TRUE(h.room_levels.start_upgrade(QStringLiteral("workshop"), {chen}, 1, days));
+    ASSERT_TRUE(h.tasks->assign_task(chen, QStringLiteral("repair")));
+    h.tasks->set_resident_task_locked(chen, QStringLiteral("repair"), true);
+    h.inventory->add_item(QStringLiteral("first_aid_kit"), 1);
+    h.resident(chen)->health = 1;
+    ASSERT_TRUE(h.set_weather_today(QStringLiteral("snow"), 2, QStringLiteral("clear")));
+
+    for (qint64 d = 0; d < days; ++d) {
+        play_day(h);
+        SCOPED_TRACE(h.calendar->absolute_day());
+        ASSERT_TRUE(h.resident(chen)->is_dying);
+        EXPECT_EQ(h.tasks->get_task_assignments().value("chen", std::string()), "rest");
+        const QStringList errors = h.coordinator.validation_errors(h.coordinator.create_snapshot());
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    }
+    EXPECT_EQ(h.room_levels.room_level(QStringLiteral("workshop")), 2);
+    EXPECT_FALSE(h.tasks->is_resident_task_locked(chen));  // released even while dying
+
+    ASSERT_TRUE(h.mortality->use_item(QStringLiteral("first_aid_kit"), h.inventory, chen));
+    EXPECT_TRUE(h.tasks->assign_task(chen, QStringLiteral("guard")));
+    const Record saved = through_text(h.coordinator.create_snapshot());
+    EXPECT_TRUE(h.coordinator.validation_errors(saved).isEmpty());
+}
