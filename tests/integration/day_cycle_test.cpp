@@ -278,6 +278,28 @@ TEST(DayCycle, AShortMorningWaitsForAnAllocationThatResolvesIt) {
     EXPECT_EQ(h.daily_survival->pending_shortage.value("absolute_day", 0), 3);
 }
 
+TEST(DayCycle, TheWorldStillTurnsWhileAShortageWaits) {
+    ShelterDayHarness h;
+    end_day(h);  // day 2 waits for its allocation
+    ASSERT_TRUE(h.daily_survival->has_pending_shortage());
+    h.trace.clear();
+
+    end_day(h);  // the dialog would block this; the rules must still hold together
+    EXPECT_EQ(h.climate->last_settled_absolute_day(), 3);
+    EXPECT_EQ(trace_with_prefix(h.trace, "mortality:"), QStringList{"mortality:3"});
+    EXPECT_EQ(h.daily_survival->pending_shortage.value("absolute_day", 0), 2);
+
+    // The late answer settles day 2 alone; day 3's morning went by and is not settled later.
+    const Record none{{"lin", "withhold"}, {"chen", "withhold"}};
+    ASSERT_TRUE(h.daily_survival->resolve_pending(allocation(none, none)));
+    EXPECT_EQ(h.daily_survival->last_settled_absolute_day, 2);
+    h.inventory->add_item(QStringLiteral("clean_water"), 10);
+    h.inventory->add_item(QStringLiteral("canned_food"), 10);
+    end_day(h);
+    EXPECT_EQ(h.daily_survival->last_settled_absolute_day, 4);
+    EXPECT_EQ(h.daily_survival->last_report.value("absolute_day", 0), 4);
+}
+
 TEST(DayCycle, ACookStretchesTheFoodOfAShortMorning) {
     ShelterDayHarness h;
     h.inventory->add_item(QStringLiteral("clean_water"), 1);  // water is covered
