@@ -40,8 +40,8 @@ static void BM_CombatFullFight(benchmark::State& state) {
         inventory.add_item(QStringLiteral("baseball_bat"), 2);
         std::vector<std::unique_ptr<ResidentVitals>> owned;
         ResidentVitalsMap vitals;
-        const QStringList party = {QStringLiteral("lin"), QStringLiteral("chen"), QStringLiteral("yun"),
-                                   QStringLiteral("suri")};
+        const QStringList party = {QStringLiteral("lin"), QStringLiteral("chen"),
+                                   QStringLiteral("yun"), QStringLiteral("suri")};
         for (const QString& id : party) {
             owned.push_back(std::make_unique<ResidentVitals>());
             vitals.insert(id, owned.back().get());

@@ -40,20 +40,16 @@ const CombatWeaponRule& CombatManager::weapon_rule(const QString& weapon_id) {
     return WEAPON_RULES.front();
 }
 
-bool CombatManager::is_active() const {
-    return state_ == STATE_RUNNING || state_ == STATE_PAUSED;
-}
+bool CombatManager::is_active() const { return state_ == STATE_RUNNING || state_ == STATE_PAUSED; }
 
 // ---- start -------------------------------------------------------------------------------
 
-bool CombatManager::start_combat(const QStringList& resident_ids,
-                                 const ResidentVitalsMap& vitals_by_resident,
-                                 const QList<std::optional<CombatEnemyDefinition>>& enemy_definitions,
-                                 InventoryManager* inventory_manager,
-                                 ResidentMortalityManager* mortality_manager, qint64 absolute_day,
-                                 const QString& battle_context_id,
-                                 const QHash<QString, QString>& ability_ids_by_resident,
-                                 const ThreatConfig* threat_config_ref) {
+bool CombatManager::start_combat(
+    const QStringList& resident_ids, const ResidentVitalsMap& vitals_by_resident,
+    const QList<std::optional<CombatEnemyDefinition>>& enemy_definitions,
+    InventoryManager* inventory_manager, ResidentMortalityManager* mortality_manager,
+    qint64 absolute_day, const QString& battle_context_id,
+    const QHash<QString, QString>& ability_ids_by_resident, const ThreatConfig* threat_config_ref) {
     if (is_active() || !inventory_manager || !mortality_manager) return false;
     if (resident_ids.isEmpty() || resident_ids.size() > MAX_FIGHTERS) return false;
 
@@ -140,7 +136,8 @@ void CombatManager::advance(double dt) {
         for (const QString& id : ids) {
             CombatFighter* fighter = _fighter(id);
             if (!fighter || !fighter->can_act()) continue;
-            const double gain = dt * fighter->speed * weapon_rule(fighter->weapon_id).speed_multiplier;
+            const double gain =
+                dt * fighter->speed * weapon_rule(fighter->weapon_id).speed_multiplier;
             // Whatever the step adds past 100 is lost: the bar starts again from 0.
             fighter->action = std::min(100.0, fighter->action + gain);
             if (!bar_full(fighter->action)) continue;
@@ -508,7 +505,8 @@ Record CombatManager::snapshot() const {
         entry["targetable"] = is_targetable(id);
         entry["mechanic_id"] = has ? to_std(m.mechanic_id) : std::string();
         entry["mechanic_name"] = has ? to_std(definition->name) : std::string();
-        entry["mechanic_state"] = has ? to_std(m.state) : to_std(MonsterMechanicCatalog::STATE_IDLE);
+        entry["mechanic_state"] =
+            has ? to_std(m.state) : to_std(MonsterMechanicCatalog::STATE_IDLE);
         entry["mechanic_text"] = has ? to_std(_mechanic_text(enemy)) : std::string();
         double progress = 0.0;
         if (has && !m.is_idle() && m.telegraph_duration > 0.0)

@@ -76,8 +76,9 @@ public:
     static constexpr int MAX_ENEMIES = 3;
 
     // Bar points per combat second; every resident not listed charges at the default.
-    inline static const QMap<QString, double> RESIDENT_SPEEDS = {
-        {QStringLiteral("lin"), 34.0}, {QStringLiteral("chen"), 30.0}, {QStringLiteral("yun"), 26.0}};
+    inline static const QMap<QString, double> RESIDENT_SPEEDS = {{QStringLiteral("lin"), 34.0},
+                                                                 {QStringLiteral("chen"), 30.0},
+                                                                 {QStringLiteral("yun"), 26.0}};
     // In this order; the combat screen lists the weapons in it.
     inline static const QList<CombatWeaponRule> WEAPON_RULES = {
         {QStringLiteral("unarmed"), QStringLiteral("徒手"), 6.0, 1.0, false},

@@ -92,7 +92,8 @@ void CombatManager::_handle_mechanic_hit(const QString& enemy_id, const QString&
         _clear_mechanic_state(*enemy, false);
         _emit_action(_mechanic_event(QStringLiteral("mechanic_countered"), *enemy));
     } else if (m.mechanic_id == BONE_ARMOR) {
-        if (weapon_id != QStringLiteral("baseball_bat") || !enemy->is_living() || m.armor_layers <= 0)
+        if (weapon_id != QStringLiteral("baseball_bat") || !enemy->is_living() ||
+            m.armor_layers <= 0)
             return;
         m.armor_layers -= 1;
         enemy->action = std::max(0.0, enemy->action - ARMOR_BREAK_BAR_COST);
@@ -104,7 +105,8 @@ void CombatManager::_handle_mechanic_hit(const QString& enemy_id, const QString&
         if (m.is_idle()) {
             m.hit_count += 1;
             if (m.hit_count % 2 == 0) {
-                _start_mechanic_state(enemy_id, MonsterMechanicCatalog::STATE_STANCE, STANCE_DURATION);
+                _start_mechanic_state(enemy_id, MonsterMechanicCatalog::STATE_STANCE,
+                                      STANCE_DURATION);
                 _emit_action(_mechanic_event(QStringLiteral("mechanic_stance"), *enemy));
             }
         } else if (m.state == MonsterMechanicCatalog::STATE_STANCE) {
@@ -256,8 +258,8 @@ bool CombatManager::_advance_mechanic_timer(const QString& enemy_id, double dt) 
     MonsterMechanicState& m = enemy->mechanic;
     m.telegraph_elapsed = std::min(m.telegraph_duration, m.telegraph_elapsed + dt);
     if (m.mechanic_id == DOG_POUNCE && m.telegraph_duration > 0.0) {
-        enemy->action = DOG_POUNCE_BAR +
-                        (100.0 - DOG_POUNCE_BAR) * m.telegraph_elapsed / m.telegraph_duration;
+        enemy->action =
+            DOG_POUNCE_BAR + (100.0 - DOG_POUNCE_BAR) * m.telegraph_elapsed / m.telegraph_duration;
     }
     if (!reached(m.telegraph_elapsed, m.telegraph_duration)) return false;
     _resolve_mechanic(enemy_id);
@@ -314,7 +316,8 @@ void CombatManager::_resolve_mechanic(const QString& enemy_id) {
         for (const QString& id : able) {
             _change_fighter_health(id, -SPORE_HEALTH_DAMAGE, CAUSE_COMBAT);
             if (!_goes_on(serial)) return;
-            if (CombatFighter* f = _fighter(id)) f->action = std::max(0.0, f->action - SPORE_BAR_COST);
+            if (CombatFighter* f = _fighter(id))
+                f->action = std::max(0.0, f->action - SPORE_BAR_COST);
         }
         _emit_action(_mechanic_event(QStringLiteral("mechanic_effect"), *enemy));
         if (!_goes_on(serial)) return;

@@ -135,7 +135,9 @@ const MonsterMechanicDefinition* MonsterMechanicCatalog::find(const QString& ene
     return nullptr;
 }
 
-bool MonsterMechanicCatalog::has_mechanic(const QString& enemy_id) { return find(enemy_id) != nullptr; }
+bool MonsterMechanicCatalog::has_mechanic(const QString& enemy_id) {
+    return find(enemy_id) != nullptr;
+}
 
 Record MonsterMechanicCatalog::definition(const QString& enemy_id) {
     const MonsterMechanicDefinition* d = find(enemy_id);
@@ -159,8 +161,11 @@ QString MonsterMechanicCatalog::state_text(const QString& enemy_id, const QStrin
     const MonsterMechanicDefinition* d = find(enemy_id);
     if (!d) return {};
     QString text;
-    if (state_id == STATE_TELEGRAPH) text = d->telegraph_text;
-    else if (state_id == STATE_HIDDEN) text = d->hidden_text;
-    else if (state_id == STATE_STANCE) text = d->stance_text;
+    if (state_id == STATE_TELEGRAPH)
+        text = d->telegraph_text;
+    else if (state_id == STATE_HIDDEN)
+        text = d->hidden_text;
+    else if (state_id == STATE_STANCE)
+        text = d->stance_text;
     return text.isEmpty() ? d->idle_text : text;
 }

@@ -17,9 +17,7 @@ int to_int32(const Record& v, int fallback) {
 
 }  // namespace
 
-int GateConfig::clamp_level(int level) const {
-    return std::max(1, std::min(level, maximum_level));
-}
+int GateConfig::clamp_level(int level) const { return std::max(1, std::min(level, maximum_level)); }
 
 int GateConfig::max_durability(int level) const {
     const int i = clamp_level(level);
@@ -47,7 +45,8 @@ QStringList GateConfig::validation_errors() const {
         errors << QStringLiteral("defense_by_level does not cover maximum_level");
     if (!covers(damage_reduction_by_level.size()))
         errors << QStringLiteral("damage_reduction_by_level does not cover maximum_level");
-    if (repair_costs_per_batch.empty()) errors << QStringLiteral("gate repair costs must not be empty");
+    if (repair_costs_per_batch.empty())
+        errors << QStringLiteral("gate repair costs must not be empty");
     if (repair_points_per_batch <= 0)
         errors << QStringLiteral("repair_points_per_batch must be positive");
     return errors;
@@ -80,7 +79,8 @@ GateConfig GateConfig::from_record(const Record& record) {
         for (auto it = v->begin(); it != v->end(); ++it)
             c.repair_costs_per_batch.emplace_back(to_qstring(it.key()), to_int32(it.value(), 0));
     }
-    c.required_workbench_id = rec::get_text(record, "required_workbench_id", c.required_workbench_id);
+    c.required_workbench_id =
+        rec::get_text(record, "required_workbench_id", c.required_workbench_id);
     return c;
 }
 

@@ -24,7 +24,8 @@ bool ShelterGateState::apply_hall_room_level(int room_level) {
     const int old_max = max_durability();
     level = wanted;
     const int new_max = max_durability();
-    const qint64 raised = qint64(current_durability) + std::max<qint64>(qint64(new_max) - old_max, 0);
+    const qint64 raised =
+        qint64(current_durability) + std::max<qint64>(qint64(new_max) - old_max, 0);
     current_durability = static_cast<int>(std::clamp<qint64>(raised, 0, std::max(new_max, 0)));
     const Record s = snapshot();
     emit gate_upgraded(s);
@@ -40,9 +41,9 @@ std::vector<std::pair<QString, int>> ShelterGateState::repair_costs() const {
     const qint64 points = std::max(config->repair_points_per_batch, 1);
     const qint64 batches = (missing + points - 1) / points;
     for (const auto& [item_id, units] : config->repair_costs_per_batch) {
-        const qint64 total = std::clamp<qint64>(qint64(units) * batches,
-                                                std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max());
+        const qint64 total =
+            std::clamp<qint64>(qint64(units) * batches, std::numeric_limits<int>::min(),
+                               std::numeric_limits<int>::max());
         costs.emplace_back(item_id, static_cast<int>(total));
     }
     return costs;

@@ -72,6 +72,7 @@ std::shared_ptr<const PlayerGoalCatalog> PlayerGoalCatalog::load(const QString& 
     auto catalog = std::make_shared<PlayerGoalCatalog>(from_record(file.record));
     const QStringList errors = catalog->validation_errors();
     if (!errors.isEmpty())
-        report_error(QStringLiteral("goal catalog %1 is invalid: %2").arg(data_id, errors.join("; ")));
+        report_error(
+            QStringLiteral("goal catalog %1 is invalid: %2").arg(data_id, errors.join("; ")));
     return catalog;
 }

@@ -199,7 +199,8 @@ Record PlayerGoalManager::normalized_state(const Record& state) const {
     bool older = list_holds_any(ids, LEGACY_REMOVED_GOAL_IDS, LEGACY_ROOM_GOAL_IDS);
     for (auto it = facts.begin(); !older && it != facts.end(); ++it) {
         const QString key = to_qstring(it.key());
-        older = LEGACY_REMOVED_PROGRESS_KEYS.contains(key) || LEGACY_ROOM_PROGRESS_KEYS.contains(key);
+        older =
+            LEGACY_REMOVED_PROGRESS_KEYS.contains(key) || LEGACY_ROOM_PROGRESS_KEYS.contains(key);
     }
     if (!older) return copy;
 
@@ -210,13 +211,15 @@ Record PlayerGoalManager::normalized_state(const Record& state) const {
     }
     auto saved = [&facts](const char* key) { return rec::get_int(facts, key, 0); };
     const qint64 day = saved("absolute_day");
-    if (list_holds(ids, FIRST_NIGHT_GOAL_ID) || list_holds(ids, LEGACY_FIRST_NIGHT_GOAL_ID) || day >= 2)
+    if (list_holds(ids, FIRST_NIGHT_GOAL_ID) || list_holds(ids, LEGACY_FIRST_NIGHT_GOAL_ID) ||
+        day >= 2)
         rebuilt["absolute_day"] = std::max<qint64>(day, 2);
     if (saved("returned_cloth") > 0 || saved("built_workbench") > 0 ||
         list_holds(ids, QStringLiteral("return_cloth")) ||
         list_holds(ids, QStringLiteral("build_workbench")))
         rebuilt["completed_exploration"] = 1;
-    if (saved("built_rain_collector") > 0 || list_holds(ids, QStringLiteral("build_rain_collector")))
+    if (saved("built_rain_collector") > 0 ||
+        list_holds(ids, QStringLiteral("build_rain_collector")))
         rebuilt["kitchen_level"] = 2;
     if (saved("built_bedroom_expansion") > 0) rebuilt["bedroom_level"] = 2;
     if (saved("built_workbench") > 0) rebuilt["workshop_level"] = 2;

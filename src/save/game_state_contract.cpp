@@ -201,8 +201,7 @@ QStringList GameStateContract::session_party(const Record& session) {
 
 Record GameStateContract::normalized_snapshot(const Record& snapshot) {
     // A default-constructed record is null, not an object; it means "nothing saved" all the same.
-    Record completed =
-        complete(empty_snapshot(), snapshot.is_null() ? Record::object() : snapshot);
+    Record completed = complete(empty_snapshot(), snapshot.is_null() ? Record::object() : snapshot);
     if (!completed.is_object()) return completed;
     auto residents = completed.find("residents");
     if (residents == completed.end() || !residents->is_object()) return completed;

@@ -101,5 +101,6 @@ Record DailySurvivalConfig::to_record() const {
 }
 
 std::optional<DailySurvivalConfig> DailySurvivalConfig::load(const QString& data_id) {
-    return load_checked_config<DailySurvivalConfig>(data_id, QStringLiteral("daily survival config"));
+    return load_checked_config<DailySurvivalConfig>(data_id,
+                                                    QStringLiteral("daily survival config"));
 }

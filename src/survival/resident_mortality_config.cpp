@@ -50,5 +50,6 @@ Record ResidentMortalityConfig::to_record() const {
 }
 
 std::optional<ResidentMortalityConfig> ResidentMortalityConfig::load(const QString& data_id) {
-    return load_checked_config<ResidentMortalityConfig>(data_id, QStringLiteral("resident mortality config"));
+    return load_checked_config<ResidentMortalityConfig>(
+        data_id, QStringLiteral("resident mortality config"));
 }

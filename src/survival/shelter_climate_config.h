@@ -10,7 +10,8 @@
 
 class ShelterClimateConfig {
 public:
-    static inline const QString DEFAULT_PATH = QStringLiteral("data/survival/shelter_climate_config");
+    static inline const QString DEFAULT_PATH =
+        QStringLiteral("data/survival/shelter_climate_config");
 
     QString firewood_item_id = QStringLiteral("firewood");
     int firewood_per_lit_night = 1;              // 1..99

@@ -53,12 +53,14 @@ Record ShelterClimateManager::advance_time(qint64 start_total_minutes, qint64 en
     // A save may name a settled day no calendar reaches; nothing after it can be due.
     if (last_settled_absolute_day_ == std::numeric_limits<qint64>::max()) return result;
 
-    const qint64 first_day = std::max<qint64>(1, floor_div(start_total_minutes, MINUTES_PER_DAY) + 1);
+    const qint64 first_day =
+        std::max<qint64>(1, floor_div(start_total_minutes, MINUTES_PER_DAY) + 1);
     const qint64 final_day = floor_div(end_total_minutes, MINUTES_PER_DAY) + 1;
     double multiplier = 1.0;
     Record nights = Record::array();
     // Days already settled are skipped anyway; starting after them keeps a long stretch cheap.
-    for (qint64 day = std::max(first_day, last_settled_absolute_day_ + 1); day <= final_day; ++day) {
+    for (qint64 day = std::max(first_day, last_settled_absolute_day_ + 1); day <= final_day;
+         ++day) {
         const qint64 settlement = (day - 1) * MINUTES_PER_DAY + SETTLEMENT_MINUTE;
         if (settlement <= start_total_minutes || settlement > end_total_minutes) continue;
         if (day <= last_settled_absolute_day_) continue;
@@ -79,7 +81,8 @@ Record ShelterClimateManager::_settle_night(qint64 absolute_day, const WeatherDe
     const bool requested = requested_lit_;
 
     bool warmed = false;
-    if (requested && inventory->get_quantity(config.firewood_item_id) >= config.firewood_per_lit_night)
+    if (requested &&
+        inventory->get_quantity(config.firewood_item_id) >= config.firewood_per_lit_night)
         warmed = inventory->remove_item(config.firewood_item_id, config.firewood_per_lit_night);
 
     Record penalties = Record::object();

@@ -55,7 +55,8 @@ public:
     // The FireplaceSection inside the shelter section of the save.
     Record export_state() const;
     static QStringList state_validation_errors(const Record& state);
-    bool restore_state(const Record& state, const InventoryManager* inventory, bool emit_changes = true);
+    bool restore_state(const Record& state, const InventoryManager* inventory,
+                       bool emit_changes = true);
 
 signals:
     void fireplace_changed(bool requested_lit, bool visibly_lit);

@@ -92,8 +92,8 @@ Record ThreatManager::build_warning(qint64 absolute_day, const WeatherDefinition
 
 Record ThreatManager::advance_day(qint64 absolute_day, const WeatherDefinition* weather,
                                   ShelterGateState* gate, const Record& task_map,
-                                  const InventoryManager* stockpile, const ResidentVitalsMap& vitals,
-                                  int facility_pressure) {
+                                  const InventoryManager* stockpile,
+                                  const ResidentVitalsMap& vitals, int facility_pressure) {
     if (!config || absolute_day <= last_event_absolute_day) return Record::object();
     const ThreatConfig& c = *config;
     SeededRandom rng(day_seed(seed, absolute_day));
@@ -122,7 +122,8 @@ Record ThreatManager::advance_day(qint64 absolute_day, const WeatherDefinition* 
     }
     const int strength =
         static_cast<int>(rng.randi_range(c.event_strength_min, c.event_strength_max));
-    const int minute = static_cast<int>(rng.randi_range(EVENT_MINUTE_START, EVENT_MINUTE_END) % 1440);
+    const int minute =
+        static_cast<int>(rng.randi_range(EVENT_MINUTE_START, EVENT_MINUTE_END) % 1440);
 
     Record event = Record::object();
     event["absolute_day"] = absolute_day;
@@ -242,7 +243,8 @@ Record ThreatManager::settle_breach_combat(const QString& combat_outcome,
     if (combat_outcome != QStringLiteral("victory") && stockpile && config) {
         for (const auto& [item_id, units] : config->breach_resource_losses) {
             const int loss = std::min(units, stockpile->get_quantity(item_id));
-            if (loss > 0 && stockpile->remove_item(item_id, loss)) taken.emplace_back(item_id, loss);
+            if (loss > 0 && stockpile->remove_item(item_id, loss))
+                taken.emplace_back(item_id, loss);
         }
     }
     last_result["requires_combat"] = false;
@@ -251,7 +253,8 @@ Record ThreatManager::settle_breach_combat(const QString& combat_outcome,
     return last_result;
 }
 
-void ThreatManager::add_pressure(int amount, const WeatherDefinition* weather, qint64 absolute_day) {
+void ThreatManager::add_pressure(int amount, const WeatherDefinition* weather,
+                                 qint64 absolute_day) {
     if (amount <= 0 || !config) return;
     pressure = clamp_pressure(qint64(pressure) + amount);
     last_warning = build_warning(absolute_day, weather);

@@ -48,12 +48,13 @@ public:
     void initialize(qint64 seed, qint64 absolute_day);
 
     // One world day. An empty record when nothing struck, else the ThreatResult.
-    Record advance_day(qint64 absolute_day, const WeatherDefinition* weather, ShelterGateState* gate,
-                       const Record& task_map, const InventoryManager* stockpile,
-                       const ResidentVitalsMap& vitals, int facility_pressure);
-    Record resolve_event(qint64 absolute_day, int event_minute, int strength, ShelterGateState* gate,
-                         const Record& task_map, const InventoryManager* stockpile,
-                         const ResidentVitalsMap& vitals);
+    Record advance_day(qint64 absolute_day, const WeatherDefinition* weather,
+                       ShelterGateState* gate, const Record& task_map,
+                       const InventoryManager* stockpile, const ResidentVitalsMap& vitals,
+                       int facility_pressure);
+    Record resolve_event(qint64 absolute_day, int event_minute, int strength,
+                         ShelterGateState* gate, const Record& task_map,
+                         const InventoryManager* stockpile, const ResidentVitalsMap& vitals);
     // DefenseSnapshot: the defence as it would stand tonight.
     Record defense_snapshot(const ShelterGateState* gate, const Record& task_map,
                             const InventoryManager* stockpile,

@@ -9,18 +9,24 @@ enum class OperationalState { ACTIVE = 0, DEGRADED = 1, INACTIVE = 2 };
 
 inline QString structural_state_id(StructuralState s) {
     switch (s) {
-    case StructuralState::DEGRADED: return QStringLiteral("degraded");
-    case StructuralState::DAMAGED: return QStringLiteral("damaged");
-    case StructuralState::INTACT: break;
+        case StructuralState::DEGRADED:
+            return QStringLiteral("degraded");
+        case StructuralState::DAMAGED:
+            return QStringLiteral("damaged");
+        case StructuralState::INTACT:
+            break;
     }
     return QStringLiteral("intact");
 }
 
 inline QString operational_state_id(OperationalState s) {
     switch (s) {
-    case OperationalState::DEGRADED: return QStringLiteral("degraded");
-    case OperationalState::INACTIVE: return QStringLiteral("inactive");
-    case OperationalState::ACTIVE: break;
+        case OperationalState::DEGRADED:
+            return QStringLiteral("degraded");
+        case OperationalState::INACTIVE:
+            return QStringLiteral("inactive");
+        case OperationalState::ACTIVE:
+            break;
     }
     return QStringLiteral("active");
 }

@@ -9,4 +9,3 @@ WeatherAudioProfile WeatherAudioProfile::from_record(const Record& record) {
     p.crossfade_seconds = rec::get_real(record, "crossfade_seconds", p.crossfade_seconds);
     return p;
 }
-

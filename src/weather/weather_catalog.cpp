@@ -12,7 +12,8 @@ WeatherDefinitionPtr WeatherCatalog::find_definition(const QString& weather_id) 
 
 QStringList WeatherCatalog::validation_errors() const {
     QStringList errors;
-    if (definitions.empty()) errors << QStringLiteral("WeatherCatalog.definitions must not be empty");
+    if (definitions.empty())
+        errors << QStringLiteral("WeatherCatalog.definitions must not be empty");
 
     QSet<QString> ids;
     for (size_t i = 0; i < definitions.size(); ++i) {
@@ -36,7 +37,8 @@ QStringList WeatherCatalog::validation_errors() const {
         if (d->base_weight < 0.0) errors << QStringLiteral("%1.base_weight must be >= 0.0").arg(id);
         for (const auto& [season, weight] : d->seasonal_weights) {
             if (weight < 0.0)
-                errors << QStringLiteral("%1 seasonal weight for %2 must be >= 0.0").arg(id, season);
+                errors
+                    << QStringLiteral("%1 seasonal weight for %2 must be >= 0.0").arg(id, season);
         }
         if (d->min_duration_days < 1)
             errors << QStringLiteral("%1.min_duration_days must be >= 1").arg(id);

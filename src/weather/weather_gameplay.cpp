@@ -25,16 +25,18 @@ Record WeatherGameplay::exploration_context(std::optional<qint64> location_dange
                   {"visibility_multiplier", modifiers.visibility_multiplier},
                   {"monster_chance", monster_chance},
                   {"danger_sense_active", danger_sense_active},
-                  {"danger_intel", to_std(_danger_intel(danger, encounter_chance,
-                                                        modifiers.visibility_multiplier,
-                                                        danger_sense_active))}};
+                  {"danger_intel",
+                   to_std(_danger_intel(danger, encounter_chance, modifiers.visibility_multiplier,
+                                        danger_sense_active))}};
 }
 
 QString WeatherGameplay::_danger_intel(qint64 danger, double chance, double visibility,
                                        bool danger_sense_active) const {
     const WeatherGameplayConfig config = config_.value_or(WeatherGameplayConfig{});
     if (danger_sense_active)
-        return QStringLiteral("危险 %1/5 · 遭遇风险 %2% · 危险感知已启用").arg(danger).arg(percent(chance));
+        return QStringLiteral("危险 %1/5 · 遭遇风险 %2% · 危险感知已启用")
+            .arg(danger)
+            .arg(percent(chance));
     if (visibility >= config.exact_intel_visibility)
         return QStringLiteral("危险 %1/5 · 遭遇风险 %2%").arg(danger).arg(percent(chance));
     if (visibility >= config.ranged_intel_visibility) {
@@ -43,7 +45,10 @@ QString WeatherGameplay::_danger_intel(qint64 danger, double chance, double visi
         const qint64 risk_low = std::max<qint64>(percent(chance - 0.1), 0);
         const qint64 risk_high = std::min<qint64>(percent(chance + 0.1), 95);
         return QStringLiteral("危险约 %1–%2/5 · 遭遇风险约 %3–%4%")
-            .arg(danger_low).arg(danger_high).arg(risk_low).arg(risk_high);
+            .arg(danger_low)
+            .arg(danger_high)
+            .arg(risk_low)
+            .arg(risk_high);
     }
     QString level = QStringLiteral("偏低");
     if (chance >= 0.35)

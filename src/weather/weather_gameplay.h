@@ -27,8 +27,8 @@ public:
     Record exploration_context(const Location* location, const WeatherDefinition* weather,
                                bool danger_sense_active = false) const {
         return exploration_context(
-            location ? std::optional<qint64>(location->danger) : std::optional<qint64>(),
-            weather, danger_sense_active);
+            location ? std::optional<qint64>(location->danger) : std::optional<qint64>(), weather,
+            danger_sense_active);
     }
 
     // Units a producing building adds today: floor(base x the weather's collection factor), >= 0.

@@ -10,7 +10,8 @@
 
 class WeatherGameplayConfig {
 public:
-    static inline const QString DEFAULT_PATH = QStringLiteral("data/weather/weather_gameplay_config");
+    static inline const QString DEFAULT_PATH =
+        QStringLiteral("data/weather/weather_gameplay_config");
 
     double encounter_chance_per_danger = 0.14;
     double monster_chance_per_danger = 0.08;

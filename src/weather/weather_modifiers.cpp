@@ -28,7 +28,6 @@ WeatherModifiers WeatherModifiers::from_record(const Record& record) {
     return m;
 }
 
-
 QStringList WeatherModifiers::validation_errors() const {
     QStringList errors;
     for (const Field& f : kMultipliers) {

@@ -23,6 +23,7 @@ public:
     // "<field> must be >= 0.0" for each negative multiplier, in field order.
     QStringList validation_errors() const;
 
-    // The modifiers of a weather, or the neutral ones when the weather or its modifiers are missing.
+    // The modifiers of a weather, or the neutral ones when the weather or its modifiers are
+    // missing.
     static WeatherModifiers of(const WeatherDefinition* weather);
 };

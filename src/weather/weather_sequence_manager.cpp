@@ -4,7 +4,6 @@
 #include "common/service_registry.h"
 #include "save/game_state_contract.h"
 
-
 namespace {
 
 // Index of the winner among `weights`, or -1 when the total is not positive (then nothing is
@@ -121,7 +120,8 @@ void WeatherSequenceManager::initialize(qint64 seed, WeatherCatalogPtr catalog_o
 
     WeatherCatalogPtr catalog = catalog_override ? catalog_override : WeatherCatalog::load();
     if (!catalog) {
-        report_error(QStringLiteral("WeatherManager initialization failed: catalog could not be loaded"));
+        report_error(
+            QStringLiteral("WeatherManager initialization failed: catalog could not be loaded"));
         return;
     }
     const QStringList errors = catalog->validation_errors();
@@ -174,8 +174,9 @@ void WeatherSequenceManager::advance_day() {
     if (days_remaining_ == 0) {
         const WeatherDefinitionPtr next = _find(previous_forecast);
         if (!next) {
-            report_error(QStringLiteral("WeatherManager state invalid: cached weather does not exist: %1")
-                             .arg(previous_forecast));
+            report_error(
+                QStringLiteral("WeatherManager state invalid: cached weather does not exist: %1")
+                    .arg(previous_forecast));
             return;
         }
         const QString previous_weather = current_weather_id_;
@@ -214,7 +215,8 @@ QStringList WeatherSequenceManager::state_validation_errors(const Record& state)
         return catalog && !id.isEmpty() && catalog->find_definition(id) != nullptr;
     };
     QStringList errors;
-    if (!known("current_weather_id")) errors << QStringLiteral("weather.current_weather_id is unknown");
+    if (!known("current_weather_id"))
+        errors << QStringLiteral("weather.current_weather_id is unknown");
     if (!known("cached_next_weather_id"))
         errors << QStringLiteral("weather.cached_next_weather_id is unknown");
     if (rec::get_int(state, "days_remaining", 0) < 1)

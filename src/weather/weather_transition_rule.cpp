@@ -6,4 +6,3 @@ WeatherTransitionRule WeatherTransitionRule::from_record(const Record& record) {
     r.weight = rec::get_real(record, "weight", r.weight);
     return r;
 }
-

@@ -50,7 +50,6 @@ WeatherColor WeatherColor::from_record(const Record& value) {
     return fallback;
 }
 
-
 WeatherVisualProfile WeatherVisualProfile::from_record(const Record& record) {
     WeatherVisualProfile p;
     p.exterior_overlay = rec::get_text(record, "exterior_overlay");
@@ -60,15 +59,15 @@ WeatherVisualProfile WeatherVisualProfile::from_record(const Record& record) {
         p.lighting_tint = WeatherColor::from_record(*v);
     p.lighting_energy = rec::get_real(record, "lighting_energy", p.lighting_energy);
     p.particle_texture = rec::get_text(record, "particle_texture");
-    p.particle_amount = static_cast<int>(
-        std::clamp<qint64>(rec::get_int(record, "particle_amount", 0), 0, 100000));
+    p.particle_amount =
+        static_cast<int>(std::clamp<qint64>(rec::get_int(record, "particle_amount", 0), 0, 100000));
     const Record direction = rec::get_list(record, "particle_direction");
     if (direction.size() == 2 && rec::is_number(direction.at(0)) && rec::is_number(direction.at(1)))
-        p.particle_direction = QPointF(rec::to_real(direction.at(0)), rec::to_real(direction.at(1)));
+        p.particle_direction =
+            QPointF(rec::to_real(direction.at(0)), rec::to_real(direction.at(1)));
     p.particle_speed_min = rec::get_real(record, "particle_speed_min", p.particle_speed_min);
     p.particle_speed_max = rec::get_real(record, "particle_speed_max", p.particle_speed_max);
     p.particle_scale_min = rec::get_real(record, "particle_scale_min", p.particle_scale_min);
     p.particle_scale_max = rec::get_real(record, "particle_scale_max", p.particle_scale_max);
     return p;
 }
-

@@ -1,7 +1,7 @@
 #include "building/room_level_state.h"
 #include "building/hostile_values.h"
-#include "support/qt_print.h"
 #include "common/game_data.h"
+#include "support/qt_print.h"
 
 #include <gtest/gtest.h>
 

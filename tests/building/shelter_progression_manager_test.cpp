@@ -1,10 +1,10 @@
 #include "building/shelter_progression_manager.h"
 
 #include "building/hostile_values.h"
-#include "support/qt_print.h"
-#include "support/stock_fixture.h"
 #include "common/game_data.h"
 #include "save/game_state_contract.h"
+#include "support/qt_print.h"
+#include "support/stock_fixture.h"
 #include "weather/weather_definition.h"
 #include "weather/weather_gameplay.h"
 

@@ -49,8 +49,8 @@ protected:
         catalog = ItemCatalog::load();
         ASSERT_TRUE(catalog);
         inventory.set_catalog(catalog);
-        for (const QString& id : {QStringLiteral("chen"), QStringLiteral("lin"), QStringLiteral("suri"),
-                                  QStringLiteral("yun")}) {
+        for (const QString& id : {QStringLiteral("chen"), QStringLiteral("lin"),
+                                  QStringLiteral("suri"), QStringLiteral("yun")}) {
             auto v = std::make_unique<ResidentVitals>();
             vitals.insert(id, v.get());
             owned.push_back(std::move(v));
@@ -58,12 +58,11 @@ protected:
         mortality.configure(vitals, metadata, 3);
         QObject::connect(&combat, &CombatManager::combat_action,
                          [this](const Record& e) { events.push_back(e); });
-        QObject::connect(&combat, &CombatManager::combat_state_changed,
-                         [this](const Record& s) {
-                             ++state_changes;
-                             announcements << QStringLiteral("state");
-                             last_snapshot = s;
-                         });
+        QObject::connect(&combat, &CombatManager::combat_state_changed, [this](const Record& s) {
+            ++state_changes;
+            announcements << QStringLiteral("state");
+            last_snapshot = s;
+        });
         QObject::connect(&combat, &CombatManager::combat_started,
                          [this](const Record&) { announcements << QStringLiteral("started"); });
         QObject::connect(&combat, &CombatManager::combat_finished, [this](const Record& r) {
@@ -73,7 +72,8 @@ protected:
     }
 
     bool start(const QStringList& ids, const QList<CombatEnemyDefinition>& enemies,
-               const QHash<QString, QString>& abilities = {}, const ThreatConfig* threat = nullptr) {
+               const QHash<QString, QString>& abilities = {},
+               const ThreatConfig* threat = nullptr) {
         QList<std::optional<CombatEnemyDefinition>> list;
         for (const CombatEnemyDefinition& d : enemies) list.append(d);
         return combat.start_combat(ids, vitals, list, &inventory, &mortality, 3,

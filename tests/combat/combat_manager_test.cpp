@@ -41,9 +41,9 @@ TEST_F(CombatTest, LongStepStrikesAtMostOncePerCombatant) {
 TEST_F(CombatTest, BadTimeStepsAndPausedStepsDoNothing) {
     ASSERT_TRUE(start({"chen"}, {sandbag()}));
     const int before = state_changes;
-    for (double dt : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(),
-                      std::numeric_limits<double>::infinity(),
-                      -std::numeric_limits<double>::infinity()}) {
+    for (double dt :
+         {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(),
+          std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
         combat.advance(dt);
     }
     EXPECT_EQ(state_changes, before);
@@ -219,8 +219,8 @@ TEST_F(CombatTest, KillingBlowEndsFightBeforeEnemiesAct) {
 }
 
 TEST_F(CombatTest, FighterSwitchesToNextTargetWhenItsOwnIsDown) {
-    ASSERT_TRUE(start({"chen", "lin"},
-                      {enemy_def("a_raider", 6, 1, 1), enemy_def("b_raider", 100, 1, 1)}));
+    ASSERT_TRUE(
+        start({"chen", "lin"}, {enemy_def("a_raider", 6, 1, 1), enemy_def("b_raider", 100, 1, 1)}));
     combat.advance(10.0);  // chen downs a_raider first; lin then takes b_raider
     const auto attacks = events_of("resident_attack");
     ASSERT_EQ(attacks.size(), 2u);
@@ -230,10 +230,9 @@ TEST_F(CombatTest, FighterSwitchesToNextTargetWhenItsOwnIsDown) {
 }
 
 TEST_F(CombatTest, AnnouncementsComeInOrderAndResultIsACopy) {
-    ASSERT_TRUE(start({"chen"},
-                      {enemy_def("a_raider", 3, 1, 1, "scrap_metal", 2),
-                       enemy_def("b_raider", 3, 1, 1, "scrap_metal", 1),
-                       enemy_def("c_raider", 3, 1, 1, "perception_core", 1, true)}));
+    ASSERT_TRUE(start({"chen"}, {enemy_def("a_raider", 3, 1, 1, "scrap_metal", 2),
+                                 enemy_def("b_raider", 3, 1, 1, "scrap_metal", 1),
+                                 enemy_def("c_raider", 3, 1, 1, "perception_core", 1, true)}));
     EXPECT_EQ(announcements, QStringList({"started", "state"}));
     run(30.0);
     ASSERT_EQ(announcements.mid(announcements.size() - 2), QStringList({"state", "finished"}));
@@ -314,7 +313,8 @@ TEST_F(CombatTest, OnlyFirstThreeValidDistinctEnemiesJoin) {
     QList<std::optional<CombatEnemyDefinition>> list = {
         enemy_def("b_raider", 10, 1, 1), std::nullopt, enemy_def("b_raider", 20, 1, 1),
         enemy_def("a_raider", 10, 1, 1)};
-    ASSERT_TRUE(combat.start_combat({"chen"}, vitals, list, &inventory, &mortality, 0, "gate_breach"));
+    ASSERT_TRUE(
+        combat.start_combat({"chen"}, vitals, list, &inventory, &mortality, 0, "gate_breach"));
     ASSERT_EQ(combat.enemies().size(), 1u);
     EXPECT_DOUBLE_EQ(enemy("b_raider").health, 10.0);
     EXPECT_EQ(combat.current_absolute_day(), 1);  // day 0 becomes 1
@@ -345,8 +345,8 @@ TEST_F(CombatTest, MedicineOnlyWhilePaused) {
     vitals["chen"]->health = 50;
     EXPECT_FALSE(combat.use_medical("bandage", "chen"));
     ASSERT_TRUE(combat.set_paused(true));
-    EXPECT_FALSE(combat.use_medical("clean_water", "chen"));   // not medicine
-    EXPECT_FALSE(combat.use_medical("bandage", "lin"));        // not fighting
+    EXPECT_FALSE(combat.use_medical("clean_water", "chen"));  // not medicine
+    EXPECT_FALSE(combat.use_medical("bandage", "lin"));       // not fighting
     EXPECT_FALSE(combat.use_medical("antibiotics", "chen"));  // none in stock
     events.clear();
     ASSERT_TRUE(combat.use_medical("bandage", "chen"));
@@ -443,7 +443,7 @@ TEST_F(CombatTest, DefenderRevivedBeforeTheNextAttackKeepsTheRole) {
 TEST_F(CombatTest, MechanicAnswersNeedAMechanicThatIsUnderWay) {
     ASSERT_TRUE(start({"chen"}, {sandbag(), enemy_def("wasteland_dog", 1000, 1, 1)}));
     const int before = state_changes;
-    EXPECT_FALSE(combat.respond_to_mechanic(SANDBAG, "brace"));      // attacks plainly
+    EXPECT_FALSE(combat.respond_to_mechanic(SANDBAG, "brace"));  // attacks plainly
     EXPECT_FALSE(combat.respond_to_mechanic("nobody", "brace"));
     EXPECT_FALSE(combat.respond_to_mechanic("wasteland_dog", "brace"));  // still idle
     EXPECT_EQ(state_changes, before);

@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 TEST(MonsterMechanicCatalog, EveryEnemyHasItsMechanic) {
-    const QList<QPair<QString, QString>> expected = {
-        {"wasteland_dog", "dog_pounce"},         {"spore_crawler", "spore_burst"},
-        {"nightwing_shrieker", "disrupting_shriek"}, {"ironjaw_brute", "bone_armor"},
-        {"shadow_stalker", "vanish"},            {"warped_warden", "counter_stance"},
-        {"echo_stalker", "weapon_mimic"},        {"hollow_mother", "parasitic_drain"},
-        {"eldritch_colossus", "ground_stomp"}};
+    const QList<QPair<QString, QString>> expected = {{"wasteland_dog", "dog_pounce"},
+                                                     {"spore_crawler", "spore_burst"},
+                                                     {"nightwing_shrieker", "disrupting_shriek"},
+                                                     {"ironjaw_brute", "bone_armor"},
+                                                     {"shadow_stalker", "vanish"},
+                                                     {"warped_warden", "counter_stance"},
+                                                     {"echo_stalker", "weapon_mimic"},
+                                                     {"hollow_mother", "parasitic_drain"},
+                                                     {"eldritch_colossus", "ground_stomp"}};
     for (const auto& [enemy, mechanic] : expected) {
         EXPECT_TRUE(MonsterMechanicCatalog::has_mechanic(enemy)) << enemy.toStdString();
-        EXPECT_EQ(rec::get_text(MonsterMechanicCatalog::definition(enemy), "mechanic_id"), mechanic);
+        EXPECT_EQ(rec::get_text(MonsterMechanicCatalog::definition(enemy), "mechanic_id"),
+                  mechanic);
     }
     for (const QString& id : GameStateContract::ENEMY_IDS)
         EXPECT_TRUE(MonsterMechanicCatalog::has_mechanic(id)) << id.toStdString();
@@ -40,7 +44,8 @@ TEST(MonsterMechanicCatalog, RecordsCarryOnlyTheirParameters) {
     EXPECT_EQ(rec::get_text(colossus, "response_id"), "drop_prone");
     EXPECT_EQ(rec::get_text(colossus, "response_label"), QStringLiteral("分散卧倒"));
 
-    EXPECT_EQ(rec::get_int(MonsterMechanicCatalog::definition("ironjaw_brute"), "initial_layers"), 3);
+    EXPECT_EQ(rec::get_int(MonsterMechanicCatalog::definition("ironjaw_brute"), "initial_layers"),
+              3);
 }
 
 TEST(MonsterMechanicCatalog, DefinitionIsADeepCopy) {
@@ -57,7 +62,8 @@ TEST(MonsterMechanicCatalog, RuntimeStateStartsIdle) {
     EXPECT_EQ(rec::get_int(brute, "armor_layers"), 3);
     EXPECT_EQ(rec::get_int(brute, "threshold_index"), 0);
     EXPECT_FALSE(rec::get_flag(brute, "countered", true));
-    EXPECT_EQ(rec::get_int(MonsterMechanicCatalog::runtime_state("warped_warden"), "armor_layers"), 0);
+    EXPECT_EQ(rec::get_int(MonsterMechanicCatalog::runtime_state("warped_warden"), "armor_layers"),
+              0);
 }
 
 TEST(MonsterMechanicCatalog, StateTextFallsBackToIdleText) {

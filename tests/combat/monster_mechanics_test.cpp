@@ -47,7 +47,7 @@ TEST_F(MechanicTest, CrawlerBurstSkipsTheDodgeAndSlowsThePartyDown) {
     ASSERT_TRUE(start({"chen", "lin"}, {sandbag(), enemy_def("spore_crawler", 1000, 1, 100)},
                       {{"lin", "danger_sense"}}));
     vitals["lin"]->health = 90;  // the crawler's plain attacks go to chen
-    double bar = 0.0;  // lin's bar before the step in which the burst lands
+    double bar = 0.0;            // lin's bar before the step in which the burst lands
     ASSERT_TRUE(run_until([&] {
         if (count("mechanic_effect") == 1) return true;
         bar = fighter("lin").action;
@@ -119,7 +119,9 @@ TEST_F(MechanicTest, OnlyARealPistolShotBreaksTheShriek) {
         }));
         EXPECT_EQ(count("mechanic_effect"), c.cancelled ? 0u : 1u);
         if (!c.cancelled) {
-            const double gain = 30.0 * CombatManager::weapon_rule(fighter("chen").weapon_id).speed_multiplier / 60.0;
+            const double gain =
+                30.0 * CombatManager::weapon_rule(fighter("chen").weapon_id).speed_multiplier /
+                60.0;
             EXPECT_NEAR(fighter("chen").action, std::max(0.0, bar + gain - 35.0), 1e-9);
         }
         EXPECT_DOUBLE_EQ(vitals["chen"]->health, 98.0);  // two plain hits, a shriek costs none
@@ -204,7 +206,7 @@ TEST_F(MechanicTest, WaitingOutTheStanceHoldsThePartyThenOpensIt) {
     const double lin = fighter("lin").action;
     const double warden = enemy("warped_warden").action;
     combat.advance(1.0);
-    EXPECT_DOUBLE_EQ(fighter("chen").action, chen);  // nobody charges while waiting
+    EXPECT_DOUBLE_EQ(fighter("chen").action, chen);    // nobody charges while waiting
     EXPECT_GT(enemy("warped_warden").action, warden);  // the warden does
     ASSERT_TRUE(run_until([&] { return mech("warped_warden").state == "idle"; }));
     EXPECT_EQ(count("mechanic_opening"), 1u);
@@ -239,12 +241,21 @@ TEST_F(MechanicTest, EchoCountsHitsInARowWithOneWeapon) {
         QString text;
     };
     const QList<Case> cases = {
-        {"knife knife", {"kitchen_knife", "kitchen_knife"}, true, 2,
+        {"knife knife",
+         {"kitchen_knife", "kitchen_knife"},
+         true,
+         2,
          QStringLiteral("模仿完成；下一击伤害 +40%，对应攻击者行动归零")},
         {"knife bat bat", {"kitchen_knife", "baseball_bat", "baseball_bat"}, true, 2, {}},
-        {"knife unarmed knife", {"kitchen_knife", "unarmed", "kitchen_knife"}, false, 1,
+        {"knife unarmed knife",
+         {"kitchen_knife", "unarmed", "kitchen_knife"},
+         false,
+         1,
          QStringLiteral("正在模仿厨刀 · 连续 1 / 2")},
-        {"knife unarmed", {"kitchen_knife", "unarmed"}, false, 0,
+        {"knife unarmed",
+         {"kitchen_knife", "unarmed"},
+         false,
+         0,
          QStringLiteral("等待记录下一次命中的武器")}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,7 +290,8 @@ TEST_F(MechanicTest, EmpoweredEchoZeroesTheMimickedBarEvenWhenDodged) {
         add("kitchen_knife", 2);
         QHash<QString, QString> abilities;
         if (dodge) abilities.insert("lin", "danger_sense");
-        // lin's knife hit and chen's make the mimic at 3.1 s; the echo strikes lin, the healthiest, at 10 s.
+        // lin's knife hit and chen's make the mimic at 3.1 s; the echo strikes lin, the healthiest,
+        // at 10 s.
         ASSERT_TRUE(start({"chen", "lin"}, {enemy_def("echo_stalker", 1000, 10, 10)}, abilities));
         vitals["chen"]->health = 90;
         ASSERT_TRUE(run_until([&] { return count("mechanic_mimic_ready") == 1; }));
@@ -512,7 +524,8 @@ TEST_F(MechanicTest, AntibioticsThatKillTheMotherWinInsideTheRequest) {
     add("pistol", 1);
     add("pistol_ammo", 5);
     add("antibiotics", 1);
-    ASSERT_TRUE(start({"chen"}, {enemy_def("hollow_mother", 30, 1, 1, "perception_core", 1, true)}));
+    ASSERT_TRUE(
+        start({"chen"}, {enemy_def("hollow_mother", 30, 1, 1, "perception_core", 1, true)}));
     ASSERT_TRUE(combat.set_weapon("chen", "pistol"));
     ASSERT_TRUE(run_until([&] { return mech("hollow_mother").state == "telegraph"; }));
     ASSERT_TRUE(combat.set_paused(true));

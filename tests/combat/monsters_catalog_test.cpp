@@ -62,8 +62,8 @@ TEST(MonsterCatalog, MonsterPoolGrowsWithDanger) {
     const EnemyPool one{"echo_stalker"};
     const EnemyPool two{"echo_stalker", "hollow_mother"};
     const EnemyPool three{"echo_stalker", "hollow_mother", "eldritch_colossus"};
-    const std::vector<std::pair<int, EnemyPool>> cases = {
-        {-1, one}, {0, one}, {2, one}, {3, two}, {4, three}, {5, three}};
+    const std::vector<std::pair<int, EnemyPool>> cases = {{-1, one}, {0, one},   {2, one},
+                                                          {3, two},  {4, three}, {5, three}};
     for (const auto& [danger, pool] : cases)
         EXPECT_EQ(MonsterCatalog::monster_pool_for_danger(danger), pool) << danger;
 }
@@ -75,18 +75,27 @@ TEST(MonsterCatalog, ThreatEnemyByStrength) {
         const char* enemy;
     };
     const Case cases[] = {
-        {48, 66, "wasteland_dog"},     {49, 66, "spore_crawler"},
-        {50, 66, "nightwing_shrieker"}, {55, 66, "spore_crawler"},
-        {56, 66, "warped_warden"},     {57, 66, "ironjaw_brute"},
-        {58, 66, "shadow_stalker"},    {65, 66, "warped_warden"},
-        {66, 66, "echo_stalker"},      {67, 66, "hollow_mother"},
-        {71, 66, "hollow_mother"},     {72, 66, "eldritch_colossus"},
-        {100, 66, "eldritch_colossus"}, {60, 60, "echo_stalker"},
+        {48, 66, "wasteland_dog"},
+        {49, 66, "spore_crawler"},
+        {50, 66, "nightwing_shrieker"},
+        {55, 66, "spore_crawler"},
+        {56, 66, "warped_warden"},
+        {57, 66, "ironjaw_brute"},
+        {58, 66, "shadow_stalker"},
+        {65, 66, "warped_warden"},
+        {66, 66, "echo_stalker"},
+        {67, 66, "hollow_mother"},
+        {71, 66, "hollow_mother"},
+        {72, 66, "eldritch_colossus"},
+        {100, 66, "eldritch_colossus"},
+        {60, 60, "echo_stalker"},
         {59, 60, "warped_warden"},
         // A threshold above 72 never comes into play; one at 56 or below hides the middle pool.
-        {72, 90, "eldritch_colossus"}, {56, 50, "echo_stalker"},
+        {72, 90, "eldritch_colossus"},
+        {56, 50, "echo_stalker"},
         // Out-of-range strengths still name a roster member.
-        {-1, 66, "nightwing_shrieker"}, {0, 66, "wasteland_dog"},
+        {-1, 66, "nightwing_shrieker"},
+        {0, 66, "wasteland_dog"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MonsterCatalog::threat_enemy_id(c.strength, c.threshold),

@@ -1,9 +1,9 @@
 #include "defense/shelter_gate_state.h"
 
-#include "support/stock_fixture.h"
-#include "support/error_log_capture.h"
-#include "support/test_paths.h"
 #include "common/game_data.h"
+#include "support/error_log_capture.h"
+#include "support/stock_fixture.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,13 +65,13 @@ TEST(GateConfig, ValidationMessagesInOrder) {
     c.maximum_level = 3;
     c.repair_costs_per_batch.clear();
     c.repair_points_per_batch = 0;
-    EXPECT_EQ(c.validation_errors(),
-              (QStringList{"gate level range is invalid",
-                           "max_durability_by_level does not cover maximum_level",
-                           "defense_by_level does not cover maximum_level",
-                           "damage_reduction_by_level does not cover maximum_level",
-                           "gate repair costs must not be empty",
-                           "repair_points_per_batch must be positive"}));
+    EXPECT_EQ(
+        c.validation_errors(),
+        (QStringList{
+            "gate level range is invalid", "max_durability_by_level does not cover maximum_level",
+            "defense_by_level does not cover maximum_level",
+            "damage_reduction_by_level does not cover maximum_level",
+            "gate repair costs must not be empty", "repair_points_per_batch must be positive"}));
     GateConfig reversed;
     reversed.initial_level = 2;
     reversed.maximum_level = 1;
@@ -108,7 +108,8 @@ TEST(GateConfig, BrokenFilesAreRefusedWithTheReason) {
     EXPECT_FALSE(GateConfig::load("data/defense/none"));
     test_paths::use_source_data();
     ASSERT_EQ(log.messages().size(), 4);
-    EXPECT_TRUE(log.messages().at(0).contains("max_durability_by_level does not cover maximum_level"));
+    EXPECT_TRUE(
+        log.messages().at(0).contains("max_durability_by_level does not cover maximum_level"));
     EXPECT_TRUE(log.messages().at(3).contains("missing"));
 }
 
@@ -150,7 +151,7 @@ TEST_F(GateTest, DamageAfterReductionRoundsUpAndIsAtLeastOne) {
         int removed;
     };
     // The night threat's raw damages at both levels, and the smallest hit.
-    const Case cases[] = {{1, 8, 8}, {1, 22, 20}, {1, 48, 44}, {2, 8, 6},
+    const Case cases[] = {{1, 8, 8},   {1, 22, 20}, {1, 48, 44}, {2, 8, 6},
                           {2, 22, 17}, {2, 48, 36}, {1, 1, 1}};
     for (const Case& c : cases) {
         ShelterGateState g;
@@ -264,12 +265,16 @@ TEST_F(GateTest, SectionValidation) {
     const Case cases[] = {
         {R"({"level": 1, "current_durability": 0})", ""},
         {R"({"level": 2, "current_durability": 100})", ""},
-        {R"({"level": 3, "current_durability": 10})", "shelter.gate.level is outside the configured range"},
+        {R"({"level": 3, "current_durability": 10})",
+         "shelter.gate.level is outside the configured range"},
         {R"({"current_durability": 10})", "shelter.gate.level is outside the configured range"},
-        {R"({"level": "2", "current_durability": 10})", "shelter.gate.level is outside the configured range"},
-        {R"({"level": 1, "current_durability": 61})", "shelter.gate.current_durability is outside the level maximum"},
+        {R"({"level": "2", "current_durability": 10})",
+         "shelter.gate.level is outside the configured range"},
+        {R"({"level": 1, "current_durability": 61})",
+         "shelter.gate.current_durability is outside the level maximum"},
         {R"({"level": 1})", "shelter.gate.current_durability is outside the level maximum"},
-        {R"({"level": 1, "current_durability": -1})", "shelter.gate.current_durability is outside the level maximum"},
+        {R"({"level": 1, "current_durability": -1})",
+         "shelter.gate.current_durability is outside the level maximum"},
         {R"([1, 2])", "shelter.gate.level is outside the configured range"},
     };
     for (const Case& c : cases) {
@@ -285,9 +290,9 @@ TEST_F(GateTest, RestoreRefusesBadSectionsAndRoundTrips) {
     EXPECT_EQ(gate.current_durability, 60);
     EXPECT_TRUE(recorded().isEmpty());
 
-    for (const char* text : {R"({"level": 2, "current_durability": 0})",
-                             R"({"level": 1, "current_durability": 33})",
-                             R"({"level": 2, "current_durability": 100})"}) {
+    for (const char* text :
+         {R"({"level": 2, "current_durability": 0})", R"({"level": 1, "current_durability": 33})",
+          R"({"level": 2, "current_durability": 100})"}) {
         const Record section = Record::parse(text);
         ASSERT_TRUE(gate.restore_state(section, false));
         Record parsed;
@@ -316,8 +321,10 @@ TEST(GateSectionHostile, GarbageIsRefusedAndChangesNothing) {
     const Record before = gate.export_state();
     for (const char* text :
          {"null", "[]", "\"gate\"", "3", R"({"level": 1e300, "current_durability": 1})",
-          R"({"level": -1e300, "current_durability": 1})", R"({"level": 1, "current_durability": 1e300})",
-          R"({"level": 2, "current_durability": {"a": 1}})", R"({"level": [2], "current_durability": 5})"}) {
+          R"({"level": -1e300, "current_durability": 1})",
+          R"({"level": 1, "current_durability": 1e300})",
+          R"({"level": 2, "current_durability": {"a": 1}})",
+          R"({"level": [2], "current_durability": 5})"}) {
         EXPECT_FALSE(gate.state_validation_errors(Record::parse(text)).isEmpty()) << text;
         EXPECT_FALSE(gate.restore_state(Record::parse(text))) << text;
         EXPECT_EQ(gate.export_state(), before);

@@ -75,9 +75,14 @@ TEST(PlayerGoalCatalog, ShippedChainIsSound) {
     EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join("\n").toStdString();
     EXPECT_TRUE(catalog->validation_errors().isEmpty());
 
-    const QStringList facts = {"absolute_day",  "completed_exploration",   "kitchen_level",
-                               "bedroom_level", "workshop_level",          "scanned_signal",
-                               "recruited_resident_count", "owned_perception_core",
+    const QStringList facts = {"absolute_day",
+                               "completed_exploration",
+                               "kitchen_level",
+                               "bedroom_level",
+                               "workshop_level",
+                               "scanned_signal",
+                               "recruited_resident_count",
+                               "owned_perception_core",
                                "completed_core_research"};
     const QStringList rooms = {"hall", "kitchen", "workshop", "bedroom"};
     QStringList ids;
@@ -102,14 +107,16 @@ TEST(PlayerGoalCatalog, ShippedChainIsSound) {
 
     // The amounts the rest of the game relies on.
     const std::pair<const char*, int> amounts[] = {
-        {"survive_first_night", 2}, {"complete_first_exploration", 1}, {"upgrade_kitchen", 2},
-        {"build_workbench", 2},     {"expand_bedroom", 2},              {"recruit_third_resident", 1}};
+        {"survive_first_night", 2}, {"complete_first_exploration", 1},
+        {"upgrade_kitchen", 2},     {"build_workbench", 2},
+        {"expand_bedroom", 2},      {"recruit_third_resident", 1}};
     for (const auto& [id, amount] : amounts)
         EXPECT_EQ(catalog->at(ids.indexOf(id))->required_progress, amount) << id;
 }
 
 TEST(PlayerGoalCatalog, ValidationMessagesInOrder) {
-    EXPECT_EQ(PlayerGoalCatalog{}.validation_errors(), QStringList{"goal catalog must not be empty"});
+    EXPECT_EQ(PlayerGoalCatalog{}.validation_errors(),
+              QStringList{"goal catalog must not be empty"});
 
     PlayerGoalDefinition blank;
     blank.goal_id = "x";
@@ -117,10 +124,10 @@ TEST(PlayerGoalCatalog, ValidationMessagesInOrder) {
     blank.action_label.clear();
     blank.destination_tab = "map";
     EXPECT_EQ(blank.validation_errors(),
-              (QStringList{"goal chapter must not be empty: x", "goal copy must not be empty: x",
-                           "progress_key must not be empty: x", "required_progress must be positive: x",
-                           "goal destination tab is unknown: x",
-                           "goal action label must not be empty: x"}));
+              (QStringList{
+                  "goal chapter must not be empty: x", "goal copy must not be empty: x",
+                  "progress_key must not be empty: x", "required_progress must be positive: x",
+                  "goal destination tab is unknown: x", "goal action label must not be empty: x"}));
     PlayerGoalDefinition no_id = goal("", "a", "day", 1);
     EXPECT_EQ(no_id.validation_errors(), QStringList{"goal_id must not be empty"});
 
@@ -129,8 +136,8 @@ TEST(PlayerGoalCatalog, ValidationMessagesInOrder) {
     bad.description.clear();
     c.definitions = {goal("g1", "a", "day", 1), std::nullopt, bad, goal("g1", "b", "x", 3)};
     EXPECT_EQ(c.validation_errors(),
-              (QStringList{"goal catalog contains a null definition", "goal copy must not be empty: g2",
-                           "duplicate goal_id: g1"}));
+              (QStringList{"goal catalog contains a null definition",
+                           "goal copy must not be empty: g2", "duplicate goal_id: g1"}));
 }
 
 TEST(PlayerGoalCatalog, LoadReportsMissingAndInvalidCatalogues) {
@@ -267,14 +274,17 @@ TEST(GoalWithoutCatalog, RefusesEverythingAndShowsEmptyFreeSurvival) {
     EXPECT_EQ(rec::get_int(s, "total", -1), 0);
     EXPECT_EQ(rec::get_int(s, "progress", -1), 0);
     EXPECT_EQ(rec::get_int(s, "position", -1), 0);
-    const Record fresh = parse(R"({"current_goal_index": 0, "completed_goal_ids": [], "progress_by_key": {}})");
-    EXPECT_EQ(goals.state_validation_errors(fresh), QStringList{"goal catalog is unavailable or invalid"});
+    const Record fresh =
+        parse(R"({"current_goal_index": 0, "completed_goal_ids": [], "progress_by_key": {}})");
+    EXPECT_EQ(goals.state_validation_errors(fresh),
+              QStringList{"goal catalog is unavailable or invalid"});
     EXPECT_FALSE(goals.restore_state(fresh));
 
     auto broken = std::make_shared<PlayerGoalCatalog>();
     broken->definitions = {goal("g1", "a", "day", 2), std::nullopt};
     goals.configure(broken);
-    EXPECT_EQ(goals.state_validation_errors(fresh), QStringList{"goal catalog is unavailable or invalid"});
+    EXPECT_EQ(goals.state_validation_errors(fresh),
+              QStringList{"goal catalog is unavailable or invalid"});
 }
 
 TEST_F(GoalTest, SectionValidation) {
@@ -284,10 +294,12 @@ TEST_F(GoalTest, SectionValidation) {
     };
     const std::vector<Case> cases = {
         {R"({"current_goal_index": 0, "completed_goal_ids": [], "progress_by_key": {}})", {}},
-        {R"({"current_goal_index": 5, "completed_goal_ids": ["g1","g2","g3","g4","g5"], "progress_by_key": {"day": 9}})", {}},
+        {R"({"current_goal_index": 5, "completed_goal_ids": ["g1","g2","g3","g4","g5"], "progress_by_key": {"day": 9}})",
+         {}},
         {R"({"current_goal_index": 2.0, "completed_goal_ids": ["g1","g2"]})", {}},
-        {R"({"completed_goal_ids": []})", {"goals.current_goal_index is outside the catalog",
-                                           "goals completed count must match current_goal_index"}},
+        {R"({"completed_goal_ids": []})",
+         {"goals.current_goal_index is outside the catalog",
+          "goals completed count must match current_goal_index"}},
         {R"({"current_goal_index": 6, "completed_goal_ids": ["g1","g2","g3","g4","g5","g6"]})",
          {"goals.current_goal_index is outside the catalog"}},
         {R"({"current_goal_index": 5, "completed_goal_ids": ["g1","g2","g3","g4","g5","g6"]})",
@@ -299,25 +311,30 @@ TEST_F(GoalTest, SectionValidation) {
         {R"({"current_goal_index": 1, "completed_goal_ids": [7]})",
          {"goals.completed_goal_ids must be the catalog prefix"}},
         {R"({"current_goal_index": 1})", {"goals completed count must match current_goal_index"}},
-        {R"({"current_goal_index": 0, "completed_goal_ids": "g1"})", {"goals.completed_goal_ids must be an Array"}},
-        {R"({"current_goal_index": 0, "progress_by_key": [1]})", {"goals.progress_by_key must be a Dictionary"}},
+        {R"({"current_goal_index": 0, "completed_goal_ids": "g1"})",
+         {"goals.completed_goal_ids must be an Array"}},
+        {R"({"current_goal_index": 0, "progress_by_key": [1]})",
+         {"goals.progress_by_key must be a Dictionary"}},
         {R"({"current_goal_index": 0, "progress_by_key": {"day": -1, "moon": 3, "level": 1}})",
          {"goal progress must not be negative: day", "unknown goal progress key: moon"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(goals.state_validation_errors(parse(c.section)), c.errors) << c.section;
+    for (const Case& c : cases)
+        EXPECT_EQ(goals.state_validation_errors(parse(c.section)), c.errors) << c.section;
 }
 
 TEST_F(GoalTest, RestoreRefusesOrReplacesWithoutCompletingAnything) {
     goals.set_progress("day", 2);
     const Record before = goals.export_state();
     events.clear();
-    EXPECT_FALSE(goals.restore_state(parse(R"({"current_goal_index": 9, "completed_goal_ids": []})")));
+    EXPECT_FALSE(
+        goals.restore_state(parse(R"({"current_goal_index": 9, "completed_goal_ids": []})")));
     EXPECT_EQ(goals.export_state(), before);
     EXPECT_TRUE(events.isEmpty());
 
     // The current goal's fact is already met; restoring completes nothing until the next fact.
     ASSERT_TRUE(goals.restore_state(
-        parse(R"({"current_goal_index": 1, "completed_goal_ids": ["g1"], "progress_by_key": {"trips": 1.0, "day": 3}})"),
+        parse(
+            R"({"current_goal_index": 1, "completed_goal_ids": ["g1"], "progress_by_key": {"trips": 1.0, "day": 3}})"),
         false));
     EXPECT_TRUE(events.isEmpty());
     EXPECT_EQ(goals.current_goal_index, 1);
@@ -402,7 +419,8 @@ TEST_F(LegacyGoalTest, NormalisesOlderChainsOnACopy) {
 }
 
 TEST_F(LegacyGoalTest, CurrentAndMalformedSectionsAreLeftAsTheyAre) {
-    const Record current = parse(R"({"current_goal_index": 1, "completed_goal_ids": ["survive_first_night"],
+    const Record current =
+        parse(R"({"current_goal_index": 1, "completed_goal_ids": ["survive_first_night"],
         "progress_by_key": {"absolute_day": 2, "kitchen_level": 1}})");
     EXPECT_EQ(goals.normalized_state(current), current);
 
@@ -416,7 +434,8 @@ TEST_F(LegacyGoalTest, CurrentAndMalformedSectionsAreLeftAsTheyAre) {
 
 TEST_F(LegacyGoalTest, RestoringAnOlderSaveTakesTheNormalisedChain) {
     ASSERT_TRUE(goals.restore_state(
-        parse(R"({"current_goal_index": 1, "completed_goal_ids": ["reach_day_two"], "progress_by_key": {}})"),
+        parse(
+            R"({"current_goal_index": 1, "completed_goal_ids": ["reach_day_two"], "progress_by_key": {}})"),
         false));
     EXPECT_EQ(goals.completed_goal_ids, QStringList{"survive_first_night"});
     EXPECT_EQ(goals.progress_by_key.value("absolute_day"), 2);
@@ -432,12 +451,15 @@ TEST(GoalSectionHostile, GarbageIsRefusedAndChangesNothing) {
     goals.configure(small_catalog());
     goals.set_progress("day", 2);
     const Record before = goals.export_state();
-    for (const char* text :
-         {"null", "[]", "\"goals\"", "7", R"({"current_goal_index": 1e300, "completed_goal_ids": []})",
-          R"({"current_goal_index": -1e300})", R"({"current_goal_index": "1", "completed_goal_ids": ["g1"]})",
-          R"({"current_goal_index": 1, "completed_goal_ids": [null]})",
-          R"({"current_goal_index": 0, "progress_by_key": {"day": -1e300}})",
-          R"({"current_goal_index": 1, "completed_goal_ids": ["reach_day_two"], "progress_by_key": {"gate_level": "x"}})"}) {
+    for (
+        const char* text :
+        {"null", "[]", "\"goals\"", "7",
+         R"({"current_goal_index": 1e300, "completed_goal_ids": []})",
+         R"({"current_goal_index": -1e300})",
+         R"({"current_goal_index": "1", "completed_goal_ids": ["g1"]})",
+         R"({"current_goal_index": 1, "completed_goal_ids": [null]})",
+         R"({"current_goal_index": 0, "progress_by_key": {"day": -1e300}})",
+         R"({"current_goal_index": 1, "completed_goal_ids": ["reach_day_two"], "progress_by_key": {"gate_level": "x"}})"}) {
         EXPECT_FALSE(goals.state_validation_errors(parse(text)).isEmpty()) << text;
         EXPECT_FALSE(goals.restore_state(parse(text))) << text;
         EXPECT_EQ(goals.export_state(), before);

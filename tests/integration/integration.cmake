@@ -1,7 +1,8 @@
 quorvane_test(integration SOURCES
   integration/day_cycle_test.cpp
   integration/save_continuation_test.cpp
-  LIBS qv_time qv_weather qv_items qv_residents qv_exploration qv_rest_guard qv_rations
+  integration/gate_fight_test.cpp
+  LIBS qv_combat qv_monsters qv_time qv_weather qv_items qv_residents qv_exploration qv_rest_guard qv_rations
        qv_climate qv_mortality qv_rooms qv_buildings qv_gate qv_threat qv_recruitment qv_goals
        qv_research qv_task_board qv_roster qv_save_coordinator qv_contract_ids)
 quorvane_test(integration_ui SOURCES

@@ -1,8 +1,8 @@
 #include "recruitment/recruitment_config.h"
 
-#include "support/qt_print.h"
 #include "building/room_level_state.h"
 #include "save/game_state_contract.h"
+#include "support/qt_print.h"
 
 #include <gtest/gtest.h>
 

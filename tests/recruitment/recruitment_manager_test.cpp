@@ -1,11 +1,11 @@
 #include "recruitment/recruitment_manager.h"
 
 #include "building/hostile_values.h"
-#include "support/qt_print.h"
-#include "support/stock_fixture.h"
 #include "common/game_data.h"
 #include "common/seeded_random.h"
 #include "residents/resident_vitals.h"
+#include "support/qt_print.h"
+#include "support/stock_fixture.h"
 
 #include <gtest/gtest.h>
 

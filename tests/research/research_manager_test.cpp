@@ -1,9 +1,9 @@
 #include "research/research_manager.h"
 
 #include "building/hostile_values.h"
+#include "common/game_data.h"
 #include "support/qt_print.h"
 #include "support/stock_fixture.h"
-#include "common/game_data.h"
 
 #include <gtest/gtest.h>
 

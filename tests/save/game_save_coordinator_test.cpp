@@ -1,10 +1,10 @@
 #include "save/game_save_coordinator.h"
 
 #include "save/game_state_contract.h"
-#include "support/qt_print.h"
 #include "save/save_manager.h"
 #include "save/snapshot_mangler.h"
 #include "save/test_game.h"
+#include "support/qt_print.h"
 
 #include "common/game_data.h"
 

@@ -3,9 +3,9 @@
 
 #include "save/game_save_coordinator.h"
 #include "save/game_state_contract.h"
-#include "support/qt_print.h"
 #include "save/save_manager.h"
 #include "save/test_game.h"
+#include "support/qt_print.h"
 
 #include "building/room_upgrade_catalog.h"
 

@@ -2,8 +2,8 @@
 
 #include "common/game_data.h"
 #include "items/inventory_manager.h"
-#include "survival/resident_mortality_manager.h"
 #include "support/error_log_capture.h"
+#include "survival/resident_mortality_manager.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,9 +39,9 @@ protected:
         inventory.set_catalog(catalog);
         climate.set_config(ShelterClimateConfig{});
         climate.begin_at_day(1);
-        QObject::connect(&climate, &ShelterClimateManager::fireplace_changed, [this](bool r, bool l) {
-            events << QStringLiteral("fireplace(%1,%2)").arg(r).arg(l);
-        });
+        QObject::connect(
+            &climate, &ShelterClimateManager::fireplace_changed,
+            [this](bool r, bool l) { events << QStringLiteral("fireplace(%1,%2)").arg(r).arg(l); });
         QObject::connect(&climate, &ShelterClimateManager::night_climate_settled,
                          [this](qint64 day, const Record& report) {
                              events << QStringLiteral("night(%1)").arg(day);
@@ -65,8 +65,8 @@ protected:
     }
 
     Record advance(qint64 start, qint64 end, const WeatherDefinition* w, const Record& tasks = {}) {
-        return climate.advance_time(start, end, w, &inventory, tasks.is_null() ? Record::object() : tasks,
-                                    vitals);
+        return climate.advance_time(start, end, w, &inventory,
+                                    tasks.is_null() ? Record::object() : tasks, vitals);
     }
 
     InventoryManager inventory;
@@ -80,7 +80,8 @@ protected:
 TEST_F(Climate, StartsUnlitAndUnrequested) {
     ShelterClimateManager fresh;
     EXPECT_EQ(fresh.objectName(), "ShelterClimateManager");
-    EXPECT_EQ(fresh.export_state(), (Record{{"requested_lit", false}, {"visibly_lit", false},
+    EXPECT_EQ(fresh.export_state(), (Record{{"requested_lit", false},
+                                            {"visibly_lit", false},
                                             {"last_settled_absolute_day", 0},
                                             {"last_report", Record::object()}}));
 }
@@ -96,8 +97,9 @@ TEST_F(Climate, RequestedFireBurnsItsLastWoodAndGoesOutOnce) {
             set_firewood(1);
             QMetaObject::Connection listener;
             if (stock_listener)
-                listener = QObject::connect(&inventory, &InventoryManager::inventory_changed,
-                                            [&](const QString&, int, int) { c.refresh_fireplace(&inventory); });
+                listener = QObject::connect(
+                    &inventory, &InventoryManager::inventory_changed,
+                    [&](const QString&, int, int) { c.refresh_fireplace(&inventory); });
             QStringList seen;
             QObject::connect(&c, &ShelterClimateManager::fireplace_changed, [&](bool r, bool l) {
                 seen << QStringLiteral("fireplace(%1,%2)").arg(r).arg(l);
@@ -134,16 +136,16 @@ TEST_F(Climate, ColdNightWithoutFireHurtsOnlyAbleResidentsAtHome) {
     set_firewood(3);
     ResidentVitals* chen = add_resident("chen");
     ResidentVitals* lin = add_resident("lin");
-    ResidentVitals* mia = add_resident("mia");     // not on the post map: counts idle
-    ResidentVitals* yun = add_resident("yun");     // away on an expedition
+    ResidentVitals* mia = add_resident("mia");  // not on the post map: counts idle
+    ResidentVitals* yun = add_resident("yun");  // away on an expedition
     ResidentVitals* suri = add_resident("suri", 0.0);
     ASSERT_TRUE(suri->enter_dying(5, "combat"));
     ResidentVitals* naluo = add_resident("naluo");
     ASSERT_TRUE(naluo->mark_dead());
     vitals["guye"] = nullptr;  // a missing record is skipped
 
-    const Record tasks{{"chen", "guard"}, {"lin", "rest"}, {"yun", "away"}, {"suri", "rest"},
-                       {"naluo", "idle"}};
+    const Record tasks{
+        {"chen", "guard"}, {"lin", "rest"}, {"yun", "away"}, {"suri", "rest"}, {"naluo", "idle"}};
     const Record result = advance(at(3, 22), at(4, 5), &kSnow, tasks);
 
     EXPECT_EQ(inventory.get_quantity("firewood"), 3);
@@ -220,20 +222,28 @@ TEST_F(Climate, WhichMorningsAStretchSettles) {
         {"an empty stretch", 1, at(3, 4), at(3, 4), {}},
         {"a backwards stretch", 1, at(3, 6), at(2, 4), {}},
         {"negative minutes start at day 1", 0, -3000, at(1, 6), {1}},
-        {"a settled day past any calendar", std::numeric_limits<qint64>::max(), at(1, 0), at(4, 8), {}},
+        {"a settled day past any calendar",
+         std::numeric_limits<qint64>::max(),
+         at(1, 0),
+         at(4, 8),
+         {}},
     };
     for (const Case& c : cases) {
         ShelterClimateManager m;
         m.set_config(ShelterClimateConfig{});
         m.begin_at_day(c.begin_day);
-        const Record result = m.advance_time(c.start, c.end, &kClear, &inventory, Record::object(), vitals);
+        const Record result =
+            m.advance_time(c.start, c.end, &kClear, &inventory, Record::object(), vitals);
         std::vector<qint64> days;
         for (const Record& night : rec::get_list(result, "settled_nights"))
             days.push_back(rec::get_int(night, "absolute_day"));
         EXPECT_EQ(days, c.settled) << c.name;
         // The same stretch again settles nothing new.
-        EXPECT_TRUE(rec::get_list(m.advance_time(c.start, c.end, &kClear, &inventory, Record::object(),
-                                                 vitals), "settled_nights").empty()) << c.name;
+        EXPECT_TRUE(rec::get_list(m.advance_time(c.start, c.end, &kClear, &inventory,
+                                                 Record::object(), vitals),
+                                  "settled_nights")
+                        .empty())
+            << c.name;
     }
 }
 
@@ -242,10 +252,12 @@ TEST_F(Climate, NothingSettlesWithoutConfigOrStockpile) {
     ResidentVitals* lin = add_resident("lin");
     ShelterClimateManager no_config;
     const Record empty{{"rest_recovery_multiplier", 1.0}, {"settled_nights", Record::array()}};
-    EXPECT_EQ(no_config.advance_time(at(1, 20), at(2, 6), &kSnow, &inventory, Record::object(), vitals),
-              empty);
+    EXPECT_EQ(
+        no_config.advance_time(at(1, 20), at(2, 6), &kSnow, &inventory, Record::object(), vitals),
+        empty);
     EXPECT_EQ(no_config.last_settled_absolute_day(), 0);
-    EXPECT_EQ(climate.advance_time(at(1, 20), at(2, 6), &kSnow, nullptr, Record::object(), vitals), empty);
+    EXPECT_EQ(climate.advance_time(at(1, 20), at(2, 6), &kSnow, nullptr, Record::object(), vitals),
+              empty);
     EXPECT_EQ(climate.last_settled_absolute_day(), 1);
     EXPECT_DOUBLE_EQ(lin->health, 80.0);
     // Without a config nothing says which wood burns, so the fire never shows lit.
@@ -258,7 +270,8 @@ TEST_F(Climate, WithoutWeatherNoNightIsColdButTheFireStillBurns) {
     set_firewood(2);
     climate.set_fireplace_requested(true, &inventory);
     add_resident("lin");
-    const Record night = rec::get_list(advance(at(1, 20), at(2, 6), nullptr), "settled_nights").at(0);
+    const Record night =
+        rec::get_list(advance(at(1, 20), at(2, 6), nullptr), "settled_nights").at(0);
     EXPECT_EQ(rec::get_text(night, "weather_id", "x"), "");
     EXPECT_FALSE(rec::get_flag(night, "is_cold", true));
     EXPECT_TRUE(rec::get_flag(night, "fireplace_warmed_night"));
@@ -294,7 +307,8 @@ TEST_F(Climate, LargerNightlyBurnFromConfig) {
     const Record result = advance(at(1, 20), at(3, 6), &kSnow);
     const Record nights = rec::get_list(result, "settled_nights");
     EXPECT_EQ(rec::get_int(nights.at(0), "firewood_used"), 2);
-    EXPECT_EQ(rec::get_int(nights.at(1), "firewood_used"), 0);  // 1 left is not enough: nothing taken
+    EXPECT_EQ(rec::get_int(nights.at(1), "firewood_used"),
+              0);  // 1 left is not enough: nothing taken
     EXPECT_EQ(inventory.get_quantity("firewood"), 1);
     EXPECT_DOUBLE_EQ(rec::get_real(result, "rest_recovery_multiplier"), 0.25);
     EXPECT_DOUBLE_EQ(lin->health, 72.5);
@@ -309,23 +323,34 @@ TEST(ClimateSection, Validation) {
         QStringList expected;
     };
     const std::vector<Case> cases = {
-        {"default entry", Record{{"requested_lit", false}, {"visibly_lit", false},
-                                 {"last_settled_absolute_day", 0}, {"last_report", Record::object()}}, {}},
+        {"default entry",
+         Record{{"requested_lit", false},
+                {"visibly_lit", false},
+                {"last_settled_absolute_day", 0},
+                {"last_report", Record::object()}},
+         {}},
         {"report missing", Record{{"last_settled_absolute_day", 3}}, {}},
-        {"day missing", Record{{"last_report", Record::object()}},
+        {"day missing",
+         Record{{"last_report", Record::object()}},
          {"shelter.fireplace.last_settled_absolute_day must be >= 0"}},
-        {"negative day", Record{{"last_settled_absolute_day", -2}},
+        {"negative day",
+         Record{{"last_settled_absolute_day", -2}},
          {"shelter.fireplace.last_settled_absolute_day must be >= 0"}},
-        {"day as text", Record{{"last_settled_absolute_day", "4"}},
+        {"day as text",
+         Record{{"last_settled_absolute_day", "4"}},
          {"shelter.fireplace.last_settled_absolute_day must be >= 0"}},
-        {"report as a list", Record{{"last_settled_absolute_day", 4}, {"last_report", Record::array()}},
+        {"report as a list",
+         Record{{"last_settled_absolute_day", 4}, {"last_report", Record::array()}},
          {"shelter.fireplace.last_report must be a Dictionary"}},
-        {"report null", Record{{"last_settled_absolute_day", 4}, {"last_report", nullptr}},
+        {"report null",
+         Record{{"last_settled_absolute_day", 4}, {"last_report", nullptr}},
          {"shelter.fireplace.last_report must be a Dictionary"}},
-        {"both", Record{{"last_report", "warm"}},
+        {"both",
+         Record{{"last_report", "warm"}},
          {"shelter.fireplace.last_settled_absolute_day must be >= 0",
           "shelter.fireplace.last_report must be a Dictionary"}},
-        {"no record at all", Record("fireplace"),
+        {"no record at all",
+         Record("fireplace"),
          {"shelter.fireplace.last_settled_absolute_day must be >= 0"}},
     };
     for (const Case& c : cases)
@@ -334,8 +359,10 @@ TEST(ClimateSection, Validation) {
 
 TEST_F(Climate, RestoreTrustsTheStockpileNotTheSavedFlame) {
     const Record report{{"absolute_day", 6}, {"weather_id", "snow"}, {"is_cold", true}};
-    const Record saved{{"requested_lit", true}, {"visibly_lit", false},
-                       {"last_settled_absolute_day", 6}, {"last_report", report}};
+    const Record saved{{"requested_lit", true},
+                       {"visibly_lit", false},
+                       {"last_settled_absolute_day", 6},
+                       {"last_report", report}};
     set_firewood(2);
     ASSERT_TRUE(climate.restore_state(saved, &inventory, false));
     EXPECT_TRUE(climate.fireplace_lit());
@@ -362,8 +389,8 @@ TEST_F(Climate, RefusedRestoreKeepsTheState) {
     climate.set_fireplace_requested(true, &inventory);
     const Record before = climate.export_state();
     events.clear();
-    EXPECT_FALSE(climate.restore_state(Record{{"requested_lit", false}, {"last_settled_absolute_day", -1}},
-                                       &inventory));
+    EXPECT_FALSE(climate.restore_state(
+        Record{{"requested_lit", false}, {"last_settled_absolute_day", -1}}, &inventory));
     EXPECT_EQ(climate.export_state(), before);
     EXPECT_TRUE(events.isEmpty());
 }
@@ -371,12 +398,19 @@ TEST_F(Climate, RefusedRestoreKeepsTheState) {
 TEST_F(Climate, SectionsRoundTrip) {
     set_firewood(4);
     const std::vector<Record> states = {
-        Record{{"requested_lit", false}, {"visibly_lit", false}, {"last_settled_absolute_day", 0},
+        Record{{"requested_lit", false},
+               {"visibly_lit", false},
+               {"last_settled_absolute_day", 0},
                {"last_report", Record::object()}},
-        Record{{"requested_lit", true}, {"visibly_lit", true}, {"last_settled_absolute_day", 121},
-               {"last_report", Record{{"absolute_day", 121}, {"weather_id", "snow"}, {"is_cold", true},
+        Record{{"requested_lit", true},
+               {"visibly_lit", true},
+               {"last_settled_absolute_day", 121},
+               {"last_report", Record{{"absolute_day", 121},
+                                      {"weather_id", "snow"},
+                                      {"is_cold", true},
                                       {"fireplace_requested_lit", true},
-                                      {"fireplace_warmed_night", false}, {"firewood_used", 0},
+                                      {"fireplace_warmed_night", false},
+                                      {"firewood_used", 0},
                                       {"health_penalties", Record{{"lin", 4.0}, {"chen", 4.0}}},
                                       {"rest_recovery_multiplier", 0.5}}}},
     };
@@ -404,25 +438,33 @@ TEST(ClimateConfig, ValidationAndShippedRecord) {
     };
     const std::vector<Case> cases = {
         {"empty wood id", Record{{"firewood_item_id", ""}}, {"firewood_item_id must not be empty"}},
-        {"no wood per night", Record{{"firewood_per_lit_night", 0}},
+        {"no wood per night",
+         Record{{"firewood_per_lit_night", 0}},
          {"firewood_per_lit_night must be between 1 and 99"}},
-        {"too much wood", Record{{"firewood_per_lit_night", 100}},
+        {"too much wood",
+         Record{{"firewood_per_lit_night", 100}},
          {"firewood_per_lit_night must be between 1 and 99"}},
-        {"huge wood", Record{{"firewood_per_lit_night", 99999999999LL}},
+        {"huge wood",
+         Record{{"firewood_per_lit_night", 99999999999LL}},
          {"firewood_per_lit_night must be between 1 and 99"}},
-        {"factor of 1", Record{{"cold_rest_recovery_multiplier", 1.0}},
+        {"factor of 1",
+         Record{{"cold_rest_recovery_multiplier", 1.0}},
          {"cold_rest_recovery_multiplier must be >= 0 and below 1"}},
-        {"negative factor", Record{{"cold_rest_recovery_multiplier", -0.1}},
+        {"negative factor",
+         Record{{"cold_rest_recovery_multiplier", -0.1}},
          {"cold_rest_recovery_multiplier must be >= 0 and below 1"}},
         {"zero factor is fine", Record{{"cold_rest_recovery_multiplier", 0.0}}, {}},
-        {"no penalty", Record{{"cold_health_penalty", 0.0}},
+        {"no penalty",
+         Record{{"cold_health_penalty", 0.0}},
          {"cold_health_penalty must be above 0 and at most 100"}},
         {"penalty of 100 is fine", Record{{"cold_health_penalty", 100.0}}, {}},
-        {"penalty above 100", Record{{"cold_health_penalty", 100.5}},
+        {"penalty above 100",
+         Record{{"cold_health_penalty", 100.5}},
          {"cold_health_penalty must be above 0 and at most 100"}},
     };
     for (const Case& k : cases)
-        EXPECT_EQ(ShelterClimateConfig::from_record(k.record).validation_errors(), k.expected) << k.name;
+        EXPECT_EQ(ShelterClimateConfig::from_record(k.record).validation_errors(), k.expected)
+            << k.name;
 
     const auto shipped = ShelterClimateConfig::load();
     ASSERT_TRUE(shipped);
@@ -450,7 +492,8 @@ TEST(ClimateConfig, InvalidOrBrokenFileIsRefused) {
     EXPECT_FALSE(ShelterClimateConfig::load("data/survival/broken"));
     EXPECT_FALSE(ShelterClimateConfig::load("data/survival/missing"));
     ASSERT_FALSE(log.messages().isEmpty());
-    EXPECT_TRUE(log.messages().at(0).contains("cold_health_penalty must be above 0 and at most 100"));
+    EXPECT_TRUE(
+        log.messages().at(0).contains("cold_health_penalty must be above 0 and at most 100"));
     log.clear();
     EXPECT_FALSE(ShelterClimateConfig::load("data/survival/list"));
     GameData::set_root(previous);

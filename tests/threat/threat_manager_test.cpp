@@ -104,16 +104,16 @@ TEST(ThreatConfig, ValidationMessagesInOrder) {
     c.monster_strength_threshold = 90;
     c.full_defense_margin = -8;
     c.retreat_health_damage = -0.5;
-    EXPECT_EQ(c.validation_errors(),
-              (QStringList{"threat pressure thresholds are invalid", "event strength range is invalid",
-                           "monster strength threshold must be inside the event range",
-                           "threat outcome margins are invalid", "retreat cost must be non-negative"}));
+    EXPECT_EQ(
+        c.validation_errors(),
+        (QStringList{"threat pressure thresholds are invalid", "event strength range is invalid",
+                     "monster strength threshold must be inside the event range",
+                     "threat outcome margins are invalid", "retreat cost must be non-negative"}));
     ThreatConfig zero_day;
     zero_day.pressure_per_day = 0;
     zero_day.retreat_pressure_cost = -1;
-    EXPECT_EQ(zero_day.validation_errors(),
-              (QStringList{"threat pressure thresholds are invalid",
-                           "retreat cost must be non-negative"}));
+    EXPECT_EQ(zero_day.validation_errors(), (QStringList{"threat pressure thresholds are invalid",
+                                                         "retreat cost must be non-negative"}));
     EXPECT_TRUE(ThreatConfig{}.validation_errors().isEmpty());
 }
 
@@ -137,8 +137,7 @@ TEST_F(ThreatTest, DaySeedIsTheSeedXorTheDayInUnsignedArithmetic) {
     EXPECT_EQ(ThreatManager::day_seed(SEED, 4), std::uint64_t(SEED) ^ (4u * 7919u + 37u));
     // A huge day wraps instead of overflowing.
     const qint64 day = std::numeric_limits<qint64>::max();
-    EXPECT_EQ(ThreatManager::day_seed(-1, day),
-              ~(std::uint64_t(day) * 7919ULL + 37ULL));
+    EXPECT_EQ(ThreatManager::day_seed(-1, day), ~(std::uint64_t(day) * 7919ULL + 37ULL));
 }
 
 TEST_F(ThreatTest, DrawsFollowTheDayGeneratorInOrder) {
@@ -178,7 +177,8 @@ TEST_F(ThreatTest, SameSeedAndDayGiveTheSameNightWhateverCameBefore) {
 
     threat.add_pressure(100, nullptr, 12);
     fresh.add_pressure(100, nullptr, 12);
-    const Record a = threat.advance_day(12, nullptr, &gate, Record::object(), &stockpile, vitals, 0);
+    const Record a =
+        threat.advance_day(12, nullptr, &gate, Record::object(), &stockpile, vitals, 0);
     const Record b =
         fresh.advance_day(12, nullptr, &other_gate, Record::object(), &stockpile, vitals, 0);
     ASSERT_FALSE(a.empty());
@@ -198,28 +198,35 @@ TEST_F(ThreatTest, SameSeedAndDayGiveTheSameNightWhateverCameBefore) {
 TEST_F(ThreatTest, SafeDaysAfterStartAndAfterAnEvent) {
     force_event_pressure();
     for (qint64 day : {2, 3}) {
-        EXPECT_TRUE(threat.advance_day(day, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty())
+        EXPECT_TRUE(
+            threat.advance_day(day, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty())
             << day;
         EXPECT_EQ(threat.pressure, 100);
     }
     EXPECT_EQ(rec::get_int(threat.last_warning, "safe_days_remaining"), 0);
-    EXPECT_FALSE(threat.advance_day(4, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty());
+    EXPECT_FALSE(
+        threat.advance_day(4, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty());
     EXPECT_EQ(threat.last_event_absolute_day, 4);
     EXPECT_EQ(rec::get_int(threat.last_warning, "safe_days_remaining"), 2);
 
     threat.add_pressure(100, nullptr, 4);
-    EXPECT_TRUE(threat.advance_day(5, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty());
+    EXPECT_TRUE(
+        threat.advance_day(5, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty());
     EXPECT_EQ(rec::get_int(threat.last_warning, "safe_days_remaining"), 1);
-    EXPECT_TRUE(threat.advance_day(6, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty());
-    EXPECT_FALSE(threat.advance_day(7, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty());
+    EXPECT_TRUE(
+        threat.advance_day(6, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty());
+    EXPECT_FALSE(
+        threat.advance_day(7, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty());
 }
 
 TEST_F(ThreatTest, DaysAtOrBeforeTheLastEventAndMissingConfigChangeNothing) {
     listen();
     threat.add_pressure(10, nullptr, 1);
     order.clear();
-    EXPECT_TRUE(threat.advance_day(1, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty());
-    EXPECT_TRUE(threat.advance_day(0, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty());
+    EXPECT_TRUE(
+        threat.advance_day(1, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty());
+    EXPECT_TRUE(
+        threat.advance_day(0, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty());
     EXPECT_EQ(threat.pressure, 10);
     EXPECT_TRUE(order.isEmpty());
 
@@ -262,7 +269,8 @@ TEST_F(ThreatTest, NoEventAtOrBelowTheWarningLevel) {
     slow.pressure_per_day = 1;
     threat.set_config(slow);
     for (qint64 day = 2; day <= 31; ++day) {
-        EXPECT_TRUE(threat.advance_day(day, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty())
+        EXPECT_TRUE(
+            threat.advance_day(day, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty())
             << day;
     }
     EXPECT_EQ(threat.pressure, 30);
@@ -277,11 +285,13 @@ TEST_F(ThreatTest, WarningLevelAtTheTopLeavesOnlyFullPressureToStrike) {
     threat.set_config(top);
     threat.add_pressure(97, nullptr, 1);
     for (qint64 day : {2, 3}) {  // 98, 99: no chance at all, and no division by zero
-        EXPECT_TRUE(threat.advance_day(day, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty())
+        EXPECT_TRUE(
+            threat.advance_day(day, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty())
             << day;
     }
     EXPECT_EQ(threat.pressure, 99);
-    EXPECT_FALSE(threat.advance_day(4, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty());
+    EXPECT_FALSE(
+        threat.advance_day(4, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty());
 }
 
 TEST_F(ThreatTest, WarningLineByPressureAndVisibility) {
@@ -329,7 +339,8 @@ TEST_F(ThreatTest, ExactReadingReplacesTheSuffixOnlyWhenThereIsPressure) {
     ASSERT_TRUE(threat.restore_state(
         parse(R"({"seed": 1, "pressure": 12, "last_event_absolute_day": 1, "last_warning": {}})"),
         false));
-    EXPECT_EQ(threat.warning_text(true), QString::fromUtf8("外围威胁正在积累 · 预警阵列精确读数 12/100"));
+    EXPECT_EQ(threat.warning_text(true),
+              QString::fromUtf8("外围威胁正在积累 · 预警阵列精确读数 12/100"));
     EXPECT_EQ(threat.warning_text(false), ThreatManager::CALM_TEXT);
 }
 
@@ -359,10 +370,20 @@ TEST_F(ThreatTest, DefenceCountsGuardsAndTheirBestWeapons) {
     dying->enter_dying(9, "combat");
     const std::vector<Case> cases = {
         {R"({})", {}, 22, {}, {}},
-        {R"({"lin": "guard"})", {{"pistol", 1}, {"kitchen_knife", 1}}, 22 + 22 + 18, {"lin"}, {"pistol"}},
-        {R"({"lin": "guard", "chen": "guard"})", {{"pistol", 1}, {"kitchen_knife", 2}}, 22 + 44 + 24,
-         {"chen", "lin"}, {"pistol", "kitchen_knife"}},
-        {R"({"lin": "guard", "chen": "guard"})", {{"pistol", 3}}, 22 + 44 + 36, {"chen", "lin"},
+        {R"({"lin": "guard"})",
+         {{"pistol", 1}, {"kitchen_knife", 1}},
+         22 + 22 + 18,
+         {"lin"},
+         {"pistol"}},
+        {R"({"lin": "guard", "chen": "guard"})",
+         {{"pistol", 1}, {"kitchen_knife", 2}},
+         22 + 44 + 24,
+         {"chen", "lin"},
+         {"pistol", "kitchen_knife"}},
+        {R"({"lin": "guard", "chen": "guard"})",
+         {{"pistol", 3}},
+         22 + 44 + 36,
+         {"chen", "lin"},
          {"pistol", "pistol"}},
         {R"({"lin": "rest"})", {{"pistol", 2}}, 22, {}, {}},
         {R"({"suri": "guard", "yun": "away", "mia": "guard"})", {{"baseball_bat", 1}}, 22, {}, {}},
@@ -397,7 +418,8 @@ TEST_F(ThreatTest, OutcomeByMarginWithTwoGuards) {
         g.initialize();
         const Record r = threat.resolve_event(5, 1300, strength, &g, tasks, nullptr, vitals);
         const bool full = strength <= 54;
-        EXPECT_EQ(rec::get_text(r, "outcome"), full ? "full_defense" : "strained_defense") << strength;
+        EXPECT_EQ(rec::get_text(r, "outcome"), full ? "full_defense" : "strained_defense")
+            << strength;
         EXPECT_EQ(rec::get_int(r, "gate_damage"), full ? 8 : 20);
         EXPECT_EQ(rec::get_int(r, "defense_score"), 66);
         EXPECT_FALSE(rec::get_flag(r, "requires_combat", true));
@@ -406,7 +428,8 @@ TEST_F(ThreatTest, OutcomeByMarginWithTwoGuards) {
         ShelterGateState g;
         g.set_config(GateConfig{});
         g.initialize();
-        const Record r = threat.resolve_event(5, 1300, strength, &g, Record::object(), nullptr, vitals);
+        const Record r =
+            threat.resolve_event(5, 1300, strength, &g, Record::object(), nullptr, vitals);
         EXPECT_EQ(rec::get_text(r, "outcome"), "breach");
         EXPECT_EQ(rec::get_int(r, "gate_damage"), 44);
         EXPECT_TRUE(rec::get_flag(r, "requires_combat"));
@@ -498,17 +521,24 @@ TEST_F(ThreatTest, SectionValidation) {
         QStringList errors;
     };
     const std::vector<Case> cases = {
-        {R"({"seed": 5, "pressure": 0, "last_event_absolute_day": 0, "last_warning": {}, "last_result": {}})", {}},
+        {R"({"seed": 5, "pressure": 0, "last_event_absolute_day": 0, "last_warning": {}, "last_result": {}})",
+         {}},
         {R"({"pressure": 100, "last_event_absolute_day": 3})", {}},
-        {R"({"pressure": 101, "last_event_absolute_day": 3})", {"threat.pressure must be between 0 and 100"}},
-        {R"({"pressure": -1, "last_event_absolute_day": 3})", {"threat.pressure must be between 0 and 100"}},
-        {R"({})", {"threat.pressure must be between 0 and 100", "threat.last_event_absolute_day must be >= 0"}},
+        {R"({"pressure": 101, "last_event_absolute_day": 3})",
+         {"threat.pressure must be between 0 and 100"}},
+        {R"({"pressure": -1, "last_event_absolute_day": 3})",
+         {"threat.pressure must be between 0 and 100"}},
+        {R"({})",
+         {"threat.pressure must be between 0 and 100",
+          "threat.last_event_absolute_day must be >= 0"}},
         {R"({"pressure": 5, "last_event_absolute_day": 1, "last_warning": "loud", "last_result": [1]})",
          {"threat.last_warning must be a Dictionary", "threat.last_result must be a Dictionary"}},
         {R"({"pressure": 5, "last_event_absolute_day": 1, "last_result": {"event_id": "raid", "outcome": "won", "combat_enemy_id": "dragon"}})",
-         {"threat.last_result contains an unknown event", "threat.last_result contains an unknown outcome",
+         {"threat.last_result contains an unknown event",
+          "threat.last_result contains an unknown outcome",
           "threat.last_result contains an unknown combat enemy"}},
-        {R"({"pressure": 5, "last_event_absolute_day": 1, "last_result": {"event_id": "beast_probe", "outcome": "breach"}})", {}},
+        {R"({"pressure": 5, "last_event_absolute_day": 1, "last_result": {"event_id": "beast_probe", "outcome": "breach"}})",
+         {}},
         {R"({"pressure": 5, "last_event_absolute_day": 1, "last_result": {"event_id": "beast_probe", "outcome": "breach", "combat_enemy_id": 3}})",
          {"threat.last_result contains an unknown combat enemy"}},
     };
@@ -522,14 +552,16 @@ TEST_F(ThreatTest, RestoreTakesCopiesAndRepairsOldResults) {
     EXPECT_EQ(threat.seed, SEED);
     EXPECT_TRUE(order.isEmpty());
 
-    ASSERT_TRUE(threat.restore_state(parse(R"({"seed": 12.5, "pressure": 40, "last_event_absolute_day": 6,
+    ASSERT_TRUE(
+        threat.restore_state(parse(R"({"seed": 12.5, "pressure": 40, "last_event_absolute_day": 6,
         "last_result": {"event_id": "beast_probe", "outcome": "breach", "requires_combat": true}})"),
-                                     false));
+                             false));
     EXPECT_EQ(threat.seed, 0);  // not a whole number
     EXPECT_EQ(rec::get_text(threat.last_result, "combat_enemy_id"), "wasteland_dog");
     EXPECT_TRUE(order.isEmpty());
 
-    ASSERT_TRUE(threat.restore_state(parse(R"({"seed": "77", "pressure": 40, "last_event_absolute_day": 6})")));
+    ASSERT_TRUE(threat.restore_state(
+        parse(R"({"seed": "77", "pressure": 40, "last_event_absolute_day": 6})")));
     EXPECT_EQ(threat.seed, 0);
     EXPECT_EQ(threat.last_result, Record::object());
     EXPECT_EQ(order, QStringList{"warning_changed"});
@@ -566,12 +598,13 @@ TEST(ThreatSectionHostile, GarbageIsRefusedAndChangesNothing) {
     threat.initialize(SEED, 3);
     threat.add_pressure(20, nullptr, 3);
     const Record before = threat.export_state();
-    for (const char* text :
-         {"null", "[]", "\"threat\"", "42", R"({"pressure": 1e300, "last_event_absolute_day": 1})",
-          R"({"pressure": true, "last_event_absolute_day": 1})",
-          R"({"pressure": 5, "last_event_absolute_day": -9007199254740993})",
-          R"({"pressure": 5, "last_event_absolute_day": 1, "last_result": {"event_id": ["beast_probe"]}})",
-          R"({"pressure": 5, "last_event_absolute_day": 1, "last_result": {"event_id": "beast_probe", "outcome": {"x": 1}}})"}) {
+    for (
+        const char* text :
+        {"null", "[]", "\"threat\"", "42", R"({"pressure": 1e300, "last_event_absolute_day": 1})",
+         R"({"pressure": true, "last_event_absolute_day": 1})",
+         R"({"pressure": 5, "last_event_absolute_day": -9007199254740993})",
+         R"({"pressure": 5, "last_event_absolute_day": 1, "last_result": {"event_id": ["beast_probe"]}})",
+         R"({"pressure": 5, "last_event_absolute_day": 1, "last_result": {"event_id": "beast_probe", "outcome": {"x": 1}}})"}) {
         EXPECT_FALSE(ThreatManager::state_validation_errors(parse(text)).isEmpty()) << text;
         EXPECT_FALSE(threat.restore_state(parse(text))) << text;
         EXPECT_EQ(threat.export_state(), before);
@@ -601,7 +634,8 @@ TEST(ThreatExtremeValues, SafeDaysSaturateForAFarLastEventDay) {
     ThreatManager threat;
     threat.set_config(ThreatConfig{});
     ASSERT_TRUE(threat.restore_state(
-        Record::parse(R"({"pressure": 0, "last_event_absolute_day": 9223372036854775807})"), false));
+        Record::parse(R"({"pressure": 0, "last_event_absolute_day": 9223372036854775807})"),
+        false));
     threat.add_pressure(5, nullptr, 1);
     EXPECT_EQ(rec::get_int(threat.last_warning, "safe_days_remaining"),
               std::numeric_limits<qint64>::max());

@@ -109,9 +109,8 @@ TEST(WeatherCatalog, ModifierValidationNamesEachNegativeMultiplierInOrder) {
     m.water_collection_multiplier = -1.0;
     m.travel_energy_multiplier = -0.5;
     m.encounter_risk_delta = -3.0;  // a delta may be negative
-    EXPECT_EQ(m.validation_errors(),
-              (QStringList{"travel_energy_multiplier must be >= 0.0",
-                           "water_collection_multiplier must be >= 0.0"}));
+    EXPECT_EQ(m.validation_errors(), (QStringList{"travel_energy_multiplier must be >= 0.0",
+                                                  "water_collection_multiplier must be >= 0.0"}));
 }
 
 TEST(WeatherCatalog, ValidationMessagesInOrder) {
@@ -124,36 +123,44 @@ TEST(WeatherCatalog, ValidationMessagesInOrder) {
     negative["seasonal_weights"] = Record{{"spring", -0.5}, {"winter", 2.0}, {"autumn", -1.0}};
     negative["min_duration_days"] = 0;
     negative["max_duration_days"] = -1;
-    negative["modifiers"] = Record{{"visibility_multiplier", -0.1}, {"shelter_fuel_multiplier", -2.0}};
+    negative["modifiers"] =
+        Record{{"visibility_multiplier", -0.1}, {"shelter_fuel_multiplier", -2.0}};
     Record rules = def("rain");
-    rules["transitions"] = Record::array(
-        {nullptr, Record{{"target_weather_id", "clear"}, {"weight", -1.0}},
-         Record{{"target_weather_id", ""}, {"weight", 0.0}},
-         Record{{"target_weather_id", "hail"}, {"weight", 0.0}}});
+    rules["transitions"] =
+        Record::array({nullptr, Record{{"target_weather_id", "clear"}, {"weight", -1.0}},
+                       Record{{"target_weather_id", ""}, {"weight", 0.0}},
+                       Record{{"target_weather_id", "hail"}, {"weight", 0.0}}});
     Record self_loop = def("clear", 0.0);
-    self_loop["transitions"] = Record::array({Record{{"target_weather_id", "clear"}, {"weight", 0.0}}});
+    self_loop["transitions"] =
+        Record::array({Record{{"target_weather_id", "clear"}, {"weight", 0.0}}});
 
     const std::vector<Case> cases = {
-        {"empty list", Record{{"definitions", Record::array()}},
+        {"empty list",
+         Record{{"definitions", Record::array()}},
          {"WeatherCatalog.definitions must not be empty",
           "at least one definition must have base_weight > 0.0"}},
-        {"no definitions key", Record::object(),
+        {"no definitions key",
+         Record::object(),
          {"WeatherCatalog.definitions must not be empty",
           "at least one definition must have base_weight > 0.0"}},
-        {"first pass", Record{{"definitions", Record::array({def("clear"), nullptr, def(""),
-                                                             def("clear"), 5})}},
+        {"first pass",
+         Record{{"definitions", Record::array({def("clear"), nullptr, def(""), def("clear"), 5})}},
          {"definitions[1] is null", "definitions[2].weather_id must not be empty",
           "duplicate weather_id: clear", "definitions[4] is null"}},
-        {"fields and modifiers", Record{{"definitions", Record::array({negative, def("clear")})}},
+        {"fields and modifiers",
+         Record{{"definitions", Record::array({negative, def("clear")})}},
          {"fog.base_weight must be >= 0.0", "fog seasonal weight for spring must be >= 0.0",
           "fog seasonal weight for autumn must be >= 0.0", "fog.min_duration_days must be >= 1",
           "fog.max_duration_days must be >= min_duration_days",
-          "fog.visibility_multiplier must be >= 0.0", "fog.shelter_fuel_multiplier must be >= 0.0"}},
-        {"rules", Record{{"definitions", Record::array({rules, def("clear")})}},
+          "fog.visibility_multiplier must be >= 0.0",
+          "fog.shelter_fuel_multiplier must be >= 0.0"}},
+        {"rules",
+         Record{{"definitions", Record::array({rules, def("clear")})}},
          {"rain.transitions[0] is null", "rain transition weight must be >= 0.0",
           "rain transition target must not be empty", "rain transition target does not exist: hail",
           "rain transitions must contain a positive weight"}},
-        {"all base weights zero", Record{{"definitions", Record::array({self_loop, def("fog", 0.0)})}},
+        {"all base weights zero",
+         Record{{"definitions", Record::array({self_loop, def("fog", 0.0)})}},
          {"clear transitions must contain a positive weight",
           "at least one definition must have base_weight > 0.0"}},
     };
@@ -217,7 +224,8 @@ TEST_F(ShippedWeatherCatalog, TagsMarkColdRainDustAndToxic) {
 TEST_F(ShippedWeatherCatalog, EveryWeatherCanMoveOnInEverySeason) {
     for (const QString& season : GameStateContract::SEASON_IDS) {
         double base_total = 0.0;
-        for (const auto& d : catalog->definitions) base_total += d->base_weight * d->seasonal_weight(season);
+        for (const auto& d : catalog->definitions)
+            base_total += d->base_weight * d->seasonal_weight(season);
         EXPECT_GT(base_total, 0.0) << season.toStdString();
         for (const auto& d : catalog->definitions) {
             double total = 0.0;

@@ -38,7 +38,7 @@ TEST(WeatherGameplay, ContextWithNeutralWeather) {
     EXPECT_FALSE(rec::get_flag(at_five, "danger_sense_active", true));
     EXPECT_EQ(intel(at_five), "危险 5/5 · 遭遇风险 70%");
     const QStringList keys = {"encounter_chance", "encounter_risk_delta", "visibility_multiplier",
-                              "monster_chance", "danger_sense_active", "danger_intel"};
+                              "monster_chance",   "danger_sense_active",  "danger_intel"};
     QStringList got;
     for (auto it = at_five.begin(); it != at_five.end(); ++it) got << to_qstring(it.key());
     EXPECT_EQ(got, keys);
@@ -51,13 +51,16 @@ TEST(WeatherGameplay, ContextWithNeutralWeather) {
 
 TEST(WeatherGameplay, EncounterChanceIsClamped) {
     const WeatherDefinition stormy = weather_with(1.0, 0.3);
-    EXPECT_NEAR(rec::get_real(kDefault.exploration_context(5, &stormy), "encounter_chance"), 0.95, 1e-12);
+    EXPECT_NEAR(rec::get_real(kDefault.exploration_context(5, &stormy), "encounter_chance"), 0.95,
+                1e-12);
     const WeatherDefinition calm = weather_with(1.0, -0.5);
-    EXPECT_DOUBLE_EQ(rec::get_real(kDefault.exploration_context(2, &calm), "encounter_chance", -1), 0.0);
+    EXPECT_DOUBLE_EQ(rec::get_real(kDefault.exploration_context(2, &calm), "encounter_chance", -1),
+                     0.0);
     WeatherGameplayConfig steep;
     steep.monster_chance_per_danger = 0.5;
-    EXPECT_NEAR(rec::get_real(WeatherGameplay(steep).exploration_context(5, nullptr), "monster_chance"),
-                0.6, 1e-12);
+    EXPECT_NEAR(
+        rec::get_real(WeatherGameplay(steep).exploration_context(5, nullptr), "monster_chance"),
+        0.6, 1e-12);
 }
 
 TEST(WeatherGameplay, IntelLineFollowsVisibility) {
@@ -72,8 +75,8 @@ TEST(WeatherGameplay, IntelLineFollowsVisibility) {
         {3, 0.0, 0.0, true, "危险 3/5 · 遭遇风险 42% · 危险感知已启用"},
         {3, 0.85, 0.0, false, "危险 3/5 · 遭遇风险 42%"},
         {3, 0.84, 0.0, false, "危险约 2–4/5 · 遭遇风险约 32–52%"},
-        {5, 0.6, 0.3, false, "危险约 4–5/5 · 遭遇风险约 85–95%"},    // cut at 5 and 95
-        {0, 0.7, 0.05, false, "危险约 0–1/5 · 遭遇风险约 0–15%"},    // cut at 0
+        {5, 0.6, 0.3, false, "危险约 4–5/5 · 遭遇风险约 85–95%"},  // cut at 5 and 95
+        {0, 0.7, 0.05, false, "危险约 0–1/5 · 遭遇风险约 0–15%"},  // cut at 0
         {0, 0.59, 0.35, false, "危险难以判断 · 遭遇风险偏高"},
         {0, 0.3, 0.18, false, "危险难以判断 · 遭遇风险中等"},
         {0, 0.0, 0.17, false, "危险难以判断 · 遭遇风险偏低"},
@@ -91,7 +94,8 @@ TEST(WeatherGameplay, IntelThresholdsComeFromTheRecord) {
     strict.exact_intel_visibility = 0.99;
     strict.ranged_intel_visibility = 0.95;
     const WeatherDefinition w = weather_with(0.9, 0.0);
-    EXPECT_EQ(intel(WeatherGameplay(strict).exploration_context(1, &w)), "危险难以判断 · 遭遇风险偏低");
+    EXPECT_EQ(intel(WeatherGameplay(strict).exploration_context(1, &w)),
+              "危险难以判断 · 遭遇风险偏低");
 }
 
 TEST(WeatherGameplay, NoLocationOrNoRecordGivesAnEmptyContext) {

@@ -14,14 +14,17 @@ namespace {
 class Recorder {
 public:
     explicit Recorder(WeatherSequenceManager& w) : w_(w) {
-        QObject::connect(&w, &WeatherSequenceManager::weather_changed, [this](WeatherDefinitionPtr d) {
-            events << "weather:" + (d ? d->weather_id : QStringLiteral("none"));
-            // What a listener sees of the forecast while the weather is announced.
-            forecast_seen_on_weather << (w_.get_forecast() ? w_.get_forecast()->weather_id : "none");
-        });
-        QObject::connect(&w, &WeatherSequenceManager::forecast_changed, [this](WeatherDefinitionPtr d) {
-            events << "forecast:" + (d ? d->weather_id : QStringLiteral("none"));
-        });
+        QObject::connect(&w, &WeatherSequenceManager::weather_changed,
+                         [this](WeatherDefinitionPtr d) {
+                             events << "weather:" + (d ? d->weather_id : QStringLiteral("none"));
+                             // What a listener sees of the forecast while the weather is announced.
+                             forecast_seen_on_weather
+                                 << (w_.get_forecast() ? w_.get_forecast()->weather_id : "none");
+                         });
+        QObject::connect(&w, &WeatherSequenceManager::forecast_changed,
+                         [this](WeatherDefinitionPtr d) {
+                             events << "forecast:" + (d ? d->weather_id : QStringLiteral("none"));
+                         });
         QObject::connect(&w, &WeatherSequenceManager::season_changed,
                          [this](const QString& s) { events << "season:" + s; });
     }
@@ -34,9 +37,12 @@ private:
 
 Record weather(const char* id, double base, qint64 min_days, qint64 max_days,
                Record transitions = Record::array(), Record seasons = Record::object()) {
-    return Record{{"weather_id", id},           {"base_weight", base},
-                  {"min_duration_days", min_days}, {"max_duration_days", max_days},
-                  {"transitions", transitions},  {"seasonal_weights", seasons}};
+    return Record{{"weather_id", id},
+                  {"base_weight", base},
+                  {"min_duration_days", min_days},
+                  {"max_duration_days", max_days},
+                  {"transitions", transitions},
+                  {"seasonal_weights", seasons}};
 }
 
 Record rule(const char* target, double weight = 1.0) {
@@ -52,7 +58,9 @@ WeatherCatalogPtr catalog_of(std::initializer_list<Record> definitions) {
 
 // A day in the chain as the service shows it.
 QString day_line(const WeatherSequenceManager& w) {
-    return QStringLiteral("%1/%2/%3").arg(w.current_weather_id()).arg(w.days_remaining())
+    return QStringLiteral("%1/%2/%3")
+        .arg(w.current_weather_id())
+        .arg(w.days_remaining())
         .arg(w.cached_next_weather_id());
 }
 
@@ -69,8 +77,10 @@ TEST(WeatherSequence, StartsUninitialised) {
     EXPECT_FALSE(w.is_initialized());
     EXPECT_EQ(w.get_current_weather(), nullptr);
     EXPECT_EQ(w.get_forecast(), nullptr);
-    EXPECT_EQ(w.export_state(), (Record{{"current_weather_id", ""}, {"days_remaining", 0},
-                                        {"cached_next_weather_id", ""}, {"rng_state", "0"},
+    EXPECT_EQ(w.export_state(), (Record{{"current_weather_id", ""},
+                                        {"days_remaining", 0},
+                                        {"cached_next_weather_id", ""},
+                                        {"rng_state", "0"},
                                         {"current_season_id", ""}}));
 }
 
@@ -84,8 +94,8 @@ TEST(WeatherSequence, FoundAsTheRegisteredService) {
 
 TEST(WeatherSequence, InitialiseDrawsBaseDurationAndForecastThenAnnounces) {
     // a lasts exactly one day, so its forecast is drawn at once; b is never drawn first.
-    const auto catalog = catalog_of({weather("a", 1.0, 1, 1, Record::array({rule("b")})),
-                                     weather("b", 0.0, 2, 5)});
+    const auto catalog =
+        catalog_of({weather("a", 1.0, 1, 1, Record::array({rule("b")})), weather("b", 0.0, 2, 5)});
     WeatherSequenceManager w;
     Recorder r(w);
     w.initialize(77, catalog, "summer");
@@ -112,7 +122,10 @@ TEST(WeatherSequence, DaysLeftInASpellDrawNothing) {
     w.initialize(5, catalog);
     const qint64 spell = w.days_remaining();
     ASSERT_GE(spell, 4);
-    EXPECT_EQ(w.rng_state(), state_after(5, [](SeededRandom& g) { g.randf(); g.randi_range(4, 6); }));
+    EXPECT_EQ(w.rng_state(), state_after(5, [](SeededRandom& g) {
+                  g.randf();
+                  g.randi_range(4, 6);
+              }));
     Recorder r(w);
     for (qint64 left = spell - 1; left >= 2; --left) {
         const qint64 before = w.rng_state();
@@ -167,10 +180,10 @@ TEST(WeatherSequence, SeasonChangeRedrawsOnlyOnASpellsLastDay) {
     // From a, summer can only give b and winter only c.
     const Record seasons_b = Record{{"winter", 0.0}};
     const Record seasons_c = Record{{"summer", 0.0}};
-    const auto last_day = catalog_of(
-        {weather("a", 1.0, 1, 1, Record::array({rule("b"), rule("c")})),
-         weather("b", 0.0, 1, 1, Record::array(), seasons_b),
-         weather("c", 0.0, 1, 1, Record::array(), seasons_c)});
+    const auto last_day =
+        catalog_of({weather("a", 1.0, 1, 1, Record::array({rule("b"), rule("c")})),
+                    weather("b", 0.0, 1, 1, Record::array(), seasons_b),
+                    weather("c", 0.0, 1, 1, Record::array(), seasons_c)});
     WeatherSequenceManager w;
     w.initialize(9, last_day, "summer");
     ASSERT_EQ(day_line(w), "a/1/b");
@@ -215,9 +228,9 @@ TEST(WeatherSequence, SeasonBeforeInitialiseIsStoredAndAnnounced) {
 
 TEST(WeatherSequence, RulelessWeatherFollowsBaseDrawWithSeasonalFactors) {
     // From a (no rules) the base draw in winter can only land on c.
-    const auto catalog = catalog_of({weather("a", 1.0, 1, 1),
-                                     weather("b", 5.0, 1, 1, Record::array(), Record{{"winter", 0.0}}),
-                                     weather("c", 1.0, 1, 1, Record::array(), Record{{"spring", 0.0}})});
+    const auto catalog = catalog_of(
+        {weather("a", 1.0, 1, 1), weather("b", 5.0, 1, 1, Record::array(), Record{{"winter", 0.0}}),
+         weather("c", 1.0, 1, 1, Record::array(), Record{{"spring", 0.0}})});
     for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
         WeatherSequenceManager w;
         w.initialize(seed, catalog, "winter");
@@ -255,8 +268,10 @@ TEST(WeatherSequence, InitialiseFailuresLeaveTheServiceUninitialised) {
         EXPECT_FALSE(w.is_initialized());
         EXPECT_EQ(log.messages(), QStringList{c.message});
         EXPECT_TRUE(r.events.isEmpty());
-        EXPECT_EQ(w.export_state(), (Record{{"current_weather_id", ""}, {"days_remaining", 0},
-                                            {"cached_next_weather_id", ""}, {"rng_state", "0"},
+        EXPECT_EQ(w.export_state(), (Record{{"current_weather_id", ""},
+                                            {"days_remaining", 0},
+                                            {"cached_next_weather_id", ""},
+                                            {"rng_state", "0"},
                                             {"current_season_id", to_std(c.season)}}));
         log.clear();
         w.advance_day();
@@ -280,8 +295,9 @@ TEST(WeatherSequence, InitialiseWithoutACatalogueFileFails) {
 
 TEST(WeatherSequence, AChainWithoutAPossibleTransitionStops) {
     // In winter nothing can follow a.
-    const auto catalog = catalog_of({weather("a", 1.0, 1, 1, Record::array({rule("b")})),
-                                     weather("b", 1.0, 1, 1, Record::array(), Record{{"winter", 0.0}})});
+    const auto catalog =
+        catalog_of({weather("a", 1.0, 1, 1, Record::array({rule("b")})),
+                    weather("b", 1.0, 1, 1, Record::array(), Record{{"winter", 0.0}})});
     WeatherSequenceManager w;
     ErrorLogCapture log;
     w.initialize(4, catalog, "winter");
@@ -303,10 +319,10 @@ TEST(WeatherSequence, AChainWithoutAPossibleTransitionStops) {
 
 // Pins the chain for a fixed seed, catalogue and calls; a change here changes every saved game.
 TEST(WeatherSequence, GoldenChain) {
-    const auto catalog = catalog_of(
-        {weather("a", 3.0, 1, 3, Record::array({rule("a", 1.0), rule("b", 2.0)})),
-         weather("b", 1.0, 1, 2, Record::array({rule("a", 1.0), rule("c", 1.0)})),
-         weather("c", 1.0, 2, 4)});
+    const auto catalog =
+        catalog_of({weather("a", 3.0, 1, 3, Record::array({rule("a", 1.0), rule("b", 2.0)})),
+                    weather("b", 1.0, 1, 2, Record::array({rule("a", 1.0), rule("c", 1.0)})),
+                    weather("c", 1.0, 2, 4)});
     WeatherSequenceManager w;
     w.initialize(20260718, catalog, "spring");
     QStringList days;
@@ -367,8 +383,10 @@ TEST(WeatherSequence, ForcingTheOpeningSpellKeepsTheGeneratorState) {
 }
 
 Record valid_section() {
-    return Record{{"current_weather_id", "rain"}, {"days_remaining", 2},
-                  {"cached_next_weather_id", "rain"}, {"rng_state", "-4242"},
+    return Record{{"current_weather_id", "rain"},
+                  {"days_remaining", 2},
+                  {"cached_next_weather_id", "rain"},
+                  {"rng_state", "-4242"},
                   {"current_season_id", "autumn"}};
 }
 
@@ -384,13 +402,25 @@ TEST(WeatherSequence, SectionValidation) {
         {"valid, signed state", "rng_state", "+17", {}},
         {"largest state", "rng_state", "9223372036854775807", {}},
         {"smallest state", "rng_state", "-9223372036854775808", {}},
-        {"unknown weather", "current_weather_id", "hail", {"weather.current_weather_id is unknown"}},
-        {"missing weather", "current_weather_id", nullptr, {"weather.current_weather_id is unknown"}},
-        {"unknown forecast", "cached_next_weather_id", "", {"weather.cached_next_weather_id is unknown"}},
+        {"unknown weather",
+         "current_weather_id",
+         "hail",
+         {"weather.current_weather_id is unknown"}},
+        {"missing weather",
+         "current_weather_id",
+         nullptr,
+         {"weather.current_weather_id is unknown"}},
+        {"unknown forecast",
+         "cached_next_weather_id",
+         "",
+         {"weather.cached_next_weather_id is unknown"}},
         {"zero days", "days_remaining", 0, {"weather.days_remaining must be >= 1"}},
         {"missing days", "days_remaining", nullptr, {"weather.days_remaining must be >= 1"}},
         {"days as text", "days_remaining", "3", {"weather.days_remaining must be >= 1"}},
-        {"season outside the four", "current_season_id", "monsoon", {"weather.current_season_id is unknown"}},
+        {"season outside the four",
+         "current_season_id",
+         "monsoon",
+         {"weather.current_season_id is unknown"}},
         {"empty season", "current_season_id", "", {"weather.current_season_id is unknown"}},
         {"state as a number", "rng_state", 12345, {"weather.rng_state must be an integer string"}},
         {"state missing", "rng_state", nullptr, {"weather.rng_state must be an integer string"}},
@@ -398,9 +428,13 @@ TEST(WeatherSequence, SectionValidation) {
         {"state with blanks", "rng_state", " 12", {"weather.rng_state must be an integer string"}},
         {"only a sign", "rng_state", "-", {"weather.rng_state must be an integer string"}},
         {"empty state", "rng_state", "", {"weather.rng_state must be an integer string"}},
-        {"state beyond 64 bits", "rng_state", "9223372036854775808",
+        {"state beyond 64 bits",
+         "rng_state",
+         "9223372036854775808",
          {"weather.rng_state must be an integer string"}},
-        {"state far beyond 64 bits", "rng_state", "123456789012345678901234567890",
+        {"state far beyond 64 bits",
+         "rng_state",
+         "123456789012345678901234567890",
          {"weather.rng_state must be an integer string"}},
     };
     WeatherSequenceManager w;  // no catalogue in use yet: validation loads the shipped one
@@ -412,11 +446,12 @@ TEST(WeatherSequence, SectionValidation) {
             section[c.key] = c.value;
         EXPECT_EQ(w.state_validation_errors(section), c.expected) << c.name;
     }
-    EXPECT_EQ(w.state_validation_errors(Record::array()),
-              (QStringList{"weather.current_weather_id is unknown",
-                           "weather.cached_next_weather_id is unknown",
-                           "weather.days_remaining must be >= 1", "weather.current_season_id is unknown",
-                           "weather.rng_state must be an integer string"}));
+    EXPECT_EQ(
+        w.state_validation_errors(Record::array()),
+        (QStringList{"weather.current_weather_id is unknown",
+                     "weather.cached_next_weather_id is unknown",
+                     "weather.days_remaining must be >= 1", "weather.current_season_id is unknown",
+                     "weather.rng_state must be an integer string"}));
 }
 
 TEST(WeatherSequence, RefusedSectionLeavesTheChainUntouched) {
@@ -434,11 +469,15 @@ TEST(WeatherSequence, RefusedSectionLeavesTheChainUntouched) {
 TEST(WeatherSequence, SectionsRoundTrip) {
     const std::vector<Record> sections = {
         valid_section(),
-        Record{{"current_weather_id", "snow"}, {"days_remaining", 3},
-               {"cached_next_weather_id", "snow"}, {"rng_state", "9223372036854775807"},
+        Record{{"current_weather_id", "snow"},
+               {"days_remaining", 3},
+               {"cached_next_weather_id", "snow"},
+               {"rng_state", "9223372036854775807"},
                {"current_season_id", "winter"}},
-        Record{{"current_weather_id", "dust_storm"}, {"days_remaining", 1},
-               {"cached_next_weather_id", "clear"}, {"rng_state", "-9223372036854775808"},
+        Record{{"current_weather_id", "dust_storm"},
+               {"days_remaining", 1},
+               {"cached_next_weather_id", "clear"},
+               {"rng_state", "-9223372036854775808"},
                {"current_season_id", "summer"}},
     };
     for (const Record& section : sections) {
