@@ -410,6 +410,11 @@ TEST(DayCycle, AResidentAtZeroHealthDiesAtTheDeadlineUnlessAKitRevivesThem) {
             EXPECT_EQ(record.value("resident_id", std::string()), "chen");
             EXPECT_EQ(record.value("death_absolute_day", 0), 5);
             EXPECT_EQ(record.value("cause_id", std::string()), "cold_exposure");
+            // The memorial reads the roster's own entry.
+            const Record roster = ResidentRosterTables::metadata_entry(QStringLiteral("chen"));
+            EXPECT_EQ(record["display_name"], roster["display_name"]);
+            EXPECT_EQ(record["specialty"], roster["specialty"]);
+            EXPECT_EQ(record.value("survived_days", 0), 5);
             EXPECT_EQ(h.mortality->living_resident_count(), 1);
             EXPECT_TRUE(h.tasks->is_resident_external(QStringLiteral("chen")));
         }
