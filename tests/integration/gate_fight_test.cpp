@@ -112,8 +112,9 @@ TEST(GateFight, ABreachStartsTheFightInsideTheAdvanceAndItsEndSettlesTheBreach) 
     EXPECT_EQ(rec::get_text(settled, "combat_outcome"), outcome);
     const int lost = int(rec::get_int(rec::get_record(settled, "resource_losses"), "clean_water"));
     EXPECT_EQ(lost, outcome == CombatManager::OUTCOME_VICTORY ? 0 : 1);
-    if (outcome != CombatManager::OUTCOME_VICTORY)
+    if (outcome != CombatManager::OUTCOME_VICTORY) {
         EXPECT_EQ(h.inventory->get_quantity(QStringLiteral("clean_water")), water_before - 1);
+    }
     // Wounds taken at the gate are the fight's, dated to the day it began.
     for (const ResidentVitals* v : h.vitals) {
         if (v->last_health_change_cause_id != QStringLiteral("combat")) continue;
