@@ -1,4 +1,5 @@
 #include "building/building_catalog.h"
+#include "common/record_slots.h"
 
 #include "common/game_data.h"
 
@@ -31,21 +32,13 @@ QStringList BuildingCatalog::validation_errors() const {
 
 BuildingCatalog BuildingCatalog::from_record(const Record& record) {
     BuildingCatalog catalog;
-    for (const Record& entry : rec::get_list(record, "definitions")) {
-        if (entry.is_object())
-            catalog.definitions.emplace_back(BuildingDefinition::from_record(entry));
-        else
-            catalog.definitions.emplace_back(std::nullopt);
-    }
+    catalog.definitions = record_slots<BuildingDefinition>(rec::get_list(record, "definitions"));
     return catalog;
 }
 
 Record BuildingCatalog::to_record() const {
-    Record list = Record::array();
-    for (const auto& entry : definitions)
-        list.push_back(entry ? entry->to_record() : Record(nullptr));
     Record out = Record::object();
-    out["definitions"] = list;
+    out["definitions"] = slots_record(definitions);
     return out;
 }
 

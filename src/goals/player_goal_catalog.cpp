@@ -1,4 +1,5 @@
 #include "goals/player_goal_catalog.h"
+#include "common/record_slots.h"
 
 #include "common/error_log.h"
 #include "common/game_data.h"
@@ -38,22 +39,13 @@ QStringList PlayerGoalCatalog::validation_errors() const {
 
 PlayerGoalCatalog PlayerGoalCatalog::from_record(const Record& record) {
     PlayerGoalCatalog c;
-    const Record* list = rec::find(record, "definitions");
-    if (!list || !list->is_array()) return c;
-    for (const Record& entry : *list) {
-        if (entry.is_object())
-            c.definitions.emplace_back(PlayerGoalDefinition::from_record(entry));
-        else
-            c.definitions.emplace_back(std::nullopt);
-    }
+    c.definitions = record_slots<PlayerGoalDefinition>(rec::get_list(record, "definitions"));
     return c;
 }
 
 Record PlayerGoalCatalog::to_record() const {
-    Record list = Record::array();
-    for (const auto& entry : definitions) list.push_back(entry ? entry->to_record() : Record());
     Record r = Record::object();
-    r["definitions"] = list;
+    r["definitions"] = slots_record(definitions);
     return r;
 }
 

@@ -1,4 +1,5 @@
 #include "items/item_catalog.h"
+#include "common/record_slots.h"
 
 #include "common/game_data.h"
 
@@ -56,22 +57,13 @@ QStringList ItemCatalog::validation_errors() const {
 
 ItemCatalog ItemCatalog::from_record(const Record& record) {
     ItemCatalog catalog;
-    for (const Record& entry : rec::get_list(record, "definitions")) {
-        // Anything but an object is an empty slot; validation names it.
-        if (entry.is_object())
-            catalog.definitions.emplace_back(ItemDefinition::from_record(entry));
-        else
-            catalog.definitions.emplace_back(std::nullopt);
-    }
+    catalog.definitions = record_slots<ItemDefinition>(rec::get_list(record, "definitions"));
     return catalog;
 }
 
 Record ItemCatalog::to_record() const {
-    Record list = Record::array();
-    for (const auto& entry : definitions)
-        list.push_back(entry ? entry->to_record() : Record(nullptr));
     Record out = Record::object();
-    out["definitions"] = list;
+    out["definitions"] = slots_record(definitions);
     return out;
 }
 

@@ -1,4 +1,5 @@
 #include "weather/weather_definition.h"
+#include "common/record_slots.h"
 
 double WeatherDefinition::seasonal_weight(const QString& season_id) const {
     if (season_id.isEmpty()) return 1.0;
@@ -20,12 +21,7 @@ WeatherDefinition WeatherDefinition::from_record(const Record& record) {
     }
     d.min_duration_days = rec::get_int(record, "min_duration_days", d.min_duration_days);
     d.max_duration_days = rec::get_int(record, "max_duration_days", d.max_duration_days);
-    for (const Record& rule : rec::get_list(record, "transitions")) {
-        if (rule.is_object())
-            d.transitions.emplace_back(WeatherTransitionRule::from_record(rule));
-        else
-            d.transitions.emplace_back(std::nullopt);
-    }
+    d.transitions = record_slots<WeatherTransitionRule>(rec::get_list(record, "transitions"));
     if (const Record* v = rec::find(record, "visual_profile"); v && v->is_object())
         d.visual_profile = WeatherVisualProfile::from_record(*v);
     if (const Record* v = rec::find(record, "audio_profile"); v && v->is_object())
