@@ -1,0 +1,87 @@
+#include "ui/tinted_picture.h"
+
+#include <QPainter>
+
+TintedPicture::TintedPicture(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TintedPicture::set_image(const QImage& image) {
+    image_ = image;
+    cache_ = QPixmap();
+    update();
+}
+
+void TintedPicture::set_tint(const QColor& tint) {
+    const QColor next = tint.isValid() ? tint : QColor(Qt::white);
+    if (next == tint_) return;
+    tint_ = next;
+    cache_ = QPixmap();
+    update();
+}
+
+void TintedPicture::set_fit(Fit fit) {
+    if (fit == fit_) return;
+    fit_ = fit;
+    cache_ = QPixmap();
+    update();
+}
+
+QRectF TintedPicture::picture_rect() const {
+    const QRectF area = rect();
+    if (image_.isNull() || area.isEmpty()) return {};
+    const QSizeF source = image_.size();
+    QSizeF size = area.size();
+    switch (fit_) {
+        case Fit::Stretch:
+            return area;
+        case Fit::KeepAspect:
+            size = source.scaled(area.size(), Qt::KeepAspectRatio);
+            break;
+        case Fit::KeepAspectCovered:
+            size = source.scaled(area.size(), Qt::KeepAspectRatioByExpanding);
+            break;
+        case Fit::Center:
+            size = source;
+            break;
+    }
+    return {area.center().x() - size.width() / 2.0, area.center().y() - size.height() / 2.0,
+            size.width(), size.height()};
+}
+
+QImage TintedPicture::tinted(const QImage& image, const QColor& tint) {
+    if (image.isNull()) return {};
+    QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (tint.red() == 255 && tint.green() == 255 && tint.blue() == 255) return out;
+    const int r = tint.red(), g = tint.green(), b = tint.blue();
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const QRgb p = line[x];
+            // Premultiplied channels stay premultiplied when scaled by a factor <= 1.
+            line[x] = qRgba(qRed(p) * r / 255, qGreen(p) * g / 255, qBlue(p) * b / 255, qAlpha(p));
+        }
+    }
+    return out;
+}
+
+void TintedPicture::paintEvent(QPaintEvent*) {
+    if (image_.isNull() || tint_.alpha() == 0) return;
+    const QRectF target = picture_rect();
+    if (target.isEmpty()) return;
+    const QSize pixels = target.size().toSize();
+    if (cache_.isNull() || cache_.size() != pixels) {
+        const QImage scaled =
+            image_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        cache_ = QPixmap::fromImage(tinted(scaled, tint_));
+    }
+    QPainter painter(this);
+    painter.setClipRect(rect());
+    painter.setOpacity(tint_.alphaF());
+    painter.drawPixmap(target.topLeft(), cache_);
+}
+
+void TintedPicture::resizeEvent(QResizeEvent* event) {
+    cache_ = QPixmap();
+    QWidget::resizeEvent(event);
+}

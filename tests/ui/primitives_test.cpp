@@ -1,0 +1,121 @@
+#include "ui/elided_label.h"
+#include "ui/layers.h"
+#include "ui/node_path.h"
+#include "ui/tinted_picture.h"
+
+#include "support/qt_print.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QStringList>
+
+namespace {
+
+QStringList stacking(QWidget& parent) {
+    QStringList names;
+    for (QObject* child : parent.children())
+        if (auto* w = qobject_cast<QWidget*>(child)) names << w->objectName();
+    return names;
+}
+
+QWidget* named_child(QWidget* parent, const char* name) {
+    auto* w = new QWidget(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+TEST(Layers, SiblingsStackByNumberThenByFirstStacking) {
+    QWidget root;
+    QWidget* toast = named_child(&root, "Toast");
+    QWidget* shelter = named_child(&root, "Shelter");
+    QWidget* dialog = named_child(&root, "Dialog");
+    QWidget* header = named_child(&root, "Header");
+    QWidget* nav = named_child(&root, "Nav");
+    set_draw_layer(toast, 400);
+    set_draw_layer(shelter, 0);
+    set_draw_layer(dialog, 900);
+    set_draw_layer(header, 300);
+    set_draw_layer(nav, 300);
+    EXPECT_EQ(stacking(root), (QStringList{"Shelter", "Header", "Nav", "Toast", "Dialog"}));
+    EXPECT_EQ(draw_layer(nav), 300);
+
+    // A view rebuilt later under the header still lands under it.
+    QWidget* content = named_child(&root, "Content");
+    set_draw_layer(content, 200);
+    EXPECT_EQ(stacking(root),
+              (QStringList{"Shelter", "Content", "Header", "Nav", "Toast", "Dialog"}));
+
+    // Someone raising a widget behind the helper's back is undone by the next restack.
+    shelter->raise();
+    restack_children(&root);
+    EXPECT_EQ(stacking(root).first(), QStringLiteral("Shelter"));
+    EXPECT_EQ(stacking(root).last(), QStringLiteral("Dialog"));
+    EXPECT_EQ(draw_layer(nullptr), 0);
+}
+
+TEST(NodePath, FindsDirectChildrenByNameOnly) {
+    QWidget root;
+    QWidget* bar = named_child(&root, "StatusBar");
+    QWidget* margin = named_child(bar, "Margin");
+    QWidget* row = named_child(margin, "StatusRow");
+    EXPECT_EQ(find_node(&root, "StatusBar/Margin/StatusRow"), row);
+    EXPECT_EQ(find_node_as<QWidget>(&root, "StatusBar/Margin"), margin);
+    EXPECT_EQ(find_node(&root, ""), &root);
+    EXPECT_EQ(find_node(&root, "StatusRow"), nullptr);  // not a direct child
+    EXPECT_EQ(find_node(&root, "StatusBar/Nope/StatusRow"), nullptr);
+    EXPECT_EQ(find_node_as<QLabel>(&root, "StatusBar"), nullptr);
+    EXPECT_EQ(find_node(nullptr, "StatusBar"), nullptr);
+}
+
+TEST(ElidedLabel, CutsWithAnEllipsisOnlyWhenTooNarrow) {
+    ElidedLabel label(QStringLiteral("尚未安排值守 · 大门60/60"));
+    QFont font = label.font();
+    font.setPixelSize(28);
+    label.setFont(font);
+    label.resize(label.sizeHint());
+    EXPECT_EQ(label.displayed_text(), label.text());
+    label.resize(label.sizeHint().width() / 2, label.sizeHint().height());
+    EXPECT_TRUE(label.displayed_text().endsWith(QStringLiteral("…")));
+    EXPECT_LT(label.displayed_text().size(), label.text().size());
+    EXPECT_EQ(label.text(), QStringLiteral("尚未安排值守 · 大门60/60"));
+}
+
+TEST(TintedPicture, MultipliesColourChannelsAndKeepsAlpha) {
+    QImage image(2, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgba(200, 100, 50, 255));
+    image.setPixel(1, 0, qRgba(0, 0, 0, 0));
+    const QImage out =
+        TintedPicture::tinted(image, QColor(128, 255, 0)).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(qRed(out.pixel(0, 0)), 200 * 128 / 255);
+    EXPECT_EQ(qGreen(out.pixel(0, 0)), 100);
+    EXPECT_EQ(qBlue(out.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(out.pixel(0, 0)), 255);
+    EXPECT_EQ(qAlpha(out.pixel(1, 0)), 0);
+    EXPECT_EQ(
+        TintedPicture::tinted(image, Qt::white).convertToFormat(QImage::Format_ARGB32).pixel(0, 0),
+        image.pixel(0, 0));
+    EXPECT_TRUE(TintedPicture::tinted(QImage(), Qt::red).isNull());
+}
+
+TEST(TintedPicture, FitsTheImageAsAsked) {
+    TintedPicture picture;
+    picture.resize(400, 200);
+    EXPECT_TRUE(picture.picture_rect().isEmpty());  // no image
+    picture.set_image(QImage(100, 100, QImage::Format_ARGB32));
+    struct Case {
+        TintedPicture::Fit fit;
+        QRectF expected;
+    };
+    for (const Case& c : {Case{TintedPicture::Fit::Stretch, {0, 0, 400, 200}},
+                          Case{TintedPicture::Fit::KeepAspect, {100, 0, 200, 200}},
+                          Case{TintedPicture::Fit::KeepAspectCovered, {0, -100, 400, 400}},
+                          Case{TintedPicture::Fit::Center, {150, 50, 100, 100}}}) {
+        picture.set_fit(c.fit);
+        EXPECT_EQ(picture.picture_rect(), c.expected);
+    }
+    picture.set_tint(QColor());
+    EXPECT_EQ(picture.tint(), QColor(Qt::white));
+}
+
+}  // namespace
