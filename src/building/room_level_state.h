@@ -2,6 +2,7 @@
 // The authoritative room levels and the one room upgrade under way, with its builders and day
 // countdown. A plain object owned by the main screen; it announces nothing, readers poll it.
 
+#include "common/game_ids.h"
 #include "building/room_upgrade_catalog.h"
 #include "common/record.h"
 
@@ -10,9 +11,7 @@
 
 class RoomLevelState {
 public:
-    inline static const QStringList UPGRADE_ROOM_IDS = {
-        QStringLiteral("hall"), QStringLiteral("kitchen"), QStringLiteral("workshop"),
-        QStringLiteral("bedroom")};
+    inline static const QStringList& UPGRADE_ROOM_IDS = game_ids::UPGRADE_ROOM_IDS;
 
     RoomLevelState();
 

@@ -2,6 +2,8 @@
 // The enemy roster: the nine kinds, where their records lie, their names and where they are met.
 // Never instantiated; every lookup hands out a fresh copy.
 
+#include "common/game_ids.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -21,12 +23,7 @@ public:
     static constexpr int COLOSSUS_STRENGTH = 72;
     static constexpr int MID_THREAT_STRENGTH = 56;
 
-    inline static const QStringList ENEMY_IDS = {
-        QStringLiteral("wasteland_dog"),      QStringLiteral("echo_stalker"),
-        QStringLiteral("spore_crawler"),      QStringLiteral("ironjaw_brute"),
-        QStringLiteral("nightwing_shrieker"), QStringLiteral("hollow_mother"),
-        QStringLiteral("shadow_stalker"),     QStringLiteral("warped_warden"),
-        QStringLiteral("eldritch_colossus")};
+    inline static const QStringList& ENEMY_IDS = game_ids::ENEMY_IDS;
 
     inline static const QString WASTELAND_DOG_PATH = QStringLiteral("data/combat/wasteland_dog");
 

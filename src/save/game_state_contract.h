@@ -1,7 +1,8 @@
 #pragma once
-// The one definition of the save format. The master id lists below are shared by every part of
-// the game; their order is part of the format.
+// The one definition of the save format. The master id lists it names live in common/game_ids.h;
+// their order is part of the format.
 
+#include "common/game_ids.h"
 #include "common/record.h"
 
 #include <QByteArray>
@@ -12,94 +13,26 @@ class GameStateContract {
 public:
     GameStateContract() = delete;
 
-    inline static const QStringList RESIDENT_IDS = {
-        QStringLiteral("lin"),      QStringLiteral("chen"),       QStringLiteral("yun"),
-        QStringLiteral("suri"),     QStringLiteral("yecheng"),    QStringLiteral("luowei"),
-        QStringLiteral("mia"),      QStringLiteral("yuexiao"),    QStringLiteral("huoyan"),
-        QStringLiteral("shenyao"),  QStringLiteral("qiaoan"),     QStringLiteral("naluo"),
-        QStringLiteral("yeshu"),    QStringLiteral("zhuangnian"), QStringLiteral("guye"),
-        QStringLiteral("suming"),   QStringLiteral("vierona"),    QStringLiteral("xuetang"),
-        QStringLiteral("chengbai"), QStringLiteral("suying"),     QStringLiteral("hezhan")};
-    inline static const QStringList INITIAL_RESIDENT_IDS = {QStringLiteral("lin"),
-                                                            QStringLiteral("chen")};
-    inline static const QStringList ROOM_IDS = {
-        QStringLiteral("hall"), QStringLiteral("kitchen"), QStringLiteral("workshop"),
-        QStringLiteral("bedroom"), QStringLiteral("warehouse")};
-    inline static const QStringList TASK_IDS = {
-        QStringLiteral("idle"),  QStringLiteral("cook"), QStringLiteral("repair"),
-        QStringLiteral("guard"), QStringLiteral("rest"), QStringLiteral("organize"),
-        QStringLiteral("away")};
-    inline static const QStringList LOCATION_IDS = {
-        QStringLiteral("supermarket"),  QStringLiteral("pharmacy"),
-        QStringLiteral("apartment"),    QStringLiteral("hospital"),
-        QStringLiteral("water_plant"),  QStringLiteral("hardware_store"),
-        QStringLiteral("freight_depot")};
-    inline static const QStringList WEATHER_IDS = {
-        QStringLiteral("clear"),     QStringLiteral("rain"),         QStringLiteral("snow"),
-        QStringLiteral("fog"),       QStringLiteral("thunderstorm"), QStringLiteral("acid_rain"),
-        QStringLiteral("dust_storm")};
-    inline static const QStringList SEASON_IDS = {
-        QStringLiteral("spring"), QStringLiteral("summer"), QStringLiteral("autumn"),
-        QStringLiteral("winter")};
-    inline static const QStringList TIME_PHASE_IDS = {QStringLiteral("dawn"), QStringLiteral("day"),
-                                                      QStringLiteral("dusk"),
-                                                      QStringLiteral("night")};
-    inline static const QStringList RATION_POLICY_IDS = {
-        QStringLiteral("normal"), QStringLiteral("conserve"), QStringLiteral("withhold")};
-    inline static const QStringList BUILDING_IDS = {
-        QStringLiteral("rain_collector"), QStringLiteral("workbench"),
-        QStringLiteral("bedroom_expansion"), QStringLiteral("field_radio")};
-    inline static const QStringList FACILITY_IDS = {QStringLiteral("hall_fireplace"),
-                                                    QStringLiteral("shelter_gate")};
-    inline static const QStringList THREAT_EVENT_IDS = {QStringLiteral("beast_probe")};
-    inline static const QStringList THREAT_OUTCOME_IDS = {QStringLiteral("full_defense"),
-                                                          QStringLiteral("strained_defense"),
-                                                          QStringLiteral("breach")};
-    inline static const QStringList ENEMY_IDS = {
-        QStringLiteral("wasteland_dog"),      QStringLiteral("echo_stalker"),
-        QStringLiteral("spore_crawler"),      QStringLiteral("ironjaw_brute"),
-        QStringLiteral("nightwing_shrieker"), QStringLiteral("hollow_mother"),
-        QStringLiteral("shadow_stalker"),     QStringLiteral("warped_warden"),
-        QStringLiteral("eldritch_colossus")};
-    inline static const QStringList RESEARCH_PATH_IDS = {QStringLiteral("monster_warning_array"),
-                                                         QStringLiteral("danger_sense_research")};
-    inline static const QStringList ABILITY_IDS = {QStringLiteral("danger_sense")};
-    inline static const QStringList PLAYER_GOAL_IDS = {QStringLiteral("survive_first_night"),
-                                                       QStringLiteral("complete_first_exploration"),
-                                                       QStringLiteral("upgrade_kitchen"),
-                                                       QStringLiteral("expand_bedroom"),
-                                                       QStringLiteral("scan_signal"),
-                                                       QStringLiteral("recruit_third_resident"),
-                                                       QStringLiteral("build_workbench"),
-                                                       QStringLiteral("find_perception_core"),
-                                                       QStringLiteral("research_perception_core"),
-                                                       QStringLiteral("survive_day_seven")};
-    inline static const QStringList ITEM_CATEGORY_IDS = {
-        QStringLiteral("water"),    QStringLiteral("food"),   QStringLiteral("medical"),
-        QStringLiteral("building"), QStringLiteral("parts"),  QStringLiteral("fuel"),
-        QStringLiteral("tool"),     QStringLiteral("weapon"), QStringLiteral("core")};
-    inline static const QStringList ITEM_IDS = {QStringLiteral("clean_water"),
-                                                QStringLiteral("dirty_water"),
-                                                QStringLiteral("canned_food"),
-                                                QStringLiteral("energy_bar"),
-                                                QStringLiteral("dried_meat"),
-                                                QStringLiteral("bandage"),
-                                                QStringLiteral("first_aid_kit"),
-                                                QStringLiteral("antibiotics"),
-                                                QStringLiteral("wood_plank"),
-                                                QStringLiteral("scrap_metal"),
-                                                QStringLiteral("cloth"),
-                                                QStringLiteral("electronic_parts"),
-                                                QStringLiteral("mechanical_parts"),
-                                                QStringLiteral("fuel_can"),
-                                                QStringLiteral("firewood"),
-                                                QStringLiteral("crowbar"),
-                                                QStringLiteral("toolbox"),
-                                                QStringLiteral("kitchen_knife"),
-                                                QStringLiteral("baseball_bat"),
-                                                QStringLiteral("pistol"),
-                                                QStringLiteral("pistol_ammo"),
-                                                QStringLiteral("perception_core")};
+    // The master id lists, re-exported from their home (common/game_ids.h).
+    inline static const QStringList& RESIDENT_IDS = game_ids::RESIDENT_IDS;
+    inline static const QStringList& INITIAL_RESIDENT_IDS = game_ids::INITIAL_RESIDENT_IDS;
+    inline static const QStringList& ROOM_IDS = game_ids::ROOM_IDS;
+    inline static const QStringList& TASK_IDS = game_ids::TASK_IDS;
+    inline static const QStringList& LOCATION_IDS = game_ids::LOCATION_IDS;
+    inline static const QStringList& WEATHER_IDS = game_ids::WEATHER_IDS;
+    inline static const QStringList& SEASON_IDS = game_ids::SEASON_IDS;
+    inline static const QStringList& TIME_PHASE_IDS = game_ids::TIME_PHASE_IDS;
+    inline static const QStringList& RATION_POLICY_IDS = game_ids::RATION_POLICY_IDS;
+    inline static const QStringList& BUILDING_IDS = game_ids::BUILDING_IDS;
+    inline static const QStringList& FACILITY_IDS = game_ids::FACILITY_IDS;
+    inline static const QStringList& THREAT_EVENT_IDS = game_ids::THREAT_EVENT_IDS;
+    inline static const QStringList& THREAT_OUTCOME_IDS = game_ids::THREAT_OUTCOME_IDS;
+    inline static const QStringList& ENEMY_IDS = game_ids::ENEMY_IDS;
+    inline static const QStringList& RESEARCH_PATH_IDS = game_ids::RESEARCH_PATH_IDS;
+    inline static const QStringList& ABILITY_IDS = game_ids::ABILITY_IDS;
+    inline static const QStringList& PLAYER_GOAL_IDS = game_ids::PLAYER_GOAL_IDS;
+    inline static const QStringList& ITEM_CATEGORY_IDS = game_ids::ITEM_CATEGORY_IDS;
+    inline static const QStringList& ITEM_IDS = game_ids::ITEM_IDS;
     inline static const QStringList REQUIRED_SECTION_KEYS = {
         QStringLiteral("calendar"),    QStringLiteral("weather"),
         QStringLiteral("inventory"),   QStringLiteral("residents"),

@@ -4,6 +4,7 @@
 // resident's post is kept here as data (ResidentPost); the shelter view's figures only follow it,
 // through figure_changed and task_changed.
 
+#include "common/game_ids.h"
 #include "common/record.h"
 
 #include <QHash>
@@ -70,12 +71,8 @@ public:
     inline static const QString POSE_SLEEPING = QStringLiteral("sleeping");
 
     // The six posts the board accepts, in table order. `away` is never one of them.
-    inline static const QStringList TASK_IDS = {
-        QStringLiteral("idle"),  QStringLiteral("cook"), QStringLiteral("repair"),
-        QStringLiteral("guard"), QStringLiteral("rest"), QStringLiteral("organize")};
-    inline static const QStringList ROOM_IDS = {
-        QStringLiteral("hall"), QStringLiteral("kitchen"), QStringLiteral("workshop"),
-        QStringLiteral("bedroom"), QStringLiteral("warehouse")};
+    inline static const QStringList& TASK_IDS = game_ids::POST_IDS;
+    inline static const QStringList& ROOM_IDS = game_ids::ROOM_IDS;
 
     inline static const QHash<QString, QString> ROOM_LABELS = {
         {QStringLiteral("hall"), QStringLiteral("公共大厅")},

@@ -2,6 +2,7 @@
 // What the rest and guard posts do over elapsed game time, and the safety value of the guards.
 // Keeps nothing between calls and is not saved.
 
+#include "common/game_ids.h"
 #include "common/record.h"
 #include "residents/resident_vitals.h"
 
@@ -11,7 +12,7 @@
 class ShelterSurvivalManager : public QObject {
     Q_OBJECT
 public:
-    static constexpr qint64 MINUTES_PER_DAY = 1440;
+    static constexpr qint64 MINUTES_PER_DAY = game_ids::MINUTES_PER_DAY;
     static constexpr qint64 NIGHT_START_MINUTES = 1260;  // 21:00
     static constexpr qint64 NIGHT_END_MINUTES = 300;     // 05:00
     static constexpr double SLEEP_ENERGY_PER_HOUR = 4.0;

@@ -4,6 +4,7 @@
 // waits as a pending shortage until the player's allocation resolves it. The manager has no
 // clock: the day cycle hands it every stretch of absolute minutes that the calendar covers.
 
+#include "common/game_ids.h"
 #include "common/record.h"
 #include "residents/resident_vitals.h"
 #include "survival/daily_survival_config.h"
@@ -21,16 +22,14 @@ class DailySurvivalManager : public QObject {
     Q_OBJECT
 public:
     static constexpr int SETTLEMENT_MINUTE = 300;
-    static constexpr int MINUTES_PER_DAY = 1440;
-    inline static const QString RESOURCE_WATER = QStringLiteral("water");
-    inline static const QString RESOURCE_FOOD = QStringLiteral("food");
-    inline static const QStringList RESOURCE_IDS = {QStringLiteral("water"),
-                                                    QStringLiteral("food")};
-    inline static const QString POLICY_NORMAL = QStringLiteral("normal");
-    inline static const QString POLICY_CONSERVE = QStringLiteral("conserve");
-    inline static const QString POLICY_WITHHOLD = QStringLiteral("withhold");
-    inline static const QStringList POLICY_IDS = {
-        QStringLiteral("normal"), QStringLiteral("conserve"), QStringLiteral("withhold")};
+    static constexpr int MINUTES_PER_DAY = game_ids::MINUTES_PER_DAY;
+    inline static const QString& RESOURCE_WATER = game_ids::RESOURCE_WATER;
+    inline static const QString& RESOURCE_FOOD = game_ids::RESOURCE_FOOD;
+    inline static const QStringList& RESOURCE_IDS = game_ids::RESOURCE_IDS;
+    inline static const QString& POLICY_NORMAL = game_ids::POLICY_NORMAL;
+    inline static const QString& POLICY_CONSERVE = game_ids::POLICY_CONSERVE;
+    inline static const QString& POLICY_WITHHOLD = game_ids::POLICY_WITHHOLD;
+    inline static const QStringList& POLICY_IDS = game_ids::RATION_POLICY_IDS;
 
     explicit DailySurvivalManager(QObject* parent = nullptr);
 

@@ -5,6 +5,7 @@
 // rest recovery of the stretch it falls in. No clock of its own: the day cycle hands it each
 // stretch of absolute minutes.
 
+#include "common/game_ids.h"
 #include "common/record.h"
 #include "residents/resident_vitals.h"
 #include "survival/shelter_climate_config.h"
@@ -22,7 +23,7 @@ class ShelterClimateManager : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 SETTLEMENT_MINUTE = 300;  // 05:00
-    static constexpr qint64 MINUTES_PER_DAY = 1440;
+    static constexpr qint64 MINUTES_PER_DAY = game_ids::MINUTES_PER_DAY;
     inline static const QString COLD_TAG = QStringLiteral("cold");
     inline static const QString COLD_EXPOSURE_CAUSE = QStringLiteral("cold_exposure");
 

@@ -3,10 +3,6 @@
 #include "common/error_log.h"
 #include "common/service_registry.h"
 
-const QStringList CalendarManager::SEASON_IDS = {QStringLiteral("spring"), QStringLiteral("summer"),
-                                                 QStringLiteral("autumn"),
-                                                 QStringLiteral("winter")};
-
 CalendarManager::CalendarManager(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("CalendarManager"));
 }

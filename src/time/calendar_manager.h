@@ -2,6 +2,7 @@
 // The game clock. It never moves by itself: callers advance it by minutes or whole days, and
 // every advance ends with state_changed, from which the day cycle settles everything.
 
+#include "common/game_ids.h"
 #include "common/record.h"
 
 #include <QObject>
@@ -11,7 +12,7 @@
 class CalendarManager : public QObject {
     Q_OBJECT
 public:
-    static constexpr int MINUTES_PER_DAY = 1440;
+    static constexpr int MINUTES_PER_DAY = game_ids::MINUTES_PER_DAY;
     static constexpr int DAYS_PER_SEASON = 30;
     static constexpr int SEASONS_PER_YEAR = 4;
     static constexpr int DAYS_PER_YEAR = DAYS_PER_SEASON * SEASONS_PER_YEAR;
@@ -20,7 +21,7 @@ public:
     static constexpr int DUSK_START_MINUTES = 1080;
     static constexpr int NIGHT_START_MINUTES = 1260;
     static constexpr qint64 MAX_YEAR = 1000000;
-    static const QStringList SEASON_IDS;
+    inline static const QStringList& SEASON_IDS = game_ids::SEASON_IDS;
 
     explicit CalendarManager(QObject* parent = nullptr);
 
