@@ -1,0 +1,14 @@
+# The main screen and its feature modules: one library, since the modules reach each other through
+# the main screen's methods.
+quorvane_ui_area(main_screen SOURCES
+  main/main_screen.cpp
+  main/modules/main_screen_combat.cpp
+  main/modules/main_screen_exploration.cpp
+  main/modules/main_screen_goals.cpp
+  main/modules/main_screen_management.cpp
+  main/modules/main_screen_residents.cpp
+  main/modules/main_screen_save.cpp
+  main/modules/main_screen_shell.cpp
+  main/modules/main_screen_ui_factory.cpp
+  main/modules/main_screen_warehouse.cpp
+  DEPS qv_ui_kit quorvane_core)

@@ -1,0 +1,245 @@
+#pragma once
+// The root of a running game and the hub's shared memory: it holds the managers (aliases of what
+// the world owns), every selection and bookkeeping field with its starting value, one interface
+// struct per feature module, and the time domain every timer and animation of the game runs on.
+// Its behaviour lives in the feature modules (src/main/modules/); each module's methods are
+// declared here from that module's own list, so adding one touches only the module.
+
+#include "main/modules/main_screen_combat.h"
+#include "main/modules/main_screen_exploration.h"
+#include "main/modules/main_screen_goals.h"
+#include "main/modules/main_screen_management.h"
+#include "main/modules/main_screen_residents.h"
+#include "main/modules/main_screen_save.h"
+#include "main/modules/main_screen_shell.h"
+#include "main/modules/main_screen_ui_factory.h"
+#include "main/modules/main_screen_warehouse.h"
+
+#include "common/record.h"
+#include "residents/resident_vitals.h"
+
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class TimeDomain;
+
+class ItemCatalog;
+class InventoryManager;
+class ShelterSurvivalManager;
+class ResidentMortalityManager;
+class DailySurvivalManager;
+class ShelterClimateManager;
+class WeatherGameplay;
+class ThreatManager;
+class ShelterGateState;
+class ExplorationManager;
+class CombatManager;
+class RoomLevelState;
+class ShelterProgressionManager;
+class RecruitmentManager;
+class ResearchManager;
+class PlayerGoalManager;
+class SaveManager;
+class GameSaveCoordinator;
+class GameAudioDirector;
+class ShelterScreen;
+class LocationDefinition;
+
+class MainScreen : public QWidget {
+    Q_OBJECT
+public:
+    // Game data loaded once at start-up, each handed to its manager.
+    static const QString& ITEM_CATALOG_PATH;
+    static const QString& DAILY_SURVIVAL_CONFIG_PATH;
+    static const QString& WEATHER_GAMEPLAY_CONFIG_PATH;
+    static const QString& SHELTER_CLIMATE_CONFIG_PATH;
+    static const QString& RESIDENT_MORTALITY_CONFIG_PATH;
+    static const QString& BUILDING_CATALOG_PATH;
+    static const QString& GATE_CONFIG_PATH;
+    static const QString& THREAT_CONFIG_PATH;
+    static const QString& RECRUITMENT_CONFIG_PATH;
+    static const QString& RESEARCH_CONFIG_PATH;
+    static const QString& PLAYER_GOAL_CATALOG_PATH;
+    // The seven locations, in the order the explore tab lists them.
+    static const QStringList& LOCATION_PATHS();
+
+    // The three sub-screens that have layouts of their own.
+    inline static const QString EXPLORATION_SEARCH_SCENE =
+        QStringLiteral("scenes/exploration/ExplorationSearchScreen");
+    inline static const QString COMBAT_SCREEN_SCENE = QStringLiteral("scenes/combat/CombatScreen");
+    inline static const QString LIAISON_PANEL_SCENE = QStringLiteral("scenes/shelter/LiaisonPanel");
+
+    // Palette; the widget kit and the modules use these by name.
+    inline static const QColor COLOR_BACKGROUND = QColor(0x171a1b);
+    inline static const QColor COLOR_SURFACE_LIGHT = QColor(0x303536);
+    inline static const QColor COLOR_BRASS = QColor(0xb79959);
+    inline static const QColor COLOR_TEXT = QColor(0xeee9dc);
+    inline static const QColor COLOR_MUTED = QColor(0xaaa99f);
+    inline static const QColor COLOR_DANGER = QColor(0xd06f5f);
+
+    // The frame: the content area lies between the header and the bottom navigation.
+    static constexpr double GLOBAL_HEADER_HEIGHT = 116.0;
+    static constexpr double GLOBAL_NAVIGATION_HEIGHT = 168.0;
+
+    inline static const QString TAB_SHELTER = QStringLiteral("shelter");
+    inline static const QString TAB_EXPLORE = QStringLiteral("explore");
+    inline static const QString TAB_COMM = QStringLiteral("comm");
+    inline static const QString TAB_STATUS = QStringLiteral("status");  // the residents tab
+    inline static const QString TAB_MANAGEMENT = QStringLiteral("management");
+    inline static const QString TAB_WAREHOUSE = QStringLiteral("warehouse");  // no nav button
+    inline static const QStringList TAB_IDS = {TAB_SHELTER, TAB_EXPLORE,    TAB_COMM,
+                                               TAB_STATUS,  TAB_MANAGEMENT, TAB_WAREHOUSE};
+
+    inline static const QString STATUS_SECTION_PROFILE = QStringLiteral("profile");
+    inline static const QString STATUS_SECTION_TASKS = QStringLiteral("tasks");
+    inline static const QString STATUS_SECTION_ARCHIVE = QStringLiteral("archive");
+    inline static const QString STATUS_OVERVIEW_ROSTER = QStringLiteral("roster");
+    inline static const QString STATUS_OVERVIEW_ROLES = QStringLiteral("roles");
+    inline static const QString STATUS_OVERVIEW_DETAIL = QStringLiteral("detail");
+    inline static const QString RESIDENT_FILTER_ALL = QStringLiteral("all");
+    inline static const QString RESIDENT_FILTER_ATTENTION = QStringLiteral("attention");
+    inline static const QString RESIDENT_FILTER_ACTIONABLE = QStringLiteral("actionable");
+    inline static const QString MANAGEMENT_SECTION_OVERVIEW = QStringLiteral("overview");
+    inline static const QString MANAGEMENT_SECTION_SURVIVAL = QStringLiteral("survival");
+    inline static const QString MANAGEMENT_SECTION_DEVELOPMENT = QStringLiteral("development");
+    inline static const QStringList MANAGEMENT_SECTION_IDS = {
+        MANAGEMENT_SECTION_OVERVIEW, MANAGEMENT_SECTION_SURVIVAL, MANAGEMENT_SECTION_DEVELOPMENT};
+    inline static const QString GOAL_CENTER_SECTION_SURVIVAL = QStringLiteral("survival");
+
+    // Rules kept on the main screen.
+    static constexpr double TRAVEL_ENERGY_COST = 10.0;  // per member, times the weather's factor
+    static constexpr double SEARCH_ENERGY_COST = 12.0;  // per member, times the weather's factor
+    static constexpr int NIGHT_RETURN_THREAT_PRESSURE = 2;
+    static constexpr double ABNORMAL_VITAL_THRESHOLD = 35.0;  // a vital below it is an issue
+
+    explicit MainScreen(QWidget* parent = nullptr);
+    ~MainScreen() override;
+
+    // Every timer, tween and frame callback of the game runs on this; the settings overlay
+    // pauses it, tests step it.
+    TimeDomain& time_domain() { return *time_domain_; }
+
+    // Pictures held for the whole game, loaded when the main screen is created (null when the
+    // file is missing).
+    const QImage WAREHOUSE_ROOM_TEXTURE;
+    const QImage STATUS_BACKDROP_TEXTURE;
+    const QImage MANAGEMENT_BACKDROP_TEXTURE;
+    const QHash<QString, QImage> ROOM_FUNCTION_ICONS_FOR_MAIN;
+
+    // 1. Managers, services and the shelter view: aliases of what the world owns, set once at
+    // start-up and never replaced; null before.
+    ItemCatalog* item_catalog = nullptr;
+    InventoryManager* inventory = nullptr;
+    ShelterSurvivalManager* survival_manager = nullptr;
+    ResidentMortalityManager* mortality_manager = nullptr;
+    DailySurvivalManager* daily_survival_manager = nullptr;
+    ShelterClimateManager* shelter_climate_manager = nullptr;
+    WeatherGameplay* weather_gameplay = nullptr;
+    ThreatManager* threat_manager = nullptr;
+    ShelterGateState* gate_state = nullptr;
+    ExplorationManager* exploration_manager = nullptr;
+    CombatManager* combat_manager = nullptr;
+    RoomLevelState* room_level_state = nullptr;
+    ShelterProgressionManager* shelter_progression_manager = nullptr;
+    RecruitmentManager* recruitment_manager = nullptr;
+    ResearchManager* research_manager = nullptr;
+    PlayerGoalManager* goal_manager = nullptr;
+    SaveManager* save_manager = nullptr;
+    GameSaveCoordinator* save_coordinator = nullptr;
+    GameAudioDirector* audio_director = nullptr;
+    ShelterScreen* shelter_screen = nullptr;
+
+    // 2. Residents and places: the world's shared maps, aliased at start-up.
+    ResidentVitalsMap* resident_vitals = nullptr;    // every resident who joined, away and dead too
+    Record* resident_metadata = nullptr;             // resident id -> ResidentMetadataEntry
+    QList<LocationDefinition>* locations = nullptr;  // in LOCATION_PATHS order
+
+    // 3. Navigation and selection.
+    QString current_tab = TAB_SHELTER;
+    QString current_status_section = STATUS_SECTION_PROFILE;
+    QString current_resident_overview = STATUS_OVERVIEW_ROSTER;
+    QString previous_resident_overview = STATUS_OVERVIEW_ROSTER;
+    QString current_resident_filter = RESIDENT_FILTER_ALL;
+    QHash<QString, int> resident_overview_scroll_positions = {{STATUS_OVERVIEW_ROSTER, 0},
+                                                              {STATUS_OVERVIEW_ROLES, 0}};
+    QString current_management_section = MANAGEMENT_SECTION_OVERVIEW;
+    QString current_goal_center_section = GOAL_CENTER_SECTION_SURVIVAL;
+    bool map_detail_expanded = false;
+    QString selected_status_resident_id = QStringLiteral("lin");
+    QString selected_status_vital_id;
+    QString recommended_status_task_id;
+    QString pending_builder_project_id;
+    QString pending_recommended_builder_id;
+    QString selected_workshop_room_id = QStringLiteral("kitchen");
+    QString pending_workshop_builder_id;
+    QString selected_item_id;
+    QString warehouse_filter = QStringLiteral("all");
+    QString selected_warehouse_resident_id = QStringLiteral("lin");
+    QString selected_location_id;
+    QStringList selected_explorer_ids = {QStringLiteral("lin")};
+    QString selected_explorer_id = QStringLiteral("lin");
+    QStringList active_explorer_ids;
+    QString active_explorer_id;
+    QMap<QString, double> combat_start_health;
+    QString post_combat_treatment_resident_id;
+    QStringList pending_goal_completion_titles;
+    bool goal_completion_feedback_pending = false;
+    bool advance_day_transition_active = false;
+
+    // 4. Day bookkeeping.
+    qint64 last_calendar_absolute_day = 1;
+    qint64 last_calendar_total_minutes = 0;
+    int pending_world_day_advances = 0;
+
+    // 5. Start-up, save and settings (the save module's timers are in save_state).
+    bool startup_load_requested = false;
+    bool auto_save_enabled = false;
+    bool large_text_enabled = false;  // written only by set_large_text_enabled
+    bool save_system_ready = false;
+    bool restoring_snapshot = false;
+    QString pending_auto_save_reason;
+
+    // 6. Interface elements, one struct per module.
+    ShellUi shell_ui;
+    ResidentsUi residents_ui;
+    ManagementUi management_ui;
+    WarehouseUi warehouse_ui;
+    ExplorationUi exploration_ui;
+    CombatUi combat_ui;
+    GoalsUi goals_ui;
+    SaveState save_state;
+
+    // Shows one of the six tabs; other ids are ignored. (The frame adds showing its view.)
+    void select_tab(const QString& tab_id);
+
+    // The feature modules' methods, each forwarding to the module function of the same name.
+    QV_MAIN_SCREEN_SHELL_METHODS(QV_DECLARE_MAIN_SCREEN_METHOD)
+    QV_MAIN_SCREEN_UI_FACTORY_METHODS(QV_DECLARE_MAIN_SCREEN_METHOD)
+    QV_MAIN_SCREEN_RESIDENTS_METHODS(QV_DECLARE_MAIN_SCREEN_METHOD)
+    QV_MAIN_SCREEN_MANAGEMENT_METHODS(QV_DECLARE_MAIN_SCREEN_METHOD)
+    QV_MAIN_SCREEN_WAREHOUSE_METHODS(QV_DECLARE_MAIN_SCREEN_METHOD)
+    QV_MAIN_SCREEN_EXPLORATION_METHODS(QV_DECLARE_MAIN_SCREEN_METHOD)
+    QV_MAIN_SCREEN_COMBAT_METHODS(QV_DECLARE_MAIN_SCREEN_METHOD)
+    QV_MAIN_SCREEN_GOALS_METHODS(QV_DECLARE_MAIN_SCREEN_METHOD)
+    QV_MAIN_SCREEN_SAVE_METHODS(QV_DECLARE_MAIN_SCREEN_METHOD)
+
+    // Overloads that leave out a trailing argument; each is defined in its module.
+    QV_MAIN_SCREEN_UI_FACTORY_OVERLOADS
+    QV_MAIN_SCREEN_MANAGEMENT_OVERLOADS
+    QV_MAIN_SCREEN_SAVE_OVERLOADS
+
+signals:
+    // The header's settings button; the application root opens its settings overlay.
+    void settings_requested();
+
+private:
+    std::unique_ptr<TimeDomain> time_domain_;
+};

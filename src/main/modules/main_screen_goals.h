@@ -1,0 +1,16 @@
+#pragma once
+// The goal tracker, the goal log and the goal centre, and the next-step advisor.
+
+#include "main/modules/module_methods.h"
+
+class MainScreen;
+
+// X(return type, name, (parameters), (arguments))
+#define QV_MAIN_SCREEN_GOALS_METHODS(X)
+
+// The module's interface elements, held by the main screen as its `goals_ui`.
+struct GoalsUi {};
+
+namespace main_screen_goals {
+QV_MAIN_SCREEN_GOALS_METHODS(QV_DECLARE_MODULE_FUNCTION)
+}  // namespace main_screen_goals

@@ -1,0 +1,25 @@
+#pragma once
+// Saving and loading a running game: snapshots, the auto-save timers and the restore.
+
+#include "main/modules/module_methods.h"
+
+#include <QString>
+
+class MainScreen;
+class SteppedTimer;
+
+// X(return type, name, (parameters), (arguments))
+#define QV_MAIN_SCREEN_SAVE_METHODS(X) X(bool, save_game_now, (const QString& reason), (reason))
+
+// Saves with the reason `manual`.
+#define QV_MAIN_SCREEN_SAVE_OVERLOADS bool save_game_now();
+
+// The module's interface elements, held by the main screen as its `save_state`.
+struct SaveState {
+    SteppedTimer* auto_save_timer = nullptr;     // the repeating auto-save
+    SteppedTimer* auto_save_debounce = nullptr;  // the one-shot wait that merges bursts of requests
+};
+
+namespace main_screen_save {
+QV_MAIN_SCREEN_SAVE_METHODS(QV_DECLARE_MODULE_FUNCTION)
+}  // namespace main_screen_save

@@ -1,0 +1,17 @@
+#pragma once
+// The frame every tab shares: the header with its status line and weather icon, the survival
+// strip, the bottom navigation, the toast, the comm tab and the ration shortage dialog.
+
+#include "main/modules/module_methods.h"
+
+class MainScreen;
+
+// X(return type, name, (parameters), (arguments))
+#define QV_MAIN_SCREEN_SHELL_METHODS(X)
+
+// The module's interface elements, held by the main screen as its `shell_ui`.
+struct ShellUi {};
+
+namespace main_screen_shell {
+QV_MAIN_SCREEN_SHELL_METHODS(QV_DECLARE_MODULE_FUNCTION)
+}  // namespace main_screen_shell
