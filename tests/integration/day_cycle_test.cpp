@@ -191,7 +191,7 @@ TEST(DayCycle, RestingAndGuardingResidentsVitalsMoveWithTheClock) {
     EXPECT_DOUBLE_EQ(chen->energy, 76 - 2 * 3.0);
     EXPECT_DOUBLE_EQ(lin->energy, 100);
 
-    h.away_ids.insert(QStringLiteral("chen"));  // an expedition member is no guard at home
+    h.away_ids.append(QStringLiteral("chen"));  // an expedition member is no guard at home
     end_day(h);
     EXPECT_DOUBLE_EQ(chen->energy, 70);
 }
@@ -521,7 +521,7 @@ TEST(DayCycle, ANightEventWearsTheGateDown) {
 TEST(DayCycle, AnExpeditionMemberIsNoGuardAtNight) {
     ShelterDayHarness h;
     ASSERT_TRUE(h.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard")));
-    h.away_ids.insert(QStringLiteral("chen"));
+    h.away_ids.append(QStringLiteral("chen"));
     auto resolved = record_calls(h, h.threat, &ThreatManager::threat_resolved);
     for (int d = 0; d < 8 && resolved->isEmpty(); ++d) end_day(h);
     ASSERT_EQ(resolved->size(), 1);

@@ -12,7 +12,7 @@
 namespace {
 
 struct ShelterWithGateFights : ShelterDayHarness {
-    CombatManager* combat = new CombatManager(&root);
+    CombatManager* const combat = world.combat_manager;
     QStringList fight_started_after;  // the trace line that was last when the fight began
     QList<Record> finished;
     int fights_refused = 0;

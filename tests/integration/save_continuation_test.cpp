@@ -2,10 +2,7 @@
 // never saved.
 
 #include "common/game_data.h"
-#include "exploration/location_definition.h"
 #include "integration/day_cycle_harness.h"
-#include "research/research_config.h"
-#include "research/research_manager.h"
 #include "save/game_save_coordinator.h"
 #include "support/error_log_capture.h"
 
@@ -14,31 +11,11 @@
 namespace {
 
 struct SavingShelter : ShelterDayHarness {
-    ResearchManager* research = new ResearchManager(ResearchConfig::load(), &root);
-    QList<LocationDefinition> locations = LocationDefinition::load_shipped();
-    GameSaveCoordinator coordinator;
+    GameSaveCoordinator& coordinator = world.save_coordinator;
 
-    SavingShelter() {
-        coordinator.configure(calendar, weather, inventory, exploration, daily_survival, mortality,
-                              climate, &room_levels, progression, gate, threat, recruitment,
-                              research, goals, tasks, vitals, locations);
-    }
-
-    // The save glue's load: the saved recruits are brought in (and anyone else taken out) before
-    // the managers are restored over them.
-    bool load(const Record& snapshot) {
-        const Record* saved_recruitment = rec::find(snapshot, "recruitment");
-        const Record recruitment_section =
-            saved_recruitment ? *saved_recruitment : Record::object();
-        const QStringList recruited = rec::get_string_list(recruitment_section, "recruited_ids");
-        const qint64 joined =
-            std::max<qint64>(rec::get_int(recruitment_section, "recruited_absolute_day", 1), 1);
-        for (const QString& id : recruitment_config->candidate_ids())
-            ensure_resident_runtime(id, recruited.contains(id), joined);
-        if (!coordinator.restore_snapshot(snapshot)) return false;
-        after_restore();
-        return true;
-    }
+    // The real load: the saved recruits brought in (and anyone else taken out) before the
+    // managers are restored over them, then new baselines before the services announce.
+    bool load(const Record& snapshot) { return driver.restore_snapshot(snapshot); }
 };
 
 // One day of the scripted player: an errand, the end of the day, and a lean allocation when the
