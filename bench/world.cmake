@@ -1,0 +1,1 @@
+quorvane_bench(world SOURCES world_bench.cpp LIBS qv_world)
