@@ -1,6 +1,7 @@
 #include "main/day_cycle_driver.h"
 
 #include "building/shelter_progression_manager.h"
+#include "common/error_log.h"
 #include "exploration/exploration_manager.h"
 #include "goals/player_goal_manager.h"
 #include "main/shelter_world.h"
@@ -69,6 +70,11 @@ void DayCycleDriver::on_calendar_state_changed() {
 }
 
 bool DayCycleDriver::restore_snapshot(const Record& snapshot) {
+    if (settling_) {
+        // The stretch being settled would end on a clock that no longer exists.
+        report_error(QStringLiteral("DayCycleDriver.restore_snapshot refused during a settlement"));
+        return false;
+    }
     if (!world_.restore_snapshot(snapshot)) return false;
     reset_baselines();
     if (CalendarManager* calendar = world_._get_calendar()) calendar->notify_state_restored();

@@ -55,7 +55,8 @@ public:
     void on_calendar_state_changed();
 
     // Loads a snapshot into the world and takes new baselines before the services announce
-    // their restored state, so the load settles nothing and counts no day.
+    // their restored state, so the load settles nothing and counts no day. Refused on the error
+    // log while a settlement runs.
     bool restore_snapshot(const Record& snapshot);
 
     // The main screen plugs in its own room-upgrade step (with the sound, toast and syncs); an

@@ -311,6 +311,7 @@ Record ShelterWorld::advance_room_upgrade_to_day(qint64 absolute_day) {
 }
 
 bool ShelterWorld::restore_snapshot(const Record& snapshot) {
+    if (!save_coordinator.is_configured()) return false;  // both services are needed
     const Record recruitment = rec::get_record(snapshot, "recruitment");
     const QStringList recruited = rec::get_string_list(recruitment, "recruited_ids");
     const qint64 joined =

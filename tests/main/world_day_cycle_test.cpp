@@ -243,3 +243,21 @@ TEST(DayCycleDriver, AShortMorningIsLeftPendingAndSaidSo) {
     EXPECT_TRUE(rec::get_flag(stretches.first(), "ration_shortage_pending"));
     EXPECT_TRUE(g.world.daily_survival_manager->has_pending_shortage());
 }
+
+TEST(DayCycleDriver, ALoadAskedForInsideASettlementIsRefused) {
+    ErrorLogCapture log;
+    RecordedGame g;
+    const Record morning = g.world.save_coordinator.create_snapshot();
+    bool loaded = true;
+    QObject::connect(&g.driver, &DayCycleDriver::step_started, &g.root,
+                     [&](const QString& step, qint64) {
+                         if (step == DayCycleDriver::STEP_THREAT)
+                             loaded = g.driver.restore_snapshot(morning);
+                     });
+    g.to_minute(5 * 60);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(g.calendar->absolute_day(), 2);
+    EXPECT_EQ(g.world.daily_survival_manager->last_settled_absolute_day, 2);
+    EXPECT_EQ(log.messages(),
+              QStringList{"DayCycleDriver.restore_snapshot refused during a settlement"});
+}
