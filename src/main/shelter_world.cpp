@@ -4,6 +4,7 @@
 #include "building/shelter_progression_manager.h"
 #include "combat/combat_manager.h"
 #include "common/error_log.h"
+#include "common/game_ids.h"
 #include "common/service_registry.h"
 #include "defense/shelter_gate_state.h"
 #include "exploration/exploration_manager.h"
@@ -17,7 +18,6 @@
 #include "recruitment/recruitment_manager.h"
 #include "research/research_config.h"
 #include "research/research_manager.h"
-#include "save/game_state_contract.h"
 #include "save/save_manager.h"
 #include "shelter/resident_task_controller.h"
 #include "shelter/shelter_survival_manager.h"
@@ -162,7 +162,7 @@ void ShelterWorld::_configure_managers(qint64 day) {
     threat_manager->initialize(THREAT_SEED, day);
     // Enough bedroom levels for everyone who could ever join, two beds a level.
     const int candidates = recruitment_config ? int(recruitment_config->candidate_ids().size()) : 0;
-    const int everyone = int(GameStateContract::INITIAL_RESIDENT_IDS.size()) + candidates;
+    const int everyone = int(game_ids::INITIAL_RESIDENT_IDS.size()) + candidates;
     room_level_state.configure_maximum_bedroom_level((everyone + 1) / 2);
     recruitment_manager->initialize(RECRUITMENT_SEED, day);
     goal_manager->configure(PlayerGoalCatalog::load());
@@ -249,7 +249,7 @@ bool ShelterWorld::room_level_at_least(const QString& room_id, int level) const 
 
 Record ShelterWorld::_get_task_assignments() const {
     Record map = resident_tasks->get_task_assignments();
-    for (const QString& id : active_explorer_ids) map[to_std(id)] = "away";
+    for (const QString& id : active_explorer_ids) map[to_std(id)] = to_std(game_ids::TASK_AWAY);
     return map;
 }
 
@@ -272,7 +272,7 @@ int ShelterWorld::_current_bed_capacity() const {
 
 void ShelterWorld::_ensure_resident_runtime(const QString& resident_id, bool recruited,
                                             qint64 joined_absolute_day) {
-    if (!GameStateContract::RESIDENT_IDS.contains(resident_id)) {
+    if (!game_ids::RESIDENT_IDS.contains(resident_id)) {
         report_error(QStringLiteral("ShelterWorld._ensure_resident_runtime: unknown resident %1")
                          .arg(resident_id));
         return;

@@ -21,6 +21,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 
 class CalendarManager;
 class CombatManager;
