@@ -1,0 +1,105 @@
+#pragma once
+// The game's own mixer. Voices (SoundPlayer) add their sounds, each with its gain and its pitch
+// (applied by resampling), loops wrap without a gap, and the master bus is the last gain. The
+// mixer itself knows no device: whoever pulls render() hears it, the sound card on a real
+// platform (AudioDeviceOutput) and the tests anywhere. Everything runs on the GUI thread.
+
+#include "audio/pcm_sound.h"
+
+#include <QObject>
+#include <QString>
+
+#include <vector>
+
+class AudioDeviceOutput;
+
+// One voice's playback state, owned by its SoundPlayer and read by the mixer.
+struct MixerVoice {
+    SoundRef sound;
+    double position = 0.0;  // in frames of the sound
+    double pitch = 1.0;
+    float target_gain = 1.0f;
+    float gain = 1.0f;
+    float gain_step = 0.0f;
+    int ramp_left = 0;
+    bool playing = false;  // started and not yet stopped or run out; pausing keeps it playing
+    bool paused = false;
+
+    // A gain change ramps over a few milliseconds so it never clicks; `at_once` jumps (a start).
+    void set_gain(float linear, bool at_once);
+};
+
+class AudioMixer : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int DEFAULT_SAMPLE_RATE = 48000;
+    static constexpr int CHANNELS = 2;
+    static constexpr int GAIN_RAMP_FRAMES = 256;
+    inline static const QString MASTER_BUS = QStringLiteral("Master");
+
+    explicit AudioMixer(int sample_rate = DEFAULT_SAMPLE_RATE, QObject* parent = nullptr);
+    ~AudioMixer() override;
+
+    // The game's mixer, made on first use: silent on the offscreen or minimal platform (no device
+    // is opened there), played on the default output device otherwise.
+    static AudioMixer* shared();
+    static bool platform_is_headless();
+
+    // A headless mixer stands for a run without a display: the game plays nothing on it.
+    bool is_headless() const { return headless_; }
+    void set_headless(bool headless) { headless_ = headless; }
+
+    int sample_rate() const { return sample_rate_; }
+    void set_sample_rate(int sample_rate);
+
+    // The buses by name; there is one, "Master". -1 for any other name.
+    int bus_index(const QString& name) const;
+    void set_bus_volume_db(int bus, double volume_db);
+    double bus_volume_db(int bus) const;
+    void set_bus_mute(int bus, bool muted);
+    bool is_bus_mute(int bus) const;
+    // The last gain, linear: the master volume, or 0 when the master bus is muted.
+    double master_gain() const { return master_target_; }
+
+    // Mixes the next `frames` stereo frames (interleaved floats, clipped to -1..1) into `out`.
+    void render(float* out, qsizetype frames);
+    // Voices playing and not paused.
+    int active_voice_count() const;
+    int voice_count() const { return static_cast<int>(voices_.size()); }
+
+    static double db_to_linear(double db);
+    static double linear_to_db(double linear);
+
+signals:
+    // A voice started, so a sleeping output wakes up.
+    void voice_started();
+
+private:
+    friend class SoundPlayer;
+    void attach(MixerVoice* voice);
+    void detach(MixerVoice* voice);
+    void notify_started() { emit voice_started(); }
+    void mix_voice(MixerVoice& voice, float* out, qsizetype frames) const;
+    void update_master_target();
+
+    int sample_rate_;
+    bool headless_ = false;
+    std::vector<MixerVoice*> voices_;
+    double master_volume_db_ = 0.0;
+    bool master_muted_ = false;
+    double master_target_ = 1.0;
+    float master_gain_ = 1.0f;
+    float master_step_ = 0.0f;
+    int master_ramp_left_ = 0;
+    AudioDeviceOutput* output_ = nullptr;
+};
+
+// The settings' master volume: a linear 0..1 value becomes 20 * log10(max(v, 0.001)) dB on the
+// "Master" bus, muted at 0.001 or less.
+namespace master_volume {
+constexpr double MIN_LINEAR = 0.001;
+double volume_db_for(double linear);
+bool muted_for(double linear);
+// Does nothing on a mixer without a "Master" bus.
+void apply(AudioMixer& mixer, double linear);
+}  // namespace master_volume

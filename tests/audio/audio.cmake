@@ -1,0 +1,8 @@
+# The Ogg fixtures are encoded in the test itself, with libvorbis.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
+
+quorvane_test(audio SOURCES
+  audio/audio_fixtures.cpp
+  audio/mixer_test.cpp
+  LIBS qv_audio PkgConfig::VORBIS UI)
