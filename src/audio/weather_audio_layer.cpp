@@ -9,6 +9,9 @@
 #include <cmath>
 
 namespace {
+// Frame slices add up to a fade's length only to within rounding.
+constexpr double kTimeSlack = 1e-9;
+
 double clamp_volume(double db) {
     if (!std::isfinite(db)) return 0.0;
     return std::clamp(db, WeatherAudioLayer::MIN_VOLUME_DB, WeatherAudioLayer::MAX_VOLUME_DB);
@@ -118,16 +121,18 @@ void WeatherAudioLayer::advance(double dt) {
 }
 
 void WeatherAudioLayer::advance_lane(Lane& lane, double dt) {
-    while (lane.fade.running && dt > 0.0) {
+    while (lane.fade.running) {
         Fade& fade = lane.fade;
-        const double left = fade.seconds - fade.elapsed;
-        const double used = std::min(dt, std::max(left, 0.0));
-        fade.elapsed += used;
-        dt -= used;
-        const double t = fade.seconds > 0.0 ? std::min(fade.elapsed / fade.seconds, 1.0) : 1.0;
-        lane.player->set_volume_db(fade.from_db + (fade.to_db - fade.from_db) * t);
-        if (t < 1.0) return;
+        const double left = std::max(fade.seconds - fade.elapsed, 0.0);
+        if (dt + kTimeSlack < left) {
+            fade.elapsed += dt;
+            lane.player->set_volume_db(fade.from_db +
+                                       (fade.to_db - fade.from_db) * fade.elapsed / fade.seconds);
+            return;
+        }
         // Time past the end of the fade down carries into the fade up.
+        dt = std::max(dt - left, 0.0);
+        lane.player->set_volume_db(fade.to_db);
         if (fade.fading_in) {
             fade = Fade{};
         } else {

@@ -5,4 +5,5 @@ pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 quorvane_test(audio SOURCES
   audio/audio_fixtures.cpp
   audio/mixer_test.cpp
+  audio/weather_audio_layer_test.cpp
   LIBS qv_audio PkgConfig::VORBIS UI)
