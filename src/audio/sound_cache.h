@@ -12,6 +12,8 @@ public:
     // The cached sound, or the file at `path` decoded and cached; null when there is none.
     SoundRef load(const QString& path);
     bool contains(const QString& path) const { return sounds_.contains(path); }
+    // The cached sound without loading anything; null when it is not cached.
+    SoundRef cached(const QString& path) const { return sounds_.value(path); }
     int size() const { return static_cast<int>(sounds_.size()); }
     void clear() { sounds_.clear(); }
 

@@ -6,4 +6,5 @@ quorvane_test(audio SOURCES
   audio/audio_fixtures.cpp
   audio/mixer_test.cpp
   audio/weather_audio_layer_test.cpp
+  audio/game_audio_director_test.cpp
   LIBS qv_audio PkgConfig::VORBIS UI)
