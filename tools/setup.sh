@@ -10,6 +10,8 @@ build_dir="${QUORVANE_BUILD_DIR:-build}"
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev
           libqt6svg6-dev qt6-svg-dev libgl-dev nlohmann-json3-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-noto-cjk xvfb xauth)
+# Sound: Qt's decoder reads WAV and Ogg Vorbis through GStreamer; the tests encode Ogg fixtures.
+packages+=(gstreamer1.0-plugins-base gstreamer1.0-plugins-good libvorbis-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -96,10 +96,10 @@ AudioDeviceOutput::AudioDeviceOutput(AudioMixer* mixer, QObject* parent)
     sink_ = new QAudioSink(device, format_, this);
     sink_->setBufferSize(format_.bytesForDuration(BUFFER_MS * 1000));
     connect(mixer_, &AudioMixer::voice_started, this, &AudioDeviceOutput::wake);
+    // Left running until the first quiet spell: a stream suspended before it ever ran can take
+    // a long while to wake on some servers.
+    last_sound_.start();
     sink_->start(stream_);
-    // Nothing plays yet: sleep until the first sound.
-    suspended_ = true;
-    sink_->suspend();
 }
 
 AudioDeviceOutput::~AudioDeviceOutput() {
@@ -108,17 +108,24 @@ AudioDeviceOutput::~AudioDeviceOutput() {
 
 void AudioDeviceOutput::wake() {
     silent_frames_ = 0;
+    last_sound_.restart();
     if (!sink_ || !suspended_) return;
     suspended_ = false;
     sink_->resume();
 }
 
 void AudioDeviceOutput::on_pulled(bool silent, qint64 frames) {
-    silent_frames_ = silent ? silent_frames_ + frames : 0;
-    // Play out what the sink still holds before sleeping, or the tail of the last sound would
-    // wait in the buffer and come out at the next wake.
-    const qint64 drained = 2LL * format_.framesForDuration(BUFFER_MS * 1000);
-    if (silent_frames_ >= drained && !suspend_queued_) {
+    if (!silent) {
+        silent_frames_ = 0;
+        last_sound_.restart();
+        return;
+    }
+    silent_frames_ += frames;
+    // Quiet for a while by the clock (a sink may pull far ahead in one go), and long enough that
+    // what it still holds is played out, or the tail of the last sound would wait in the buffer
+    // for the next wake.
+    const qint64 held = format_.framesForDuration(BUFFER_MS * 1000);
+    if (silent_frames_ >= 2 * held && last_sound_.elapsed() >= IDLE_MS && !suspend_queued_) {
         suspend_queued_ = true;
         QTimer::singleShot(0, this, &AudioDeviceOutput::suspend_if_idle);
     }

@@ -4,6 +4,7 @@
 // suspended, so an idle game does no audio work; the next sound wakes it.
 
 #include <QAudioFormat>
+#include <QElapsedTimer>
 #include <QObject>
 
 class AudioMixer;
@@ -15,6 +16,9 @@ class AudioDeviceOutput : public QObject {
 public:
     // Roughly what the sink holds ahead: enough to ride out a busy frame on the GUI thread.
     static constexpr int BUFFER_MS = 100;
+    // Silence before the sink is suspended: long enough that the gaps between sounds don't keep
+    // waking it.
+    static constexpr int IDLE_MS = 1000;
 
     AudioDeviceOutput(AudioMixer* mixer, QObject* parent = nullptr);
     ~AudioDeviceOutput() override;
@@ -33,6 +37,7 @@ private:
     QAudioSink* sink_ = nullptr;
     MixerStream* stream_ = nullptr;
     qint64 silent_frames_ = 0;
+    QElapsedTimer last_sound_;
     bool suspended_ = false;
     bool suspend_queued_ = false;
 };

@@ -194,6 +194,8 @@ void GameAudioDirector::leave_tree() {
     stream_cache_.clear();
 }
 
+WeatherAudioLayer* GameAudioDirector::weather_audio() const { return weather_audio_; }
+
 bool GameAudioDirector::headless() const { return mixer_->is_headless(); }
 
 void GameAudioDirector::configure(QObject* root) {

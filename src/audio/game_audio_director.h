@@ -75,7 +75,7 @@ public:
     int player_cursor() const { return player_cursor_; }
     SoundPlayer* fireplace_player() const { return fireplace_player_; }
     SoundPlayer* combat_loop_player() const { return combat_loop_player_; }
-    WeatherAudioLayer* weather_audio() const { return weather_audio_; }
+    WeatherAudioLayer* weather_audio() const;
     int search_variant() const { return search_variant_; }
     int last_warning_level() const { return last_warning_level_; }
     const SoundCache& stream_cache() const { return stream_cache_; }
