@@ -4,8 +4,8 @@
 
 #include <QAudioDevice>
 #include <QAudioSink>
+#include <QDebug>
 #include <QIODevice>
-#include <QMediaDevices>
 #include <QTimer>
 
 #include <algorithm>
@@ -32,7 +32,7 @@ protected:
         if (frames <= 0) return 0;
         scratch_.resize(static_cast<size_t>(frames * AudioMixer::CHANNELS));
         mixer_->render(scratch_.data(), frames);
-        const bool silent = mixer_->active_voice_count() == 0;
+        const bool silent = !mixer_->is_audible();
         write_frames(data, frames);
         on_pulled_(silent, frames);
         return frames * bytes_per_frame;
@@ -82,50 +82,65 @@ QAudioFormat choose_format(const QAudioDevice& device) {
 
 }  // namespace
 
-AudioDeviceOutput::AudioDeviceOutput(AudioMixer* mixer, QObject* parent)
+void OutputIdleWatch::heard(qint64 now_ms) {
+    silent_frames_ = 0;
+    last_heard_ms_ = now_ms;
+}
+
+bool OutputIdleWatch::pulled(bool silent, qint64 frames, qint64 now_ms) {
+    if (!silent) {
+        heard(now_ms);
+        return false;
+    }
+    silent_frames_ += std::max<qint64>(frames, 0);
+    return silent_frames_ >= 2 * held_frames_ && now_ms - last_heard_ms_ >= IDLE_MS;
+}
+
+AudioDeviceOutput::AudioDeviceOutput(AudioMixer* mixer, const QAudioDevice& device,
+                                     QObject* parent)
     : QObject(parent), mixer_(mixer) {
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) return;
+    if (device.isNull()) {
+        qWarning().noquote() << "Audio: no output device; the game runs without sound.";
+        return;
+    }
     format_ = choose_format(device);
-    if (!format_.isValid()) return;
+    if (!format_.isValid()) {
+        qWarning().noquote() << "Audio: the output device" << device.description()
+                             << "offers no usable format; the game runs without sound.";
+        return;
+    }
     mixer_->set_sample_rate(format_.sampleRate());
+    idle_ = OutputIdleWatch(format_.framesForDuration(BUFFER_MS * 1000));
 
     stream_ = new MixerStream(
         mixer_, format_, [this](bool silent, qint64 frames) { on_pulled(silent, frames); }, this);
     stream_->open(QIODevice::ReadOnly);
     sink_ = new QAudioSink(device, format_, this);
     sink_->setBufferSize(format_.bytesForDuration(BUFFER_MS * 1000));
+    connect(sink_, &QAudioSink::stateChanged, this, &AudioDeviceOutput::on_sink_state);
     connect(mixer_, &AudioMixer::voice_started, this, &AudioDeviceOutput::wake);
     // Left running until the first quiet spell: a stream suspended before it ever ran can take
     // a long while to wake on some servers.
-    last_sound_.start();
+    clock_.start();
+    idle_.heard(now_ms());
     sink_->start(stream_);
+    on_sink_state();
 }
 
 AudioDeviceOutput::~AudioDeviceOutput() {
-    if (sink_) sink_->stop();
+    if (sink_ && !failed_) sink_->stop();
 }
 
 void AudioDeviceOutput::wake() {
-    silent_frames_ = 0;
-    last_sound_.restart();
-    if (!sink_ || !suspended_) return;
+    if (!sink_ || failed_) return;
+    idle_.heard(now_ms());
+    if (!suspended_) return;
     suspended_ = false;
     sink_->resume();
 }
 
 void AudioDeviceOutput::on_pulled(bool silent, qint64 frames) {
-    if (!silent) {
-        silent_frames_ = 0;
-        last_sound_.restart();
-        return;
-    }
-    silent_frames_ += frames;
-    // Quiet for a while by the clock (a sink may pull far ahead in one go), and long enough that
-    // what it still holds is played out, or the tail of the last sound would wait in the buffer
-    // for the next wake.
-    const qint64 held = format_.framesForDuration(BUFFER_MS * 1000);
-    if (silent_frames_ >= 2 * held && last_sound_.elapsed() >= IDLE_MS && !suspend_queued_) {
+    if (idle_.pulled(silent, frames, now_ms()) && !suspend_queued_) {
         suspend_queued_ = true;
         QTimer::singleShot(0, this, &AudioDeviceOutput::suspend_if_idle);
     }
@@ -133,7 +148,19 @@ void AudioDeviceOutput::on_pulled(bool silent, qint64 frames) {
 
 void AudioDeviceOutput::suspend_if_idle() {
     suspend_queued_ = false;
-    if (!sink_ || suspended_ || mixer_->active_voice_count() > 0) return;
+    if (!sink_ || failed_ || suspended_ || mixer_->is_audible()) return;
     suspended_ = true;
     sink_->suspend();
+}
+
+void AudioDeviceOutput::on_sink_state() {
+    if (!sink_ || failed_) return;
+    const QAudio::Error error = sink_->error();
+    // An underrun is only a late pull; anything else leaves the sink unable to play.
+    if (error == QAudio::NoError || error == QAudio::UnderrunError) return;
+    failed_ = true;
+    qWarning().noquote() << "Audio: the output device failed (error" << int(error)
+                         << "); the game goes on without sound.";
+    disconnect(mixer_, nullptr, this, nullptr);
+    sink_->stop();
 }

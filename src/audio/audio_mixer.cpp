@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMediaDevices>
 #include <QPointer>
 
 #include <algorithm>
@@ -36,7 +37,10 @@ AudioMixer* AudioMixer::shared() {
     if (!mixer) {
         mixer = new AudioMixer(DEFAULT_SAMPLE_RATE, QCoreApplication::instance());
         mixer->set_headless(platform_is_headless());
-        if (!mixer->is_headless()) mixer->output_ = new AudioDeviceOutput(mixer, mixer);
+        if (!mixer->is_headless()) {
+            mixer->output_ =
+                new AudioDeviceOutput(mixer, QMediaDevices::defaultAudioOutput(), mixer);
+        }
     }
     return mixer;
 }
@@ -68,9 +72,11 @@ void AudioMixer::set_bus_mute(int bus, bool muted) {
 bool AudioMixer::is_bus_mute(int bus) const { return bus == 0 && master_muted_; }
 
 void AudioMixer::update_master_target() {
+    const bool was_closed = master_target_ <= 0.0;
     master_target_ = master_muted_ ? 0.0 : db_to_linear(master_volume_db_);
     master_ramp_left_ = GAIN_RAMP_FRAMES;
     master_step_ = (static_cast<float>(master_target_) - master_gain_) / GAIN_RAMP_FRAMES;
+    if (was_closed && master_target_ > 0.0 && active_voice_count() > 0) emit voice_started();
 }
 
 double AudioMixer::db_to_linear(double db) { return std::pow(10.0, db / 20.0); }
@@ -93,6 +99,12 @@ int AudioMixer::active_voice_count() const {
     return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const MixerVoice* v) {
         return v->playing && !v->paused && v->sound;
     }));
+}
+
+bool AudioMixer::is_audible() const {
+    // A bus still ramping down to mute is heard until the ramp ends.
+    if (master_target_ <= 0.0 && master_ramp_left_ == 0) return false;
+    return active_voice_count() > 0;
 }
 
 void AudioMixer::render(float* out, qsizetype frames) {

@@ -41,7 +41,8 @@ public:
     ~AudioMixer() override;
 
     // The game's mixer, made on first use: silent on the offscreen or minimal platform (no device
-    // is opened there), played on the default output device otherwise.
+    // is opened there), played on the default output device otherwise. With no device at all it
+    // still takes every sound and plays none.
     static AudioMixer* shared();
     static bool platform_is_headless();
 
@@ -65,13 +66,15 @@ public:
     void render(float* out, qsizetype frames);
     // Voices playing and not paused.
     int active_voice_count() const;
+    // Something is being mixed that can be heard: an active voice, with the master bus open.
+    bool is_audible() const;
     int voice_count() const { return static_cast<int>(voices_.size()); }
 
     static double db_to_linear(double db);
     static double linear_to_db(double linear);
 
 signals:
-    // A voice started, so a sleeping output wakes up.
+    // A voice started or the master bus opened again, so a sleeping output wakes up.
     void voice_started();
 
 private:

@@ -177,10 +177,20 @@ PcmSound::Kind sniff_kind(const QByteArray& bytes) {
 }
 
 qint64 ogg_declared_frames(const QByteArray& bytes) {
-    const qsizetype last_page = bytes.lastIndexOf("OggS");
-    if (last_page < 0 || bytes.size() < last_page + 14) return -1;
-    const qint64 granule = read_i64_le(bytes.constData() + last_page + 6);
-    return granule >= 0 ? granule : -1;
+    // The last page: "OggS" at version 0 whose segment table and body end the file. A bare search
+    // for "OggS" could land inside the compressed data of that page.
+    for (qsizetype at = bytes.lastIndexOf("OggS"); at >= 0;
+         at = at > 0 ? bytes.lastIndexOf("OggS", at - 1) : -1) {
+        if (bytes.size() < at + 27 || bytes[at + 4] != '\0') continue;
+        const int segments = static_cast<unsigned char>(bytes[at + 26]);
+        if (bytes.size() < at + 27 + segments) continue;
+        qsizetype body = 0;
+        for (int i = 0; i < segments; ++i) body += static_cast<unsigned char>(bytes[at + 27 + i]);
+        if (at + 27 + segments + body != bytes.size()) continue;
+        const qint64 granule = read_i64_le(bytes.constData() + at + 6);
+        return granule >= 0 ? granule : -1;
+    }
+    return -1;
 }
 
 SoundRef decode(const QByteArray& bytes) {

@@ -7,4 +7,5 @@ quorvane_test(audio SOURCES
   audio/mixer_test.cpp
   audio/weather_audio_layer_test.cpp
   audio/game_audio_director_test.cpp
+  audio/device_output_test.cpp
   LIBS qv_audio PkgConfig::VORBIS UI)
