@@ -105,8 +105,10 @@ AudioDeviceOutput::AudioDeviceOutput(AudioMixer* mixer, const QAudioDevice& devi
     }
     format_ = choose_format(device);
     if (!format_.isValid()) {
-        qWarning().noquote() << "Audio: the output device" << device.description()
-                             << "offers no usable format; the game runs without sound.";
+        qWarning().noquote() << QStringLiteral(
+                                    "Audio: the output device \"%1\" offers no usable format; "
+                                    "the game runs without sound.")
+                                    .arg(device.description());
         return;
     }
     mixer_->set_sample_rate(format_.sampleRate());
@@ -159,8 +161,10 @@ void AudioDeviceOutput::on_sink_state() {
     // An underrun is only a late pull; anything else leaves the sink unable to play.
     if (error == QAudio::NoError || error == QAudio::UnderrunError) return;
     failed_ = true;
-    qWarning().noquote() << "Audio: the output device failed (error" << int(error)
-                         << "); the game goes on without sound.";
+    qWarning().noquote()
+        << QStringLiteral("Audio: the output device failed (error %1); the game goes on without "
+                          "sound.")
+               .arg(int(error));
     disconnect(mixer_, nullptr, this, nullptr);
     sink_->stop();
 }
