@@ -262,7 +262,9 @@ bool GameAudioDirector::play_event(const QString& event_id, double pitch_scale,
                                    double volume_offset_db) {
     const QString path = event_path(event_id);
     if (path.isEmpty()) return false;
-    const double volume_db = event_volume_db(event_id) + volume_offset_db;
+    // A voice keeps its last volume when given no number, so a broken offset counts as none.
+    const double offset_db = std::isfinite(volume_offset_db) ? volume_offset_db : 0.0;
+    const double volume_db = event_volume_db(event_id) + offset_db;
     const double pitch = std::isfinite(pitch_scale)
                              ? std::clamp(pitch_scale, MIN_PITCH_SCALE, MAX_PITCH_SCALE)
                              : 1.0;
