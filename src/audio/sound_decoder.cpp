@@ -14,8 +14,9 @@
 namespace sound_decoder {
 namespace {
 
-// Only a decoder that hangs ever meets this; a good file decodes in milliseconds.
-constexpr int kDecodeGuardMs = 10000;
+// Only a decoder that hangs ever meets this: a good file hands over its first buffer in
+// milliseconds and the next ones as fast, so the guard counts from the last buffer.
+constexpr int kDecodeGuardMs = 3000;
 
 qint64 read_i64_le(const char* p) {
     qint64 v = 0;
@@ -98,15 +99,30 @@ qsizetype vorbis_id_packet(const QByteArray& bytes) {
 
 // The rate and channels the file declares, so the decoder can be asked for floats without
 // resampling anything (it passes some integer formats, 24-bit among them, in a form Qt can't
-// describe).
+// describe). A WAV whose header does not hold together is refused here: the platform's parser can
+// sit on some of them until the guard gives up.
 bool native_format(const QByteArray& bytes, int& rate, int& channels) {
     if (sniff_kind(bytes) == PcmSound::Kind::Wav) {
+        bool have_format = false;
         for (qsizetype at = 12; at + 8 <= bytes.size();) {
             const quint32 size = read_u32_le(bytes.constData() + at + 4);
-            if (bytes.mid(at, 4) == "fmt " && size >= 16 && at + 8 + 16 <= bytes.size()) {
+            const QByteArray id = bytes.mid(at, 4);
+            if (id == "fmt ") {
+                if (size < 16 || at + 8 + 16 > bytes.size()) return false;
+                const quint16 tag = read_u16_le(bytes.constData() + at + 8);
                 channels = read_u16_le(bytes.constData() + at + 10);
-                rate = static_cast<int>(read_u32_le(bytes.constData() + at + 12));
-                return rate > 0 && channels > 0;
+                rate = static_cast<int>(
+                    std::min<quint32>(read_u32_le(bytes.constData() + at + 12), 0x7fffffff));
+                const quint16 bits = read_u16_le(bytes.constData() + at + 22);
+                const bool known_tag = tag == 1 || tag == 3 || tag == 0xfffe;
+                const bool known_bits = bits == 8 || bits == 16 || bits == 24 || bits == 32;
+                if (!known_tag || !known_bits || channels < 1 || channels > 16 || rate < 1000 ||
+                    rate > 384000) {
+                    return false;
+                }
+                have_format = true;
+            } else if (id == "data") {
+                return have_format;
             }
             at += 8 + static_cast<qsizetype>(size) + (size & 1);
         }
@@ -115,7 +131,7 @@ bool native_format(const QByteArray& bytes, int& rate, int& channels) {
     const qsizetype packet = vorbis_id_packet(bytes);
     if (packet < 0) return false;
     channels = static_cast<unsigned char>(bytes[packet + 11]);
-    rate = static_cast<int>(read_u32_le(bytes.constData() + packet + 12));
+    rate = static_cast<int>(std::min<quint32>(read_u32_le(bytes.constData() + packet + 12), 0x7fffffff));
     return rate > 0 && channels > 0;
 }
 
@@ -128,7 +144,9 @@ Decoded decode_on_this_thread(const QByteArray& bytes) {
     QAudioDecoder decoder;
     if (!decoder.isSupported()) return out;
     int rate = 0, channels = 0;
-    if (native_format(bytes, rate, channels)) {
+    const bool declared = native_format(bytes, rate, channels);
+    if (!declared && sniff_kind(bytes) == PcmSound::Kind::Wav) return out;
+    if (declared) {
         QAudioFormat format;
         format.setSampleFormat(QAudioFormat::Float);
         format.setSampleRate(rate);
@@ -138,29 +156,32 @@ Decoded decode_on_this_thread(const QByteArray& bytes) {
     decoder.setSourceDevice(&source);
 
     QEventLoop loop;
+    QTimer guard;
+    guard.setSingleShot(true);
     bool failed = false;
+    bool done = false;  // may come inside start(), before the loop runs
+    const auto finish = [&](bool with_error) {
+        failed = failed || with_error;
+        done = true;
+        loop.quit();
+    };
     QObject::connect(&decoder, &QAudioDecoder::bufferReady, &loop, [&] {
         while (decoder.bufferAvailable()) append_buffer(decoder.read(), out);
+        guard.start(kDecodeGuardMs);
     });
     QObject::connect(&decoder, &QAudioDecoder::finished, &loop, [&] {
         while (decoder.bufferAvailable()) append_buffer(decoder.read(), out);
-        loop.quit();
+        finish(false);
     });
     QObject::connect(&decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), &loop,
-                     [&](QAudioDecoder::Error) {
-                         failed = true;
-                         loop.quit();
-                     });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &loop, [&] {
-        failed = true;
-        loop.quit();
-    });
+                     [&](QAudioDecoder::Error) { finish(true); });
+    QObject::connect(&guard, &QTimer::timeout, &loop, [&] { finish(true); });
     decoder.start();
     if (decoder.error() != QAudioDecoder::NoError) return out;
-    guard.start(kDecodeGuardMs);
-    loop.exec();
+    if (!done) {
+        guard.start(kDecodeGuardMs);
+        loop.exec();
+    }
     decoder.stop();
     out.ok = !failed && out.channels > 0 && !out.samples.empty();
     return out;

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 using namespace audio_fixtures;
 
@@ -88,6 +90,44 @@ TEST(SoundDecoder, RefusesWhatIsNoSound) {
           QByteArray("RIFF\x10\x00\x00\x00WAVEjunk", 16), QByteArray(4096, '\x7f')}) {
         EXPECT_FALSE(sound_decoder::decode(bytes)) << bytes.left(16).toHex().toStdString();
     }
+}
+
+// Every header byte of a WAV broken both ways, an Ogg broken across its first pages and both cut
+// short: each is refused or decodes to a sound that can be played, and none hangs the decoder (a
+// WAV whose format chunk claims no length once did, until the guard gave up).
+TEST(SoundDecoder, SurvivesBrokenHeadersAndCutFiles) {
+    const QByteArray wav = wav_bytes(sine(440.0, 0.1, 22050, 0.5), 22050, 1);
+    const QByteArray ogg = ogg_vorbis_bytes(sine(440.0, 0.3, 44100, 0.5), 44100, 1);
+    std::vector<std::pair<std::string, QByteArray>> inputs;
+    for (int at = 0; at < 44; ++at) {
+        for (char v : {'\x00', '\xff'}) {
+            QByteArray b = wav;
+            b[at] = v;
+            inputs.emplace_back("wav byte " + std::to_string(at), b);
+        }
+    }
+    for (int at = 0; at < 120; at += 5) {
+        QByteArray b = ogg;
+        b[at] = static_cast<char>(~b[at]);
+        inputs.emplace_back("ogg byte " + std::to_string(at), b);
+    }
+    for (int len : {30, 100, 500, 2000}) inputs.emplace_back("ogg cut", ogg.left(len));
+    for (int len : {44, 45, 1000}) inputs.emplace_back("wav cut", wav.left(len));
+
+    for (const auto& [what, bytes] : inputs) {
+        SCOPED_TRACE(what);
+        const SoundRef sound = sound_decoder::decode(bytes);
+        if (!sound) continue;
+        EXPECT_GE(sound->channels, 1);
+        EXPECT_LE(sound->channels, 2);
+        EXPECT_GT(sound->sample_rate, 0);
+        EXPECT_EQ(sound->samples.size() % static_cast<size_t>(sound->channels), 0u);
+        EXPECT_TRUE(std::all_of(sound->samples.begin(), sound->samples.end(),
+                                [](float v) { return std::isfinite(v); }));
+    }
+    QByteArray no_format_length = wav;
+    no_format_length[16] = '\0';
+    EXPECT_FALSE(sound_decoder::decode(no_format_length));
 }
 
 TEST(SoundCache, DecodesEachPathOnceAndForgetsWhatWasNotThere) {
