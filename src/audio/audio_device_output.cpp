@@ -96,8 +96,7 @@ bool OutputIdleWatch::pulled(bool silent, qint64 frames, qint64 now_ms) {
     return silent_frames_ >= 2 * held_frames_ && now_ms - last_heard_ms_ >= IDLE_MS;
 }
 
-AudioDeviceOutput::AudioDeviceOutput(AudioMixer* mixer, const QAudioDevice& device,
-                                     QObject* parent)
+AudioDeviceOutput::AudioDeviceOutput(AudioMixer* mixer, const QAudioDevice& device, QObject* parent)
     : QObject(parent), mixer_(mixer) {
     if (device.isNull()) {
         qWarning().noquote() << "Audio: no output device; the game runs without sound.";
@@ -162,8 +161,9 @@ void AudioDeviceOutput::on_sink_state() {
     if (error == QAudio::NoError || error == QAudio::UnderrunError) return;
     failed_ = true;
     qWarning().noquote()
-        << QStringLiteral("Audio: the output device failed (error %1); the game goes on without "
-                          "sound.")
+        << QStringLiteral(
+               "Audio: the output device failed (error %1); the game goes on without "
+               "sound.")
                .arg(int(error));
     disconnect(mixer_, nullptr, this, nullptr);
     sink_->stop();

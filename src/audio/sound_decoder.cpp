@@ -131,7 +131,8 @@ bool native_format(const QByteArray& bytes, int& rate, int& channels) {
     const qsizetype packet = vorbis_id_packet(bytes);
     if (packet < 0) return false;
     channels = static_cast<unsigned char>(bytes[packet + 11]);
-    rate = static_cast<int>(std::min<quint32>(read_u32_le(bytes.constData() + packet + 12), 0x7fffffff));
+    rate = static_cast<int>(
+        std::min<quint32>(read_u32_le(bytes.constData() + packet + 12), 0x7fffffff));
     return rate > 0 && channels > 0;
 }
 

@@ -157,10 +157,14 @@ TEST_F(DirectorTest, PlaysAnEventAtItsOwnVolumePlusTheOffsetAndAClampedPitch) {
         double played_pitch;
     };
     const Case cases[] = {
-        {"ui_confirm", 1.0, -3.0, -16.0, 1.0},   {"combat_enter", 1.0, 0.0, -6.0, 1.0},
-        {"departure", 1.0, 0.0, -10.0, 1.0},     {"ui_tap", 2.0, 0.0, -18.0, 1.35},
-        {"loot_select", 0.5, 0.0, -15.0, 0.72},  {"weapon_blade", 1.1, 2.0, -8.0, 1.1},
-        {"travel_arrive", 1.0, 0.0, -10.0, 1.0}, {"threat_breach", 0.72, 0.0, -4.0, 0.72},
+        {"ui_confirm", 1.0, -3.0, -16.0, 1.0},
+        {"combat_enter", 1.0, 0.0, -6.0, 1.0},
+        {"departure", 1.0, 0.0, -10.0, 1.0},
+        {"ui_tap", 2.0, 0.0, -18.0, 1.35},
+        {"loot_select", 0.5, 0.0, -15.0, 0.72},
+        {"weapon_blade", 1.1, 2.0, -8.0, 1.1},
+        {"travel_arrive", 1.0, 0.0, -10.0, 1.0},
+        {"threat_breach", 0.72, 0.0, -4.0, 0.72},
         {"ui_tab", std::nan(""), std::nan(""), -15.0, 1.0},
         {"ration_shortage", std::numeric_limits<double>::infinity(),
          -std::numeric_limits<double>::infinity(), -7.0, 1.0},
