@@ -187,16 +187,26 @@ TEST_F(DirectorTest, PlaysAnEventAtItsOwnVolumePlusTheOffsetAndAClampedPitch) {
     EXPECT_EQ(played.size(), std::size(cases));
 }
 
-TEST_F(DirectorTest, TheClampedPitchIsWhatTheMixerPlays) {
-    // A 440 Hz tone under an event's name, sped up past the limit and rendered.
+TEST_F(DirectorTest, TheClampedPitchAndVolumeAreWhatTheMixerPlays) {
+    // A 440 Hz tone under an event's name, pushed past either pitch limit and rendered.
+    struct Case {
+        double pitch;
+        double offset_db;
+        double heard_pitch;
+        double heard_db;  // below the tone's own level
+    };
     media.write(GameAudioDirector::event_path(QStringLiteral("ui_warning")),
-                wav_bytes(sine(440.0, 2.0, 44100, 0.5), 44100, 1));
-    ASSERT_TRUE(director->play_event(QStringLiteral("ui_warning"), 2.0, 0.0));
-    std::vector<float> out(48000 * 2);
-    mixer.render(out.data(), 48000);
-    const auto left = channel_of(out, 0);
-    EXPECT_NEAR(frequency_of(left, 48000), 440.0 * 1.35, 1.0);
-    EXPECT_NEAR(rms_db(left), 20.0 * std::log10(0.5 / std::sqrt(2.0)) - 10.0, 0.05);
+                wav_bytes(sine(440.0, 3.0, 44100, 0.5), 44100, 1));
+    for (const Case& c : {Case{2.0, 0.0, 1.35, -10.0}, Case{0.5, -3.0, 0.72, -13.0}}) {
+        SCOPED_TRACE(c.pitch);
+        ASSERT_TRUE(director->play_event(QStringLiteral("ui_warning"), c.pitch, c.offset_db));
+        std::vector<float> out(48000 * 2);
+        mixer.render(out.data(), 48000);
+        const auto left = channel_of(out, 0);
+        EXPECT_NEAR(frequency_of(left, 48000), 440.0 * c.heard_pitch, 1.0);
+        EXPECT_NEAR(rms_db(left), 20.0 * std::log10(0.5 / std::sqrt(2.0)) + c.heard_db, 0.05);
+        for (SoundPlayer* p : director->players()) p->stop();
+    }
 }
 
 TEST_F(DirectorTest, OffscreenTheGameMixerIsHeadlessAndOpensNoDevice) {
