@@ -1,0 +1,10 @@
+#pragma once
+// Pictures of the game's media for the shelter's presentation layers, decoded once and shared.
+// A path that is empty or has no picture gives a null image.
+
+#include <QImage>
+#include <QString>
+
+namespace shelter_fx {
+QImage load_image(const QString& path);
+}
