@@ -1,5 +1,7 @@
 #include "shelter/color_wash_layer.h"
 
+#include "shelter/fx_paint.h"
+
 #include <QPainter>
 
 ColorWashLayer::ColorWashLayer(QWidget* parent) : QWidget(parent) {
@@ -17,5 +19,5 @@ void ColorWashLayer::set_color(const FxColor& color) {
 void ColorWashLayer::paintEvent(QPaintEvent*) {
     if (!(color_.a > 0.0)) return;
     QPainter painter(this);
-    painter.fillRect(rect(), color_.to_qcolor());
+    shelter_fx::fill_banded(painter, rect(), color_.to_qcolor());
 }

@@ -1,5 +1,6 @@
 #include "shelter/shelter_atmosphere_layer.h"
 
+#include "shelter/fx_paint.h"
 #include "ui/stepped_time.h"
 
 #include <QPainter>
@@ -23,15 +24,26 @@ QPointF at(const QRectF& pane, double fx, double fy) {
 
 void fill_disc(QPainter& p, QPointF centre, double r) { p.drawEllipse(centre, r, r); }
 
-void outline_inside(QPainter& p, const QRectF& pane, const FxColor& colour) {
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(colour.to_qcolor(), 1.0));
-    p.drawRect(pane.adjusted(1.5, 1.5, -1.5, -1.5));
+using shelter_fx::fill_banded;
+using shelter_fx::outline_inside;
+
+bool is_rain_glass(const QString& id) {
+    return id == QLatin1String("rain") || id == THUNDERSTORM || id == QLatin1String("acid_rain");
 }
 
-void paint_rain_glass(QPainter& p, const QRectF& pane, double phase) {
-    p.fillRect(pane, FxColor{0.12, 0.18, 0.21, 0.74}.to_qcolor());
-    outline_inside(p, pane, {0.72, 0.82, 0.86, 0.35});
+// The still part of the rain glass: the pane, its outline and the beads.
+void paint_rain_glass(QPainter& p, const QRectF& pane) {
+    fill_banded(p, pane, FxColor{0.12, 0.18, 0.21, 0.74}.to_qcolor());
+    outline_inside(p, pane, FxColor{0.72, 0.82, 0.86, 0.35}.to_qcolor());
+    p.setPen(Qt::NoPen);
+    p.setBrush(FxColor{0.78, 0.88, 0.95, 0.6}.to_qcolor());
+    for (int i = 0; i < 12; ++i)
+        fill_disc(p, at(pane, 0.08 + ((5 * i) % 12) / 13.0, 0.07 + ((3 * i) % 10) / 12.0),
+                  i % 2 == 0 ? 1.2 : 2.2);
+}
+
+// The running drops, each sliding down once per cycle.
+void paint_rain_drops(QPainter& p, const QRectF& pane, double phase) {
     const double bottom_limit = pane.bottom() - 2.0;
     QPen trail(FxColor{0.7, 0.84, 0.92, 0.55}.to_qcolor(), 1.2);
     trail.setCapStyle(Qt::RoundCap);
@@ -52,21 +64,16 @@ void paint_rain_glass(QPainter& p, const QRectF& pane, double phase) {
         p.setBrush(head);
         fill_disc(p, centre, radius);
     }
-    p.setPen(Qt::NoPen);
-    p.setBrush(FxColor{0.78, 0.88, 0.95, 0.6}.to_qcolor());
-    for (int i = 0; i < 12; ++i)
-        fill_disc(p, at(pane, 0.08 + ((5 * i) % 12) / 13.0, 0.07 + ((3 * i) % 10) / 12.0),
-                  i % 2 == 0 ? 1.2 : 2.2);
 }
 
 void paint_dust_glass(QPainter& p, const QRectF& pane) {
-    p.fillRect(pane, FxColor{0.38, 0.19, 0.07, 0.82}.to_qcolor());
-    p.fillRect(pane.adjusted(2, 2, -2, -2), FxColor{0.77, 0.45, 0.2, 0.23}.to_qcolor());
+    fill_banded(p, pane, FxColor{0.38, 0.19, 0.07, 0.82}.to_qcolor());
+    fill_banded(p, pane.adjusted(2, 2, -2, -2), FxColor{0.77, 0.45, 0.2, 0.23}.to_qcolor());
 }
 
 void paint_snow_glass(QPainter& p, const QRectF& pane) {
-    p.fillRect(pane, FxColor{0.58, 0.65, 0.68, 0.78}.to_qcolor());
-    outline_inside(p, pane, {0.9, 0.94, 0.96, 0.5});
+    fill_banded(p, pane, FxColor{0.58, 0.65, 0.68, 0.78}.to_qcolor());
+    outline_inside(p, pane, FxColor{0.9, 0.94, 0.96, 0.5}.to_qcolor());
     p.setPen(Qt::NoPen);
     p.setBrush(FxColor{0.97, 0.98, 1.0, 0.9}.to_qcolor());
     for (int i = 0; i < 13; ++i)
@@ -84,8 +91,8 @@ void paint_snow_glass(QPainter& p, const QRectF& pane) {
 }
 
 void paint_fog_glass(QPainter& p, const QRectF& pane) {
-    p.fillRect(pane, FxColor{0.38, 0.43, 0.43, 0.88}.to_qcolor());
-    p.fillRect(pane.adjusted(2, 2, -2, -2), FxColor{0.64, 0.66, 0.63, 0.3}.to_qcolor());
+    fill_banded(p, pane, FxColor{0.38, 0.43, 0.43, 0.88}.to_qcolor());
+    fill_banded(p, pane.adjusted(2, 2, -2, -2), FxColor{0.64, 0.66, 0.63, 0.3}.to_qcolor());
     QPen streak(FxColor{0.86, 0.88, 0.86, 0.45}.to_qcolor(), 2.0);
     streak.setCapStyle(Qt::RoundCap);
     p.setPen(streak);
@@ -179,15 +186,11 @@ QRectF ShelterAtmosphereLayer::window_pane(const QSizeF& size) {
     return {size.width() * 0.888, size.height() * 0.18, size.width() * 0.05, size.height() * 0.18};
 }
 
-void ShelterAtmosphereLayer::paint_pane(QPainter& p, const QRectF& pane, const QString& id,
-                                        double phase) {
+void ShelterAtmosphereLayer::paint_pane_glass(QPainter& p, const QRectF& pane, const QString& id) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    if (id == QLatin1String("rain") || id == THUNDERSTORM) {
-        paint_rain_glass(p, pane, phase);
-    } else if (id == QLatin1String("acid_rain")) {
-        paint_rain_glass(p, pane, phase);
-        p.fillRect(pane.adjusted(2, 2, -2, -2), FxColor{0.46, 0.65, 0.1, 0.16}.to_qcolor());
+    if (is_rain_glass(id)) {
+        paint_rain_glass(p, pane);
     } else if (id == QLatin1String("dust_storm")) {
         paint_dust_glass(p, pane);
     } else if (id == QLatin1String("snow")) {
@@ -198,16 +201,52 @@ void ShelterAtmosphereLayer::paint_pane(QPainter& p, const QRectF& pane, const Q
     p.restore();
 }
 
+void ShelterAtmosphereLayer::paint_pane_moving(QPainter& p, const QRectF& pane, const QString& id,
+                                               double phase) {
+    if (!is_rain_glass(id)) return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    paint_rain_drops(p, pane, phase);
+    if (id == QLatin1String("acid_rain"))
+        fill_banded(p, pane.adjusted(2, 2, -2, -2), FxColor{0.46, 0.65, 0.1, 0.16}.to_qcolor());
+    p.restore();
+}
+
+void ShelterAtmosphereLayer::paint_pane(QPainter& p, const QRectF& pane, const QString& id,
+                                        double phase) {
+    paint_pane_glass(p, pane, id);
+    paint_pane_moving(p, pane, id, phase);
+}
+
 void ShelterAtmosphereLayer::paintEvent(QPaintEvent*) {
     if (width() <= 0 || height() <= 0) return;
     QPainter painter(this);
     if (region_ == Region::EXTERIOR) {
         if (const auto wash = exterior_wash(weather_id_))
-            painter.fillRect(rect(), wash->to_qcolor());
-        if (is_flashing()) painter.fillRect(rect(), FLASH_COLOR.to_qcolor());
+            shelter_fx::fill_banded(painter, rect(), wash->to_qcolor());
+        if (is_flashing()) shelter_fx::fill_banded(painter, rect(), FLASH_COLOR.to_qcolor());
         return;
     }
-    if (room_id_ == BEDROOM) paint_pane(painter, window_pane(QSizeF(size())), weather_id_, phase_);
+    if (room_id_ != BEDROOM) return;
+    const QRectF pane = window_pane(QSizeF(size()));
+    // The glass is drawn once per weather and size; only the drops are drawn every frame.
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("%1|%2x%3|%4")
+                            .arg(weather_id_)
+                            .arg(pane.width())
+                            .arg(pane.height())
+                            .arg(ratio);
+    if (key != glass_key_) {
+        glass_key_ = key;
+        glass_ = QImage((pane.size() * ratio).toSize().expandedTo(QSize(1, 1)),
+                        QImage::Format_ARGB32_Premultiplied);
+        glass_.setDevicePixelRatio(ratio);
+        glass_.fill(Qt::transparent);
+        QPainter gp(&glass_);
+        paint_pane_glass(gp, QRectF(QPointF(0, 0), pane.size()), weather_id_);
+    }
+    painter.drawImage(pane.topLeft(), glass_);
+    paint_pane_moving(painter, pane, weather_id_, phase_);
 }
 
 void ShelterAtmosphereLayer::resizeEvent(QResizeEvent*) { update(); }

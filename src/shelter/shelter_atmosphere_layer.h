@@ -5,6 +5,7 @@
 
 #include "shelter/fx_color.h"
 
+#include <QImage>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
@@ -53,6 +54,10 @@ public:
     // Draws the pane's glass for a weather at a phase; nothing for a weather without glass.
     static void paint_pane(QPainter& painter, const QRectF& pane, const QString& weather_id,
                            double phase);
+    // The two halves of it: the still glass, and what runs over it with the phase.
+    static void paint_pane_glass(QPainter& painter, const QRectF& pane, const QString& weather_id);
+    static void paint_pane_moving(QPainter& painter, const QRectF& pane, const QString& weather_id,
+                                  double phase);
 
     // Frames come from the domain while the layer animates and is on screen.
     void set_time_domain(TimeDomain& domain);
@@ -72,5 +77,7 @@ private:
     QString weather_id_ = QStringLiteral("clear");
     QString room_id_ = QStringLiteral("hall");
     double phase_ = 0.0;
+    QImage glass_;
+    QString glass_key_;
     FrameSubscription* frames_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "shelter/shelter_day_night_layer.h"
 
+#include "shelter/fx_paint.h"
 #include "time/calendar_manager.h"
 #include "ui/stepped_time.h"
 
@@ -89,7 +90,7 @@ void ShelterDayNightLayer::_show_tint(const FxColor& tint) {
 void ShelterDayNightLayer::paintEvent(QPaintEvent*) {
     if (width() <= 0 || height() <= 0 || !(visual_tint_.a > 0.0)) return;
     QPainter painter(this);
-    painter.fillRect(rect(), visual_tint_.to_qcolor());
+    shelter_fx::fill_banded(painter, rect(), visual_tint_.to_qcolor());
 }
 
 void ShelterDayNightLayer::resizeEvent(QResizeEvent*) { update(); }

@@ -5,7 +5,6 @@
 #include "ui/stepped_time.h"
 
 #include <QPainter>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +61,7 @@ void WeatherParticleLayer::apply_profile(const WeatherVisualProfile* profile,
         scale_min_ = scale_max_ = 1.0;
     }
     if (style_ == ParticleStyle::NONE) count_ = 0;
+    stamps_.clear();
     _rebuild();
 }
 
@@ -121,32 +121,73 @@ void WeatherParticleLayer::advance(double dt) {
     update();
 }
 
-void WeatherParticleLayer::paintEvent(QPaintEvent*) {
-    if (particles_.empty() || style_ == ParticleStyle::NONE) return;
-    QPainter painter(this);
+void WeatherParticleLayer::paint_particle(QPainter& painter, ParticleStyle style,
+                                          const FxColor& rain_color, QPointF at, QPointF direction,
+                                          double scale) {
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPointF d = direction_;
-    if (style_ == ParticleStyle::SNOW) {
+    if (style == ParticleStyle::SNOW) {
+        const double r = std::max(2.0, 3.6 * scale);
         painter.setPen(Qt::NoPen);
         painter.setBrush(SNOW_COLOR.to_qcolor());
-        for (const Particle& p : particles_) {
-            const double r = std::max(2.0, 3.6 * p.scale);
-            painter.drawEllipse(QPointF(p.x, p.y), r, r);
-        }
+        painter.drawEllipse(at, r, r);
         return;
     }
-    const bool rain = style_ == ParticleStyle::RAIN;
-    const double half_length = rain ? 24.0 : 13.0;
-    const double min_width = rain ? 1.4 : 1.2;
-    const double width_per_scale = rain ? 2.2 : 2.0;
-    QPen pen((rain ? rain_color_ : DUST_COLOR).to_qcolor());
+    if (style == ParticleStyle::NONE) return;
+    const bool rain = style == ParticleStyle::RAIN;
+    QPen pen((rain ? rain_color : DUST_COLOR).to_qcolor(),
+             rain ? std::max(1.4, 2.2 * scale) : std::max(1.2, 2.0 * scale));
     pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    const QPointF reach = direction * ((rain ? 24.0 : 13.0) * scale);
+    painter.drawLine(at - reach, at + reach);
+}
+
+void WeatherParticleLayer::_build_stamps(qreal ratio) {
+    stamps_.clear();
+    stamp_ratio_ = ratio;
+    if (style_ == ParticleStyle::NONE || count_ <= 0) return;
+    const int n = scale_max_ == scale_min_ ? 1 : STAMP_SCALES;
+    stamps_.reserve(n);
+    for (int k = 0; k < n; ++k) {
+        const double scale =
+            n == 1 ? scale_min_ : scale_min_ + (scale_max_ - scale_min_) * k / (n - 1);
+        // Room for the longest reach and the widest pen or disc, with a pixel to spare.
+        const double half_length = (style_ == ParticleStyle::RAIN ? 24.0 : 13.0) * std::abs(scale);
+        const double girth = std::max({2.0, 3.6 * std::abs(scale), 2.2 * std::abs(scale) + 1.4});
+        const double half_w = std::abs(direction_.x()) * half_length + girth + 2.0;
+        const double half_h = std::abs(direction_.y()) * half_length + girth + 2.0;
+        Stamp stamp;
+        stamp.centre = QPointF(std::ceil(half_w), std::ceil(half_h));
+        stamp.image =
+            QImage(QSizeF(stamp.centre.x() * 2.0 * ratio, stamp.centre.y() * 2.0 * ratio).toSize(),
+                   QImage::Format_ARGB32_Premultiplied);
+        stamp.image.setDevicePixelRatio(ratio);
+        stamp.image.fill(Qt::transparent);
+        QPainter p(&stamp.image);
+        paint_particle(p, style_, rain_color_, stamp.centre, direction_, scale);
+        stamps_.push_back(std::move(stamp));
+    }
+}
+
+int WeatherParticleLayer::_stamp_index(double scale) const {
+    const int n = static_cast<int>(stamps_.size());
+    if (n <= 1) return 0;
+    const double t = (scale - scale_min_) / (scale_max_ - scale_min_);
+    return std::clamp(static_cast<int>(std::lround(t * (n - 1))), 0, n - 1);
+}
+
+void WeatherParticleLayer::paintEvent(QPaintEvent*) {
+    if (particles_.empty() || style_ == ParticleStyle::NONE) return;
+    const qreal ratio = devicePixelRatioF();
+    if (stamps_.empty() || stamp_ratio_ != ratio) _build_stamps(ratio);
+    if (stamps_.empty()) return;
+    QPainter painter(this);
     for (const Particle& p : particles_) {
-        pen.setWidthF(std::max(min_width, width_per_scale * p.scale));
-        painter.setPen(pen);
-        const QPointF reach = d * (half_length * p.scale);
-        const QPointF at(p.x, p.y);
-        painter.drawLine(at - reach, at + reach);
+        const Stamp& stamp = stamps_[static_cast<size_t>(_stamp_index(p.scale))];
+        // Whole device pixels keep the blit on the fast path.
+        const QPointF corner(std::round((p.x - stamp.centre.x()) * ratio) / ratio,
+                             std::round((p.y - stamp.centre.y()) * ratio) / ratio);
+        painter.drawImage(corner, stamp.image);
     }
 }
 

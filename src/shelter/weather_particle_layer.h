@@ -7,6 +7,7 @@
 #include "common/seeded_random.h"
 #include "shelter/fx_color.h"
 
+#include <QImage>
 #include <QPointF>
 #include <QStringList>
 #include <QWidget>
@@ -14,6 +15,7 @@
 #include <vector>
 
 class FrameSubscription;
+class QPainter;
 class TimeDomain;
 class WeatherVisualProfile;
 
@@ -51,6 +53,10 @@ public:
     FxColor rain_color() const { return rain_color_; }
     QPointF direction() const { return direction_; }
     const std::vector<Particle>& particles() const { return particles_; }
+    // Draws one particle's shape exactly, for the stamps and for comparing against them.
+    static void paint_particle(QPainter& painter, ParticleStyle style, const FxColor& rain_color,
+                               QPointF at, QPointF direction, double scale);
+    static constexpr int STAMP_SCALES = 16;
 
     // Frames come from the domain while the layer animates and is on screen.
     void set_time_domain(TimeDomain& domain);
@@ -65,6 +71,10 @@ protected:
 private:
     void _rebuild();
     void _sync_frames();
+    // Each particle is drawn as a stamp of its shape, pre-drawn once per application at a few
+    // scales across the range: stroking hundreds of smoothed lines per frame costs far more.
+    void _build_stamps(qreal pixel_ratio);
+    int _stamp_index(double scale) const;
 
     ParticleStyle style_ = ParticleStyle::NONE;
     FxColor rain_color_ = RAIN_COLOR;
@@ -76,5 +86,11 @@ private:
     double scale_max_ = 1.0;
     std::vector<Particle> particles_;
     SeededRandom random_;
+    struct Stamp {
+        QImage image;
+        QPointF centre;  // where the particle's point lies in the image
+    };
+    std::vector<Stamp> stamps_;
+    qreal stamp_ratio_ = 0.0;
     FrameSubscription* frames_ = nullptr;
 };

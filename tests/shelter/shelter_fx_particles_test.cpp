@@ -171,6 +171,40 @@ TEST_F(ShelterFxParticles, AZeroDirectionKeepsEveryParticleWhereItWasPlaced) {
     for (const auto& q : layer.particles()) EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
 }
 
+TEST_F(ShelterFxParticles, EachParticleIsDrawnWhereAndAsLargeAsItsShape) {
+    // The layer stamps pre-drawn shapes; drawn one by one at their exact points and scales the
+    // field must look the same at a coarse grain.
+    for (const QStringList& tags :
+         {QStringList{"rain"}, QStringList{"snow"}, QStringList{"dust"}}) {
+        SCOPED_TRACE(tags.join(",").toStdString());
+        const WeatherVisualProfile p = profile(150, {0.35, 1.0});
+        layer.apply_profile(&p, tags);
+        QImage stamped(layer.size(), QImage::Format_ARGB32_Premultiplied);
+        stamped.fill(Qt::transparent);
+        layer.render(&stamped);
+        QImage exact(layer.size(), QImage::Format_ARGB32_Premultiplied);
+        exact.fill(Qt::transparent);
+        {
+            QPainter painter(&exact);
+            for (const auto& q : layer.particles())
+                WeatherParticleLayer::paint_particle(painter, layer.style(), layer.rain_color(),
+                                                     {q.x, q.y}, layer.direction(), q.scale);
+        }
+        const QSize coarse = layer.size() / 12;
+        const QImage a = stamped.scaled(coarse, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage b = exact.scaled(coarse, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        int worst = 0;
+        long total = 0;
+        for (int y = 0; y < coarse.height(); ++y)
+            for (int x = 0; x < coarse.width(); ++x) {
+                worst = std::max(worst, std::abs(qAlpha(a.pixel(x, y)) - qAlpha(b.pixel(x, y))));
+                total += qAlpha(b.pixel(x, y));
+            }
+        EXPECT_GT(total, 0);
+        EXPECT_LE(worst, 24);
+    }
+}
+
 TEST(ShelterFxParticleSize, ALayerWithoutASizeKeepsNoParticlesUntilItGetsOne) {
     TimeDomain domain;
     domain.set_manual(true);

@@ -25,14 +25,24 @@
 
 namespace shelter_fx_test {
 
-// Stands in for the room picture: a sky over the top, a wall with the bedroom's window frame.
+// Stands in for the room picture: a sky over the top, a wall with the bedroom's window frame,
+// drawn once and shown as a picture would be.
 class Backdrop : public QWidget {
 public:
     using QWidget::QWidget;
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
+        if (picture_.size() != size()) {
+            picture_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+            QPainter p(&picture_);
+            draw(p);
+        }
+        QPainter(this).drawImage(0, 0, picture_);
+    }
+
+private:
+    void draw(QPainter& p) {
         const int horizon = height() * 5 / 12;
         QLinearGradient sky(0, 0, 0, horizon);
         sky.setColorAt(0.0, QColor(0x8f, 0xa7, 0xb8));
@@ -44,6 +54,7 @@ protected:
         p.setPen(QPen(QColor(0x2a, 0x25, 0x22), 6));
         p.drawRect(pane.adjusted(-3, -3, 3, 3));
     }
+    QImage picture_;
 };
 
 struct Scene {
@@ -56,9 +67,9 @@ struct Scene {
         backdrop = new Backdrop(&root);
         exterior_background = add<TintedPicture>("ExteriorBackground", 0);
         exterior_background->set_fit(TintedPicture::Fit::KeepAspectCovered);
-        exterior_atmosphere = add<ShelterAtmosphereLayer>("ExteriorAtmosphere", 1);
-        particles = add<WeatherParticleLayer>("WeatherParticles", 2);
-        threat = add<ShelterExteriorThreatLayer>("ExteriorThreatLayer", 3);
+        threat = add<ShelterExteriorThreatLayer>("ExteriorThreatLayer", 1);
+        exterior_atmosphere = add<ShelterAtmosphereLayer>("ExteriorAtmosphere", 2);
+        particles = add<WeatherParticleLayer>("WeatherParticles", 3);
         interior_atmosphere = add<ShelterAtmosphereLayer>("InteriorAtmosphere", 4);
         interior_atmosphere->set_region(ShelterAtmosphereLayer::Region::INTERIOR);
         comfort = add<ColorWashLayer>("InteriorComfort", 5);

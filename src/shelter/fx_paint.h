@@ -1,0 +1,36 @@
+#pragma once
+// Painting helpers for the presentation layers.
+
+#include <QColor>
+#include <QPainter>
+#include <QRectF>
+
+#include <algorithm>
+
+namespace shelter_fx {
+
+// Qt's raster engine hands a translucent fill taller than about a hundred rows to its thread
+// pool, and waking the pool costs far more than the fill; in bands of 64 rows it stays on this
+// thread. Washes cover the whole view and are filled every frame that the view repaints.
+// Edges are snapped to whole pixels, so the bands meet without seams.
+inline void fill_banded(QPainter& painter, const QRectF& rect, const QColor& colour) {
+    constexpr double BAND = 64.0;
+    const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (double y = rect.top(); y < rect.bottom(); y += BAND)
+        painter.fillRect(QRectF(rect.left(), y, rect.width(), std::min(BAND, rect.bottom() - y)),
+                         colour);
+    painter.setRenderHint(QPainter::Antialiasing, smooth);
+}
+
+// A line of one pixel just inside the rectangle's edge, as four fills.
+inline void outline_inside(QPainter& painter, const QRectF& rect, const QColor& colour) {
+    const QRectF r = rect.adjusted(1, 1, -1, -1);
+    if (r.width() < 2.0 || r.height() < 2.0) return;
+    fill_banded(painter, QRectF(r.left(), r.top(), r.width(), 1.0), colour);
+    fill_banded(painter, QRectF(r.left(), r.bottom() - 1.0, r.width(), 1.0), colour);
+    fill_banded(painter, QRectF(r.left(), r.top() + 1.0, 1.0, r.height() - 2.0), colour);
+    fill_banded(painter, QRectF(r.right() - 1.0, r.top() + 1.0, 1.0, r.height() - 2.0), colour);
+}
+
+}  // namespace shelter_fx
