@@ -1,5 +1,6 @@
 #include "shelter/shelter_day_night_layer.h"
 
+#include "common/game_ids.h"
 #include "shelter/fx_paint.h"
 #include "time/calendar_manager.h"
 #include "ui/stepped_time.h"
@@ -29,8 +30,8 @@ constexpr std::array<Band, 7> BANDS = {{
 }};
 
 int minute_of_day(qint64 minutes) {
-    const qint64 m = minutes % CalendarManager::MINUTES_PER_DAY;
-    return static_cast<int>(m < 0 ? m + CalendarManager::MINUTES_PER_DAY : m);
+    const qint64 m = minutes % game_ids::MINUTES_PER_DAY;
+    return static_cast<int>(m < 0 ? m + game_ids::MINUTES_PER_DAY : m);
 }
 
 }  // namespace

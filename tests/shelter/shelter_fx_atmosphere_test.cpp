@@ -2,6 +2,8 @@
 // glass, and which of them run per frame.
 
 #include "shelter/shelter_atmosphere_layer.h"
+
+#include "common/game_ids.h"
 #include "ui/stepped_time.h"
 
 #include <QImage>
@@ -12,9 +14,8 @@ namespace {
 
 using Region = ShelterAtmosphereLayer::Region;
 
-const QStringList WEATHERS = {"clear",      "rain", "thunderstorm", "acid_rain",
-                              "dust_storm", "snow", "fog"};
-const QStringList ROOMS = {"hall", "kitchen", "workshop", "bedroom", "warehouse"};
+const QStringList& WEATHERS = game_ids::WEATHER_IDS;
+const QStringList& ROOMS = game_ids::ROOM_IDS;
 
 class ShelterFxAtmosphere : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 
 #include "shelter_fx_scene.h"
 
+#include "common/game_ids.h"
 #include "support/test_paths.h"
 
 #include <QDir>
@@ -13,8 +14,7 @@ namespace {
 
 using shelter_fx_test::Scene;
 
-const QStringList WEATHERS = {"clear",        "rain",      "snow",      "fog",
-                              "thunderstorm", "acid_rain", "dust_storm"};
+const QStringList& WEATHERS = game_ids::WEATHER_IDS;
 
 TEST(ShelterFxScene, AClearNoonWithNoPassageDueRunsNoFrames) {
     Scene scene;
