@@ -59,6 +59,14 @@ TEST_F(ShelterFxAtmosphere, StartsClearInTheHallAndStill) {
     EXPECT_FALSE(interior.frame_active());
 }
 
+TEST(ShelterFxAtmosphereRegion, TheRegionIsASettingALayoutCanName) {
+    ShelterAtmosphereLayer layer;
+    EXPECT_TRUE(layer.setProperty("region", QStringLiteral("INTERIOR")));
+    EXPECT_EQ(layer.region(), Region::INTERIOR);
+    EXPECT_TRUE(layer.setProperty("region", QStringLiteral("EXTERIOR")));
+    EXPECT_EQ(layer.region(), Region::EXTERIOR);
+}
+
 TEST_F(ShelterFxAtmosphere, TheExteriorWashesTheOutsideInTheWeathersColour) {
     struct Case {
         QString weather;
