@@ -16,7 +16,11 @@ constexpr double BOTTOM_MARGIN = 24.0;
 constexpr double SIDE_MARGIN = 32.0;
 constexpr double RESPAWN_HEIGHT = 48.0;
 
+// A particle many times its usual size is a fault in the data; it would also need huge stamps.
+constexpr double MAX_SCALE = 16.0;
+
 double finite_or(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
+double usable_scale(double v) { return std::clamp(finite_or(v, 1.0), -MAX_SCALE, MAX_SCALE); }
 
 // Unit length; a zero (or unusable) direction stays zero so the particles stand still.
 QPointF unit_direction(QPointF d) {
@@ -52,8 +56,8 @@ void WeatherParticleLayer::apply_profile(const WeatherVisualProfile* profile,
         direction_ = unit_direction(profile->particle_direction);
         speed_min_ = finite_or(profile->particle_speed_min, 0.0);
         speed_max_ = finite_or(profile->particle_speed_max, 0.0);
-        scale_min_ = finite_or(profile->particle_scale_min, 1.0);
-        scale_max_ = finite_or(profile->particle_scale_max, 1.0);
+        scale_min_ = usable_scale(profile->particle_scale_min);
+        scale_max_ = usable_scale(profile->particle_scale_max);
     } else {
         count_ = 0;
         direction_ = {0.0, 1.0};

@@ -169,6 +169,12 @@ TEST_F(ShelterFxParticles, AZeroDirectionKeepsEveryParticleWhereItWasPlaced) {
     layer.apply_profile(&huge, {"rain"});
     layer.advance(0.5);
     for (const auto& q : layer.particles()) EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
+    // Nor does an absurd size in the data blow the drawing up.
+    WeatherVisualProfile giant = profile(5);
+    giant.particle_scale_min = giant.particle_scale_max = 1e9;
+    layer.apply_profile(&giant, {"rain"});
+    layer.repaint();
+    for (const auto& q : layer.particles()) EXPECT_LE(q.scale, 16.0);
 }
 
 TEST_F(ShelterFxParticles, EachParticleIsDrawnWhereAndAsLargeAsItsShape) {
