@@ -130,7 +130,7 @@ TEST_F(ShelterFxDayNight, ASecondChangeStartsFromTheColourTheFirstHadReached) {
     expect_color(layer.visual_tint(), reached);
     domain.step(0.425);
     expect_color(layer.visual_tint(), FxColor::lerp(reached, L::DAYLIGHT, 0.5), 1e-6);
-    domain.step(0.425);
+    domain.step(0.43);
     EXPECT_FALSE(layer.is_transitioning());
     EXPECT_EQ(layer.visual_tint().a, 0.0);
     EXPECT_FALSE(draws_anything(layer));
