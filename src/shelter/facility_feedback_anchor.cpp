@@ -1,6 +1,7 @@
 #include "shelter/facility_feedback_anchor.h"
 
 #include "shelter/fx_color.h"
+#include "shelter/fx_paint.h"
 
 #include <QPainter>
 #include <QPolygonF>
@@ -207,16 +208,22 @@ void FacilityFeedbackAnchor::paintEvent(QPaintEvent*) {
     if (severity_ == Severity::NONE || width() <= 0 || height() <= 0) return;
     const qreal ratio = devicePixelRatioF();
     if (!cache_valid_) {
-        cache_ = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-        cache_.setDevicePixelRatio(ratio);
-        cache_.fill(Qt::transparent);
-        QPainter cp(&cache_);
-        paint_look(cp, QSizeF(size()), mode_, strength());
+        QImage whole((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        whole.setDevicePixelRatio(ratio);
+        whole.fill(Qt::transparent);
+        {
+            QPainter cp(&whole);
+            paint_look(cp, QSizeF(size()), mode_, strength());
+        }
+        const QRect drawn = shelter_fx::opaque_bounds(whole);
+        cache_ = drawn.isEmpty() ? QImage() : whole.copy(drawn);
+        cache_offset_ = QPointF(drawn.topLeft()) / ratio;
         cache_valid_ = true;
         ++redraw_count_;
     }
+    if (cache_.isNull()) return;
     QPainter p(this);
-    p.drawImage(QPointF(0, 0), cache_);
+    p.drawImage(cache_offset_, cache_);
 }
 
 void FacilityFeedbackAnchor::resizeEvent(QResizeEvent*) { _invalidate(); }

@@ -48,7 +48,9 @@ private:
 
     QString mode_;
     Severity severity_ = Severity::NONE;
+    // The look as drawn, cropped to where it has any colour, and where that part lies.
     QImage cache_;
+    QPointF cache_offset_;
     bool cache_valid_ = false;
     int redraw_count_ = 0;
 };

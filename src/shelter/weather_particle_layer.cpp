@@ -1,5 +1,6 @@
 #include "shelter/weather_particle_layer.h"
 
+#include "shelter/fx_paint.h"
 #include "weather/weather_visual_profile.h"
 
 #include "ui/stepped_time.h"
@@ -167,8 +168,16 @@ void WeatherParticleLayer::_build_stamps(qreal ratio) {
                    QImage::Format_ARGB32_Premultiplied);
         stamp.image.setDevicePixelRatio(ratio);
         stamp.image.fill(Qt::transparent);
-        QPainter p(&stamp.image);
-        paint_particle(p, style_, rain_color_, stamp.centre, direction_, scale);
+        {
+            QPainter p(&stamp.image);
+            paint_particle(p, style_, rain_color_, stamp.centre, direction_, scale);
+        }
+        // Only the part with colour is blitted; the margins cost as much as the streak.
+        const QRect drawn = shelter_fx::opaque_bounds(stamp.image);
+        if (!drawn.isEmpty()) {
+            stamp.image = stamp.image.copy(drawn);
+            stamp.centre -= QPointF(drawn.topLeft()) / ratio;
+        }
         stamps_.push_back(std::move(stamp));
     }
 }

@@ -34,7 +34,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         if (picture_.size() != size()) {
-            picture_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+            picture_ = QImage(size(), QImage::Format_RGB32);  // opaque, as a room picture is
             QPainter p(&picture_);
             draw(p);
         }
