@@ -23,11 +23,14 @@ constexpr double MAX_SCALE = 16.0;
 double finite_or(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
 double usable_scale(double v) { return std::clamp(finite_or(v, 1.0), -MAX_SCALE, MAX_SCALE); }
 
-// Unit length; a zero (or unusable) direction stays zero so the particles stand still.
+// Unit length; a zero (or unusable) direction stays zero so the particles stand still. Scaled
+// down first, so huge components still give their direction instead of an infinite length.
 QPointF unit_direction(QPointF d) {
-    const double length = std::hypot(d.x(), d.y());
-    if (!std::isfinite(length) || length <= 0.0) return {0.0, 0.0};
-    return d / length;
+    if (!std::isfinite(d.x()) || !std::isfinite(d.y())) return {0.0, 0.0};
+    const double largest = std::max(std::abs(d.x()), std::abs(d.y()));
+    if (largest <= 0.0) return {0.0, 0.0};
+    d /= largest;
+    return d / std::hypot(d.x(), d.y());
 }
 
 }  // namespace

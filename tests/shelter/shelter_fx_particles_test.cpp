@@ -164,11 +164,19 @@ TEST_F(ShelterFxParticles, AZeroDirectionKeepsEveryParticleWhereItWasPlaced) {
         EXPECT_EQ(layer.particles()[i].y, start[i].y);
     }
     EXPECT_FALSE(std::isnan(layer.direction().x()) || std::isnan(layer.direction().y()));
-    // A direction too long to measure is treated the same way.
+    // Huge components still point their way; an infinite or undefined one stands still.
     const WeatherVisualProfile huge = profile(5, {1e308, 1e308});
     layer.apply_profile(&huge, {"rain"});
-    layer.advance(0.5);
-    for (const auto& q : layer.particles()) EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
+    EXPECT_NEAR(layer.direction().x(), std::sqrt(0.5), 1e-12);
+    EXPECT_NEAR(layer.direction().y(), std::sqrt(0.5), 1e-12);
+    for (QPointF broken : {QPointF(INFINITY, 1.0), QPointF(NAN, 1.0), QPointF(1.0, NAN)}) {
+        const WeatherVisualProfile p = profile(5, broken);
+        layer.apply_profile(&p, {"rain"});
+        EXPECT_EQ(layer.direction(), QPointF(0.0, 0.0));
+        layer.advance(0.5);
+        for (const auto& q : layer.particles())
+            EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
+    }
     // Nor does an absurd size in the data blow the drawing up.
     WeatherVisualProfile giant = profile(5);
     giant.particle_scale_min = giant.particle_scale_max = 1e9;

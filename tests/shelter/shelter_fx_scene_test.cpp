@@ -115,7 +115,8 @@ TEST(ShelterFxScene, Screenshots) {
                             .scaled(pane.size() * 4)
                             .save(QStringLiteral("%1/pane_%2.png").arg(dir, weather));
                     }
-                    scene.threat->set_room(room);  // ends a passage started for the picture
+                    // Ends a passage started for the picture before the next weather's.
+                    scene.threat->set_room("kitchen");
                     scene.threat->set_room(room);
                 }
             }
