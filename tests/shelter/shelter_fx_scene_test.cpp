@@ -124,4 +124,29 @@ TEST(ShelterFxScene, Screenshots) {
     }
 }
 
+// Every facility look at both strengths on a wall colour: a row per look, low then high.
+TEST(ShelterFxScene, ScreenshotOfTheFacilityLooks) {
+    const QString dir = test_paths::output_dir() + "/shelter_fx";
+    QDir().mkpath(dir);
+    const QSize cell(360, 320);
+    const QStringList& modes = FacilityFeedbackAnchor::MODES;
+    QImage sheet(cell.width() * 2, cell.height() * modes.size(), QImage::Format_RGB32);
+    sheet.fill(QColor(0x5a, 0x52, 0x4a));
+    QPainter p(&sheet);
+    for (int row = 0; row < modes.size(); ++row)
+        for (int column = 0; column < 2; ++column) {
+            p.save();
+            p.translate(column * cell.width(), row * cell.height());
+            p.setClipRect(QRect(QPoint(0, 0), cell));
+            p.setPen(QColor(0x2a, 0x25, 0x22));
+            p.drawRect(QRect(QPoint(0, 0), cell - QSize(1, 1)));
+            FacilityFeedbackAnchor::paint_look(p, QSizeF(cell), modes.at(row),
+                                               column == 0 ? FacilityFeedbackAnchor::LOW_STRENGTH
+                                                           : FacilityFeedbackAnchor::HIGH_STRENGTH);
+            p.restore();
+        }
+    p.end();
+    EXPECT_TRUE(sheet.save(dir + "/anchor_looks.png"));
+}
+
 }  // namespace
