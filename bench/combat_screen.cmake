@@ -1,0 +1,1 @@
+quorvane_bench(combat_screen SOURCES combat_screen_bench.cpp LIBS qv_combat_view qv_combat)
