@@ -6,10 +6,13 @@
 #include "common/game_data.h"
 #include "main/resident_roster_tables.h"
 
+#include <QAbstractButton>
 #include <QFileInfo>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -81,8 +84,14 @@ TEST_P(CombatScreenShots, AFullPartyAgainstEachEnemy) {
         screen->present(&combat, &inventory, roster_names(), roster_figures(),
                         QStringLiteral("夜间入侵 · ") + MonsterCatalog::display_name(enemy_id),
                         test_backdrop());
-        // Catch the enemy's mechanic under way where it has one that lasts.
-        frames_until([&] { return mechanic_state(enemy_id) != "idle"; }, 8.0);
+        // Catch the enemy's mechanic under way where it has one that lasts, else mid-fight.
+        frames_until(
+            [&] {
+                const CombatEnemy& e = enemy(enemy_id);
+                return mechanic_state(enemy_id) != "idle" ||
+                       e.health < 0.7 * e.definition.max_health;
+            },
+            8.0);
         time.step(0.3);
         EXPECT_TRUE(node(QStringLiteral("EnemyCard_") + enemy_id)->isVisible());
         save_screenshot(QStringLiteral("%1_%2.png").arg(enemy_id).arg(width));
@@ -118,6 +127,37 @@ TEST_F(CombatScreenTest, ShotsOfTheSheetsALoneResidentAndThreeEnemies) {
                     QImage());
     time.step(2.0);
     save_screenshot("three_enemies_1440.png");
+}
+
+// What the main screen's readability passes do to the screen's own controls at start-up: texts
+// raised to the phone minimum, then the large-text factor.
+static void enlarge_texts(QWidget* root) {
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        const bool button = qobject_cast<QAbstractButton*>(w) != nullptr;
+        if (!button && !qobject_cast<QLabel*>(w) && !qobject_cast<ElidedLabel*>(w)) continue;
+        QFont font = w->font();
+        const int base = std::max(font.pixelSize(), button ? 30 : 28);
+        font.setPixelSize(qRound(base * 1.16));
+        w->setFont(font);
+    }
+}
+
+TEST_F(CombatScreenTest, ShotsWithLargeText) {
+    enlarge_texts(screen);
+    add("kitchen_knife", 2);
+    vitals["lin"]->health = 21.0;
+    for (int width : {1080, 1440}) {
+        combat.retreat();
+        host.resize(width, 1920);
+        ASSERT_TRUE(start(PARTY, {shipped_enemy("eldritch_colossus")}));
+        screen->present(&combat, &inventory, roster_names(), roster_figures(),
+                        QStringLiteral("夜间入侵 · 异形巨像"), test_backdrop());
+        screen->select_resident("lin");
+        time.step(1.0);
+        save_screenshot(QStringLiteral("large_text_%1.png").arg(width));
+    }
+    click("CombatWeaponButton");
+    save_screenshot("large_text_weapon_sheet_1440.png");
 }
 
 TEST_F(CombatScreenTest, ShotWithPictures) {
