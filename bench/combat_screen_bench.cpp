@@ -8,6 +8,7 @@
 #include "ui/stepped_time.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QImage>
 #include <QWidget>
 
@@ -23,8 +24,9 @@ QApplication& application() {
     static int argc = 1;
     static char name[] = "bench_combat_screen";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: a static one would outlive Qt's own statics and crash at exit.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // A shipped enemy that lasts: its mechanic and texts stay, its numbers keep the fight going.
@@ -46,10 +48,16 @@ public:
         inventory.set_catalog(ItemCatalog::load());
         inventory.add_item(QStringLiteral("kitchen_knife"), 2);
         inventory.add_item(QStringLiteral("baseball_bat"), 2);
+        // Pictures of the sizes the game hands in, so the paint composes them as it would.
+        backdrop = QImage(900, 1200, QImage::Format_RGB32);
+        backdrop.fill(QColor(0x5a, 0x56, 0x4e));
         for (const QString& id : PARTY) {
             owned.push_back(std::make_unique<ResidentVitals>());
             vitals.insert(id, owned.back().get());
             names.insert(id, id);
+            QImage figure(300, 640, QImage::Format_ARGB32_Premultiplied);
+            figure.fill(QColor(0x7f, 0xa3, 0xb5, 200));
+            figures.insert(id, figure);
         }
         mortality.configure(vitals, metadata, 1);
         enemies = {lasting("ironjaw_brute"), lasting("spore_crawler"), lasting("warped_warden")};
@@ -66,8 +74,8 @@ public:
         for (const auto& v : owned) v->health = 100.0;
         combat.start_combat(PARTY, vitals, enemies, &inventory, &mortality, 1,
                             QStringLiteral("exploration"));
-        screen->present(&combat, &inventory, names, {}, QStringLiteral("货运站 · 遭遇战"),
-                        QImage());
+        screen->present(&combat, &inventory, names, figures, QStringLiteral("货运站 · 遭遇战"),
+                        backdrop);
     }
 
     inline static const QStringList PARTY = {QStringLiteral("lin"), QStringLiteral("chen"),
@@ -77,6 +85,8 @@ public:
     std::vector<std::unique_ptr<ResidentVitals>> owned;
     ResidentVitalsMap vitals;
     QMap<QString, QString> names;
+    QMap<QString, QImage> figures;
+    QImage backdrop;
     Record metadata = Record::object();
     ResidentMortalityManager mortality;
     QList<std::optional<CombatEnemyDefinition>> enemies;

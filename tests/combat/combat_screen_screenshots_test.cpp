@@ -4,6 +4,7 @@
 #include "combat/monster_catalog.h"
 #include "combat_screen_fixture.h"
 #include "common/game_data.h"
+#include "exploration/location_definition.h"
 #include "main/resident_roster_tables.h"
 
 #include <QAbstractButton>
@@ -46,6 +47,23 @@ QImage test_figure(const QColor& color, int width, int height) {
     return image;
 }
 
+// A shipped location's picture and name, so the shots look like the game once its pictures are in;
+// the made-up backdrop stands in while they are not.
+struct Place {
+    QString name;
+    QImage picture;
+};
+Place place(int index) {
+    const QList<LocationDefinition> locations = LocationDefinition::load_shipped();
+    if (locations.isEmpty()) return {QStringLiteral("废弃超市"), test_backdrop()};
+    const LocationDefinition& location = locations[index % locations.size()];
+    bool found = false;
+    const QByteArray bytes = GameData::read_bytes(location.image_path, &found);
+    QImage picture;
+    if (!found || !picture.loadFromData(bytes)) picture = test_backdrop();
+    return {location.display_name, picture};
+}
+
 QMap<QString, QImage> roster_figures() {
     QMap<QString, QImage> figures;
     for (const QString& id : PARTY) {
@@ -71,6 +89,7 @@ class CombatScreenShots : public CombatScreenTest,
 
 TEST_P(CombatScreenShots, AFullPartyAgainstEachEnemy) {
     const QString enemy_id = QString::fromUtf8(GetParam());
+    const Place where = place(static_cast<int>(MonsterCatalog::ENEMY_IDS.indexOf(enemy_id)));
     add("kitchen_knife", 2);
     add("baseball_bat", 1);
     add("pistol", 1);
@@ -82,8 +101,8 @@ TEST_P(CombatScreenShots, AFullPartyAgainstEachEnemy) {
         host.resize(width, 1920);
         ASSERT_TRUE(start(PARTY, {shipped_enemy(enemy_id)}));
         screen->present(&combat, &inventory, roster_names(), roster_figures(),
-                        QStringLiteral("夜间入侵 · ") + MonsterCatalog::display_name(enemy_id),
-                        test_backdrop());
+                        where.name + QStringLiteral(" · ") + MonsterCatalog::display_name(enemy_id),
+                        where.picture);
         // Catch the enemy's mechanic under way where it has one that lasts, else mid-fight.
         frames_until(
             [&] {
