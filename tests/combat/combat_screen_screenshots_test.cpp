@@ -127,7 +127,8 @@ TEST_F(CombatScreenTest, ShotsOfTheSheetsALoneResidentAndThreeEnemies) {
     add("bandage", 3);
     add("first_aid_kit", 1);
     vitals["chen"]->health = 18.0;
-    ASSERT_TRUE(fight({"chen"}, {shipped_enemy("warped_warden")}, {}, test_backdrop()));
+    ASSERT_TRUE(
+        fight({"chen"}, {shipped_enemy("warped_warden")}, roster_figures(), place(0).picture));
     time.step(0.5);
     save_screenshot("lone_resident_1080.png");
     click("CombatWeaponButton");
