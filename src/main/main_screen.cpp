@@ -12,6 +12,7 @@
 #include "survival/shelter_climate_config.h"
 #include "threat/threat_config.h"
 #include "ui/stepped_time.h"
+#include "ui/texture_cache.h"
 #include "weather/weather_gameplay_config.h"
 
 // Each record's loader knows its own path; the main screen names the same ones.
@@ -37,8 +38,28 @@ const QStringList& MainScreen::LOCATION_PATHS() {
     return paths;
 }
 
+namespace {
+
+QHash<QString, QImage> load_room_function_icons() {
+    QHash<QString, QImage> icons;
+    const auto& paths = main_screen_management::ROOM_FUNCTION_ICON_PATHS();
+    for (const QString& room : paths.ids())
+        icons.insert(room, TextureCache::shared().load(paths.value(room)));
+    return icons;
+}
+
+}  // namespace
+
 MainScreen::MainScreen(QWidget* parent)
-    : QWidget(parent), time_domain_(std::make_unique<TimeDomain>()) {
+    : QWidget(parent),
+      WAREHOUSE_ROOM_TEXTURE(
+          TextureCache::shared().load(main_screen_warehouse::WAREHOUSE_ROOM_TEXTURE_PATH)),
+      STATUS_BACKDROP_TEXTURE(
+          TextureCache::shared().load(main_screen_residents::STATUS_BACKDROP_TEXTURE_PATH)),
+      MANAGEMENT_BACKDROP_TEXTURE(
+          TextureCache::shared().load(main_screen_management::MANAGEMENT_BACKDROP_TEXTURE_PATH)),
+      ROOM_FUNCTION_ICONS_FOR_MAIN(load_room_function_icons()),
+      time_domain_(std::make_unique<TimeDomain>()) {
     setObjectName(QStringLiteral("MainScreen"));
 }
 

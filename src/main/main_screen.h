@@ -219,6 +219,8 @@ public:
 
     // Shows one of the six tabs; other ids are ignored. (The frame adds showing its view.)
     void select_tab(const QString& tab_id);
+    // Prepares the lists under `node` for drag scrolling (touch scrolling's one method).
+    void _refresh_mobile_scroll_input(QWidget* node);
 
     // The feature modules' methods, each forwarding to the module function of the same name.
     QV_MAIN_SCREEN_SHELL_METHODS(QV_DECLARE_MAIN_SCREEN_METHOD)

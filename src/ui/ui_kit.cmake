@@ -1,7 +1,20 @@
 quorvane_ui_area(ui_kit SOURCES
+  ui/canvas_view.cpp
   ui/elided_label.cpp
+  ui/fill_parent.cpp
+  ui/kit_button.cpp
+  ui/kit_label.cpp
+  ui/kit_progress_bar.cpp
   ui/layers.cpp
+  ui/mobile_scroll_support.cpp
   ui/node_path.cpp
+  ui/pixel_font.cpp
+  ui/pointer_mode.cpp
   ui/stepped_time.cpp
+  ui/style_box.cpp
+  ui/style_panel.cpp
+  ui/texture_cache.cpp
   ui/tinted_picture.cpp
+  # Header-only: listed so AUTOMOC sees the class.
+  ui/color_layer.h
   DEPS qv_common)

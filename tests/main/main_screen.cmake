@@ -1,3 +1,5 @@
 quorvane_test(main_screen SOURCES
   main/main_screen_test.cpp
+  main/main_screen_tables_test.cpp
+  main/ui_factory_test.cpp
   LIBS qv_main_screen UI)

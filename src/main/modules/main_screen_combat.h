@@ -3,6 +3,11 @@
 
 #include "main/modules/module_methods.h"
 
+#include "combat/monster_catalog.h"
+
+#include <QMap>
+#include <QString>
+
 class MainScreen;
 
 // X(return type, name, (parameters), (arguments))
@@ -12,5 +17,11 @@ class MainScreen;
 struct CombatUi {};
 
 namespace main_screen_combat {
+
+// The enemy roster's own table: enemy id -> the path of its definition; an id it lacks falls
+// back to the wasteland dog.
+inline const QMap<QString, QString>& COMBAT_ENEMY_PATHS = MonsterCatalog::ENEMY_PATHS;
+inline const QString& WASTELAND_DOG_PATH = MonsterCatalog::WASTELAND_DOG_PATH;
+
 QV_MAIN_SCREEN_COMBAT_METHODS(QV_DECLARE_MODULE_FUNCTION)
 }  // namespace main_screen_combat

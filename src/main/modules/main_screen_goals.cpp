@@ -2,7 +2,37 @@
 
 #include "main/main_screen.h"
 
-namespace main_screen_goals {}  // namespace main_screen_goals
+#include "common/game_ids.h"
+
+namespace main_screen_goals {
+
+const IdTable<QString>& GOAL_VISUAL_PATHS() {
+    static const IdTable<QString> table(
+        game_ids::PLAYER_GOAL_IDS,
+        {{QStringLiteral("survive_first_night"),
+          QStringLiteral("assets/game/state_icons/icon_time_dawn_v1.png")},
+         {QStringLiteral("complete_first_exploration"),
+          QStringLiteral("assets/game/items/item_crowbar_v1.png")},
+         {QStringLiteral("upgrade_kitchen"),
+          QStringLiteral("assets/game/items/item_clean_water_v1.png")},
+         {QStringLiteral("build_workbench"),
+          QStringLiteral("assets/game/items/item_toolbox_v1.png")},
+         {QStringLiteral("expand_bedroom"),
+          QStringLiteral("assets/game/items/item_wood_plank_v1.png")},
+         {QStringLiteral("scan_signal"),
+          QStringLiteral("assets/game/items/item_electronic_parts_v1.png")},
+         {QStringLiteral("recruit_third_resident"),
+          QStringLiteral("assets/game/residents/yun_portrait_v2.png")},
+         {QStringLiteral("find_perception_core"),
+          QStringLiteral("assets/game/items/item_electronic_parts_v1.png")},
+         {QStringLiteral("research_perception_core"),
+          QStringLiteral("assets/game/items/item_electronic_parts_v1.png")},
+         {QStringLiteral("survive_day_seven"),
+          QStringLiteral("assets/game/state_icons/icon_time_day_v1.png")}});
+    return table;
+}
+
+}  // namespace main_screen_goals
 
 #define QV_MODULE_NAMESPACE main_screen_goals
 QV_MAIN_SCREEN_GOALS_METHODS(QV_DEFINE_MAIN_SCREEN_FORWARDER)

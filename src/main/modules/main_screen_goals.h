@@ -3,6 +3,10 @@
 
 #include "main/modules/module_methods.h"
 
+#include "common/id_table.h"
+
+#include <QString>
+
 class MainScreen;
 
 // X(return type, name, (parameters), (arguments))
@@ -12,5 +16,9 @@ class MainScreen;
 struct GoalsUi {};
 
 namespace main_screen_goals {
+
+// The icon of each goal of the first chain; any other goal shows the management `overview` icon.
+const IdTable<QString>& GOAL_VISUAL_PATHS();
+
 QV_MAIN_SCREEN_GOALS_METHODS(QV_DECLARE_MODULE_FUNCTION)
 }  // namespace main_screen_goals

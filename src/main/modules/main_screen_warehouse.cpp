@@ -2,7 +2,39 @@
 
 #include "main/main_screen.h"
 
-namespace main_screen_warehouse {}  // namespace main_screen_warehouse
+#include "common/game_ids.h"
+
+namespace main_screen_warehouse {
+
+const IdTable<QStringList>& FILTER_CATEGORIES() {
+    static const IdTable<QStringList> table(
+        WAREHOUSE_FILTER_IDS, {{QStringLiteral("all"), QStringList()},
+                               {QStringLiteral("food_water"),
+                                QStringList{QStringLiteral("food"), QStringLiteral("water")}},
+                               {QStringLiteral("medical"), QStringList{QStringLiteral("medical")}},
+                               {QStringLiteral("materials"),
+                                QStringList{QStringLiteral("building"), QStringLiteral("parts"),
+                                            QStringLiteral("fuel"), QStringLiteral("core")}},
+                               {QStringLiteral("equipment"),
+                                QStringList{QStringLiteral("tool"), QStringLiteral("weapon")}}});
+    return table;
+}
+
+const IdTable<QString>& CATEGORY_LABELS() {
+    static const IdTable<QString> table(game_ids::ITEM_CATEGORY_IDS,
+                                        {{QStringLiteral("water"), QStringLiteral("饮水")},
+                                         {QStringLiteral("food"), QStringLiteral("食物")},
+                                         {QStringLiteral("medical"), QStringLiteral("医疗")},
+                                         {QStringLiteral("building"), QStringLiteral("建材")},
+                                         {QStringLiteral("parts"), QStringLiteral("零件")},
+                                         {QStringLiteral("fuel"), QStringLiteral("燃料")},
+                                         {QStringLiteral("tool"), QStringLiteral("工具")},
+                                         {QStringLiteral("weapon"), QStringLiteral("装备")},
+                                         {QStringLiteral("core"), QStringLiteral("核心")}});
+    return table;
+}
+
+}  // namespace main_screen_warehouse
 
 #define QV_MODULE_NAMESPACE main_screen_warehouse
 QV_MAIN_SCREEN_WAREHOUSE_METHODS(QV_DEFINE_MAIN_SCREEN_FORWARDER)

@@ -1,0 +1,149 @@
+#include "ui/kit_button.h"
+
+#include <QEnterEvent>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+KitButton::KitButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
+    setAttribute(Qt::WA_Hover);
+    text_colors_.fill(QColor(Qt::white));
+}
+
+void KitButton::set_face(Face face, const StyleBox& box) {
+    faces_[index(face)] = box;
+    updateGeometry();
+    update();
+}
+
+void KitButton::set_text_color(Face face, const QColor& color) {
+    text_colors_[index(face)] = color;
+    update();
+}
+
+KitButton::Face KitButton::current_face() const {
+    if (!isEnabled()) return Face::Disabled;
+    if (isDown() || (isCheckable() && isChecked())) return Face::Pressed;
+    if (testAttribute(Qt::WA_UnderMouse)) return Face::Hover;
+    return Face::Normal;
+}
+
+void KitButton::set_icon_image(const QImage& image) {
+    icon_ = image;
+    updateGeometry();
+    update();
+}
+
+void KitButton::set_icon_max_width(int width) {
+    icon_max_width_ = std::max(0, width);
+    updateGeometry();
+    update();
+}
+
+void KitButton::set_icon_separation(int pixels) {
+    icon_separation_ = std::max(0, pixels);
+    updateGeometry();
+    update();
+}
+
+void KitButton::set_expand_icon(bool expand) {
+    expand_icon_ = expand;
+    updateGeometry();
+    update();
+}
+
+void KitButton::set_text_alignment(Qt::Alignment alignment) {
+    text_alignment_ = alignment;
+    update();
+}
+
+void KitButton::set_elide_text(bool elide) {
+    elide_ = elide;
+    updateGeometry();
+    update();
+}
+
+QRect KitButton::content_rect() const {
+    return rect().marginsRemoved(face(current_face()).content_margin);
+}
+
+QSize KitButton::icon_size_for(const QRect& content) const {
+    if (icon_.isNull() || icon_.height() <= 0) return {};
+    const double aspect = double(icon_.width()) / double(icon_.height());
+    double height = expand_icon_ ? content.height() : icon_.height();
+    double width = height * aspect;
+    if (icon_max_width_ > 0 && width > icon_max_width_) {
+        width = icon_max_width_;
+        height = width / aspect;
+    }
+    return {int(std::lround(width)), int(std::lround(height))};
+}
+
+QRect KitButton::icon_rect() const {
+    const QRect content = content_rect();
+    const QSize size = icon_size_for(content);
+    if (size.isEmpty()) return {};
+    return {content.left(), content.top() + (content.height() - size.height()) / 2, size.width(),
+            size.height()};
+}
+
+QRect KitButton::text_rect() const {
+    QRect area = content_rect();
+    const QRect icon = icon_rect();
+    if (!icon.isEmpty()) area.setLeft(icon.right() + 1 + icon_separation_);
+    return area;
+}
+
+QString KitButton::displayed_text() const {
+    if (!elide_) return text();
+    return fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, text_rect().width()));
+}
+
+QSize KitButton::sizeHint() const {
+    const QMargins margins = face(Face::Normal).content_margin;
+    const QFontMetrics metrics = fontMetrics();
+    int width = metrics.horizontalAdvance(text()) + 1;
+    int height = metrics.height();
+    if (!icon_.isNull()) {
+        const QSize icon = icon_size_for(
+            QRect(0, 0, 0, std::max(height, minimumHeight() - margins.top() - margins.bottom())));
+        width += icon.width() + (text().isEmpty() ? 0 : icon_separation_);
+        height = std::max(height, expand_icon_ ? 0 : icon.height());
+    }
+    return {width + margins.left() + margins.right(), height + margins.top() + margins.bottom()};
+}
+
+QSize KitButton::minimumSizeHint() const {
+    if (!elide_) return sizeHint();
+    const QMargins margins = face(Face::Normal).content_margin;
+    const QFontMetrics metrics = fontMetrics();
+    return {metrics.horizontalAdvance(QStringLiteral("…")) + margins.left() + margins.right(),
+            metrics.height() + margins.top() + margins.bottom()};
+}
+
+void KitButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const Face state = current_face();
+    paint_style_box(painter, QRectF(rect()), face(state));
+    const QRect icon = icon_rect();
+    if (!icon.isEmpty()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(icon, icon_);
+    }
+    painter.setPen(text_color(state));
+    painter.setFont(font());
+    painter.setClipRect(rect());
+    painter.drawText(text_rect(), int(text_alignment_) | Qt::TextSingleLine, displayed_text());
+}
+
+void KitButton::enterEvent(QEnterEvent* event) {
+    QPushButton::enterEvent(event);
+    update();
+}
+
+void KitButton::leaveEvent(QEvent* event) {
+    QPushButton::leaveEvent(event);
+    update();
+}

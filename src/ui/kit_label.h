@@ -1,0 +1,40 @@
+#pragma once
+// The game's text label: a QLabel with its own text colour that can also show at most a given
+// number of lines, the last one cut with "…" when the text goes on (or simply stopping there).
+
+#include <QColor>
+#include <QLabel>
+
+class KitLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit KitLabel(const QString& text = {}, QWidget* parent = nullptr);
+
+    void set_color(const QColor& color);
+    QColor color() const { return color_; }
+    // 0 shows every line.
+    void set_max_lines(int lines);
+    int max_lines() const { return max_lines_; }
+    // With a line limit: end the last shown line with "…" when text remains.
+    void set_elide(bool elide);
+    bool elide() const { return elide_; }
+    // The lines painted at the current width (all of them without a limit).
+    QStringList displayed_lines() const;
+
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QStringList wrap(int width, bool* cut) const;
+    bool limits_lines() const { return max_lines_ > 0; }
+
+    QColor color_;
+    int max_lines_ = 0;
+    bool elide_ = false;
+};

@@ -1,0 +1,160 @@
+#include "ui/canvas_view.h"
+#include "ui/fill_parent.h"
+#include "ui/kit_label.h"
+#include "ui/pixel_font.h"
+#include "ui/style_box.h"
+#include "ui/style_panel.h"
+#include "ui/texture_cache.h"
+
+#include "support/media_root.h"
+#include "support/qt_print.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TextureCache, ImagesNobodyHoldsGoOncePastTheBudgetAndAreReadAgain) {
+    MediaRoot media;
+    media.add_image("assets/game/a.png", Qt::red, QSize(64, 64));
+    media.add_image("assets/game/b.png", Qt::green, QSize(64, 64));
+    TextureCache cache;
+    QImage held = cache.load("assets/game/a.png");
+    ASSERT_FALSE(held.isNull());
+    cache.load("assets/game/b.png");  // nobody keeps this one
+    EXPECT_EQ(cache.disk_reads(), 2);
+    cache.set_budget_bytes(held.sizeInBytes());
+    EXPECT_EQ(cache.cached_bytes(), held.sizeInBytes());
+    cache.load("assets/game/a.png");
+    EXPECT_EQ(cache.disk_reads(), 2);
+    cache.load("assets/game/b.png");
+    EXPECT_EQ(cache.disk_reads(), 3);
+}
+
+TEST(TextureCache, MissesAreRememberedAndTheRootIsPartOfThePath) {
+    TextureCache cache;
+    {
+        MediaRoot media;
+        EXPECT_TRUE(cache.load("assets/game/c.png").isNull());
+        EXPECT_TRUE(cache.load("assets/game/c.png").isNull());
+        EXPECT_EQ(cache.disk_reads(), 1);
+    }
+    MediaRoot other;
+    other.add_image("assets/game/c.png", Qt::blue);
+    EXPECT_FALSE(cache.load("assets/game/c.png").isNull());
+    EXPECT_TRUE(cache.load("   ").isNull());
+}
+
+TEST(StyleBoxPainting, BordersOfTheirOwnWidthAndTheBackgroundInside) {
+    StyleBox box;
+    box.background = QColor(0x303536);
+    box.border = QColor(0xb79959);
+    box.border_width = QMargins(5, 1, 1, 2);
+    box.radius = CornerRadii::all(4);
+    QImage image(100, 60, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    paint_style_box(painter, QRectF(0, 0, 100, 60), box);
+    painter.end();
+    EXPECT_EQ(image.pixelColor(2, 30), box.border);     // the wide left border
+    EXPECT_EQ(image.pixelColor(6, 30), box.background);
+    EXPECT_EQ(image.pixelColor(50, 0), box.border);
+    EXPECT_EQ(image.pixelColor(50, 58), box.border);    // two at the bottom
+    EXPECT_EQ(image.pixelColor(50, 57), box.background);
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);       // the rounded corner stays clear
+}
+
+TEST(StylePanel, ContentMarginsHoldTheLayoutInside) {
+    StyleBox box;
+    box.content_margin = QMargins(22, 16, 18, 16);
+    StylePanel panel(box);
+    auto* layout = new QVBoxLayout(&panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* child = new QWidget;
+    layout->addWidget(child);
+    panel.resize(300, 200);
+    panel.show();
+    QApplication::processEvents();
+    EXPECT_EQ(child->geometry(), QRect(22, 16, 260, 168));
+}
+
+TEST(KitLabel, ShowsAtMostItsLinesAndCanEndThemWithAnEllipsis) {
+    KitLabel label(QStringLiteral("库存无法满足全部正常配给。请分别安排饮水和食物，确认后才会完成今日结算。"
+                                  "这一行还会继续写下去，直到超过两行为止，后面的内容不会显示。"));
+    pixel_font::set_text_size(&label, 30);
+    label.setWordWrap(true);
+    label.set_max_lines(2);
+    label.resize(300, 200);
+    EXPECT_EQ(label.displayed_lines().size(), 2);
+    EXPECT_FALSE(label.displayed_lines().last().endsWith(QStringLiteral("…")));
+    EXPECT_EQ(label.heightForWidth(300), 2 * label.fontMetrics().lineSpacing());
+    label.set_elide(true);
+    EXPECT_TRUE(label.displayed_lines().last().endsWith(QStringLiteral("…")));
+    label.setText(QStringLiteral("短"));
+    EXPECT_EQ(label.displayed_lines(), QStringList{QStringLiteral("短")});
+    EXPECT_EQ(label.heightForWidth(300), label.fontMetrics().lineSpacing());
+}
+
+TEST(FillParent, FollowsEveryResizeOfTheParent) {
+    QWidget parent;
+    auto* layer = new QWidget(&parent);
+    parent.resize(200, 100);
+    keep_filling_parent(layer);
+    keep_filling_parent(layer);  // once is enough; twice changes nothing
+    parent.show();
+    EXPECT_EQ(layer->geometry(), QRect(0, 0, 200, 100));
+    parent.resize(320, 90);
+    EXPECT_EQ(layer->geometry(), QRect(0, 0, 320, 90));
+}
+
+TEST(CanvasView, ScalesToFitAndWidensTheCanvasForWideWindows) {
+    EXPECT_DOUBLE_EQ(CanvasView::scale_for(QSize(540, 960)), 0.5);
+    EXPECT_EQ(CanvasView::canvas_size_for(QSize(540, 960)), QSize(1080, 1920));
+    EXPECT_EQ(CanvasView::canvas_size_for(QSize(1440, 1920)), QSize(1440, 1920));
+    EXPECT_DOUBLE_EQ(CanvasView::scale_for(QSize(1440, 1920)), 1.0);
+    // A short window: height decides, and the canvas grows sideways.
+    EXPECT_DOUBLE_EQ(CanvasView::scale_for(QSize(1200, 960)), 0.5);
+    EXPECT_EQ(CanvasView::canvas_size_for(QSize(1200, 960)), QSize(2400, 1920));
+    // A narrow one: width decides, and the canvas grows downwards.
+    EXPECT_EQ(CanvasView::canvas_size_for(QSize(540, 1200)), QSize(1080, 2400));
+    EXPECT_EQ(CanvasView::fitting_window_size(QSize(1920, 1040)), QSize(585, 1040));
+}
+
+TEST(CanvasView, TheRootGetsTheCanvasSizeAndClicksLandInCanvasPixels) {
+    CanvasView view;
+    auto* root = new QWidget;
+    auto* button = new QPushButton("确认", root);
+    button->setGeometry(900, 1700, 160, 120);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    view.set_root(root);
+    view.resize(540, 960);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_DOUBLE_EQ(view.scale_factor(), 0.5);
+    EXPECT_EQ(root->size(), QSize(1080, 1920));
+    // The button's centre (980, 1760) in canvas pixels is (490, 880) on the window.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(490, 880));
+    EXPECT_EQ(clicks, 1);
+    view.resize(720, 960);
+    QApplication::processEvents();
+    EXPECT_EQ(root->size(), QSize(1440, 1920));
+}
+
+TEST(PixelFont, TheApplicationDefaultIsAPixelSize) {
+    const QFont saved = QApplication::font();
+    pixel_font::install_application_font();
+    EXPECT_EQ(QApplication::font().pixelSize(), pixel_font::DEFAULT_TEXT_SIZE);
+    QWidget plain;
+    EXPECT_EQ(pixel_font::text_size(&plain), pixel_font::DEFAULT_TEXT_SIZE);
+    pixel_font::set_text_size(&plain, 41);
+    EXPECT_EQ(plain.font().pixelSize(), 41);
+    QApplication::setFont(saved);
+}
+
+}  // namespace
