@@ -4,14 +4,52 @@
 
 set(QUORVANE_SRC ${PROJECT_SOURCE_DIR}/src)
 
+# Every piece compiles against one precompiled header per layer: the JSON library and Qt Core
+# for the rules, the same plus the widget headers for the screens. The holders below build it
+# once; each piece reuses it (same flags and definitions, so the header stays valid).
+set(QUORVANE_CORE_PCH <nlohmann/json.hpp> <QtCore/QObject> <QtCore/QString> <QtCore/QStringList>
+    <QtCore/QHash> <QtCore/QList> <QtCore/QMap> <QtCore/QVariant> <vector> <string> <optional>
+    <functional> <algorithm> <memory>)
+set(QUORVANE_UI_PCH ${QUORVANE_CORE_PCH} <QtGui/QColor> <QtGui/QImage> <QtGui/QPainter>
+    <QtWidgets/QWidget> <QtWidgets/QLabel> <QtWidgets/QPushButton> <QtWidgets/QBoxLayout>)
+
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/qv_pch_holder.cpp
+     CONTENT "// Builds the shared precompiled header.\n")
+add_library(qv_pch_core STATIC ${PROJECT_BINARY_DIR}/qv_pch_holder.cpp)
+target_link_libraries(qv_pch_core PUBLIC Qt6::Core nlohmann_json::nlohmann_json)
+target_precompile_headers(qv_pch_core PRIVATE ${QUORVANE_CORE_PCH})
+add_library(qv_pch_ui STATIC ${PROJECT_BINARY_DIR}/qv_pch_holder.cpp)
+target_link_libraries(qv_pch_ui PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Multimedia Qt6::Svg
+                      nlohmann_json::nlohmann_json)
+target_precompile_headers(qv_pch_ui PRIVATE ${QUORVANE_UI_PCH})
+
+# ccache hits a precompiled build only when told to look past the header's time stamps.
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+      "CCACHE_SLOPPINESS=pch_defines,time_macros"
+      ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+
 # quorvane_core_area(<name> SOURCES <files relative to src/> [DEPS <targets>])
-# Rules only: Qt Core and nlohmann_json. A widget header does not compile here.
+# Rules only: Qt Core and nlohmann_json. A widget header does not compile here (there is no
+# include path for it), and an include spelled with its module folder (<QtGui/QColor>) fails the
+# build through the check below.
 function(quorvane_core_area name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   list(TRANSFORM A_SOURCES PREPEND ${QUORVANE_SRC}/)
-  add_library(qv_${name} STATIC ${A_SOURCES})
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/qv_${name}.core_includes)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DPIECE=qv_${name} -DSRC=${QUORVANE_SRC} -DSTAMP=${stamp}
+            "-DSOURCES=${A_SOURCES}" -P ${PROJECT_SOURCE_DIR}/cmake/check_core_includes.cmake
+    DEPENDS ${A_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/check_core_includes.cmake
+    DEPFILE ${stamp}.d
+    COMMENT "Checking that qv_${name} uses Qt Core only"
+    VERBATIM)
+  add_library(qv_${name} STATIC ${A_SOURCES} ${stamp})
   target_include_directories(qv_${name} PUBLIC ${QUORVANE_SRC})
   target_link_libraries(qv_${name} PUBLIC ${A_DEPS} Qt6::Core nlohmann_json::nlohmann_json)
+  target_precompile_headers(qv_${name} REUSE_FROM qv_pch_core)
   set_property(GLOBAL APPEND PROPERTY QUORVANE_CORE_AREAS qv_${name})
 endfunction()
 
@@ -23,6 +61,7 @@ function(quorvane_ui_area name)
   target_include_directories(qv_${name} PUBLIC ${QUORVANE_SRC})
   target_link_libraries(qv_${name} PUBLIC ${A_DEPS} Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Multimedia
                         Qt6::Svg nlohmann_json::nlohmann_json)
+  target_precompile_headers(qv_${name} REUSE_FROM qv_pch_ui)
   set_property(GLOBAL APPEND PROPERTY QUORVANE_UI_AREAS qv_${name})
 endfunction()
 
