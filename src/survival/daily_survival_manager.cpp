@@ -89,6 +89,12 @@ int DailySurvivalManager::_food_units_saved(int food_units, int cook_count,
     return int(std::min<qint64>(reduction, food_units - 1));
 }
 
+qint64 DailySurvivalManager::food_units_after_kitchen_saving(qint64 raw_units,
+                                                             qint64 units_saved) {
+    if (raw_units <= 1) return raw_units;
+    return raw_units - std::min<qint64>(std::max<qint64>(units_saved, 0), raw_units - 1);
+}
+
 int DailySurvivalManager::required_units(const QString& resource_id, const Record& policies,
                                          double water_consumption_multiplier, int cook_count,
                                          int passive_food_reduction) const {
@@ -99,7 +105,8 @@ int DailySurvivalManager::required_units(const QString& resource_id, const Recor
     }
     int total = saturated(sum);
     if (resource_id == RESOURCE_FOOD)
-        total -= _food_units_saved(total, cook_count, passive_food_reduction);
+        total = int(food_units_after_kitchen_saving(
+            total, _food_units_saved(total, cook_count, passive_food_reduction)));
     return total;
 }
 
@@ -243,7 +250,7 @@ void DailySurvivalManager::_settle(qint64 absolute_day, double multiplier, const
     const int water_need = required_units(RESOURCE_WATER, water_policies, multiplier);
     const int food_raw = required_units(RESOURCE_FOOD, food_policies, 1.0, 0, 0);  // no kitchen
     const int food_saved = _food_units_saved(food_raw, cook_count, passive_food_reduction);
-    const int food_need = food_raw - food_saved;
+    const int food_need = int(food_units_after_kitchen_saving(food_raw, food_saved));
 
     Record consumed = Record::object();
     consumed["water"] = _consume_units(RESOURCE_WATER, water_need, inventory);

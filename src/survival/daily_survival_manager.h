@@ -63,6 +63,9 @@ public:
     int required_units(const QString& resource_id, const Record& policies,
                        double water_consumption_multiplier = 1.0, int cook_count = 0,
                        int passive_food_reduction = 0) const;
+    // The kitchen saving: food units a morning takes for a raw sum when `units_saved` are
+    // saved, never below one unit for a sum above one (what the shortage dialog shows too).
+    static qint64 food_units_after_kitchen_saving(qint64 raw_units, qint64 units_saved);
     // Units held of the resource's items; 0 without a configuration or a stockpile.
     int available_units(const QString& resource_id, const InventoryManager* inventory) const;
     // One resident's units under a policy (water multiplied and rounded up).

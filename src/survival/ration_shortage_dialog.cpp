@@ -1,13 +1,17 @@
 #include "survival/ration_shortage_dialog.h"
 
+#include "survival/daily_survival_manager.h"
+#include "ui/kit_button.h"
+#include "ui/kit_label.h"
+#include "ui/pixel_font.h"
+#include "ui/style_panel.h"
+
 #include <QEvent>
-#include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -16,14 +20,15 @@
 namespace {
 
 // The dialog's own palette.
-const QString SURFACE = QStringLiteral("#242829");
-const QString LIGHT_SURFACE = QStringLiteral("#303536");
-const QString BRASS = QStringLiteral("#b79959");
-const QString TEXT = QStringLiteral("#eee9dc");
-const QString MUTED = QStringLiteral("#aaa99f");
-const QString DANGER = QStringLiteral("#d06f5f");
-const QString SELECTED_BACKGROUND = QStringLiteral("#3b403e");
-const QString UNSELECTED_BORDER = QStringLiteral("#555958");
+const QColor SURFACE = QColor(0x242829);
+const QColor LIGHT_SURFACE = QColor(0x303536);
+const QColor BRASS = QColor(0xb79959);
+const QColor TEXT = QColor(0xeee9dc);
+const QColor MUTED = QColor(0xaaa99f);
+const QColor DANGER = QColor(0xd06f5f);
+const QColor SELECTED_BACKGROUND = QColor(0x3b403e);
+const QColor UNSELECTED_BORDER = QColor(0x555958);
+const QColor HOVER_SURFACE = QColor(0x363c3a);
 
 // Its own small sizes, in canvas pixels.
 constexpr int BUTTON_HEIGHT = 60;
@@ -40,17 +45,40 @@ constexpr int OUTER_MARGIN = 60;
 const QString HINT_TEXT_DEFAULT =
     QStringLiteral("库存无法满足全部正常配给。请分别安排饮水和食物，确认后才会完成今日结算。");
 
-QFont pixel_font(int pixels) {
-    QFont font;
-    font.setPixelSize(pixels);
-    return font;
+KitLabel* make_label(const QString& text, int pixels, const QColor& color) {
+    auto* label = new KitLabel(text);
+    pixel_font::set_text_size(label, pixels);
+    label->set_color(color);
+    return label;
 }
 
-QLabel* make_label(const QString& text, int pixels, const QString& color) {
-    auto* label = new QLabel(text);
-    label->setFont(pixel_font(pixels));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
-    return label;
+StyleBox box(const QColor& background, const QColor& border, int border_width, int radius) {
+    StyleBox style;
+    style.background = background;
+    style.border = border;
+    style.border_width = QMargins(border_width, border_width, border_width, border_width);
+    style.radius = CornerRadii::all(radius);
+    return style;
+}
+
+// A policy button's normal face: brass on the raised surface when chosen.
+StyleBox policy_face(bool selected) {
+    return selected ? box(SELECTED_BACKGROUND, BRASS, 2, 8)
+                    : box(LIGHT_SURFACE, UNSELECTED_BORDER, 2, 8);
+}
+
+KitButton* make_button(const QString& text, int radius, const StyleBox& normal) {
+    auto* button = new KitButton(text);
+    pixel_font::set_text_size(button, BUTTON_TEXT);
+    button->set_face(KitButton::Face::Normal, normal);
+    button->set_face(KitButton::Face::Hover, box(HOVER_SURFACE, BRASS, 2, radius));
+    button->set_face(KitButton::Face::Pressed, box(BRASS, BRASS, 2, radius));
+    button->set_face(KitButton::Face::Disabled, box(LIGHT_SURFACE, UNSELECTED_BORDER, 2, radius));
+    button->set_text_color(KitButton::Face::Normal, TEXT);
+    button->set_text_color(KitButton::Face::Hover, TEXT);
+    button->set_text_color(KitButton::Face::Pressed, SURFACE);
+    button->set_text_color(KitButton::Face::Disabled, MUTED);
+    return button;
 }
 
 QString capitalised(const QString& id) {
@@ -95,13 +123,9 @@ void RationShortageDialog::_build() {
     outer->setContentsMargins(OUTER_MARGIN, OUTER_MARGIN, OUTER_MARGIN, OUTER_MARGIN);
     outer->addStretch(1);
 
-    panel_ = new QFrame(this);
+    panel_ = new StylePanel(box(SURFACE, BRASS, 2, 14), this);
     panel_->setObjectName(QStringLiteral("RationPanel"));
     panel_->setMinimumWidth(PANEL_MIN_WIDTH);
-    panel_->setStyleSheet(
-        QStringLiteral("QFrame#RationPanel { background-color: %1; border: 2px solid %2; "
-                       "border-radius: 14px; }")
-            .arg(SURFACE, BRASS));
     auto* panel_layout = new QVBoxLayout(panel_);
     panel_layout->setContentsMargins(36, 32, 36, 32);
     panel_layout->setSpacing(18);
@@ -119,25 +143,24 @@ void RationShortageDialog::_build() {
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("RationScrollContent"));
-    scroll_->setStyleSheet(QStringLiteral(
-        "QScrollArea#RationScroll, QWidget#RationScrollContent, QWidget#qt_scrollarea_viewport "
-        "{ background: transparent; border: none; }"
+    // The panel shows through the list.
+    scroll_->viewport()->setAutoFillBackground(false);
+    // The bar's look is set once here; nothing restyles it later.
+    scroll_->verticalScrollBar()->setStyleSheet(QStringLiteral(
         "QScrollBar:vertical { background: #303536; width: 12px; margin: 0; border-radius: 6px; }"
         "QScrollBar::handle:vertical { background: #555958; min-height: 60px; border-radius: 6px; }"
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("RationScrollContent"));
+    content->setAutoFillBackground(false);
     auto* content_layout = new QVBoxLayout(content);
     content_layout->setContentsMargins(0, 0, 0, 0);
     content_layout->setSpacing(22);
     for (const QString& resource : RESOURCE_IDS) {
         Section section;
-        section.frame = new QFrame(content);
+        section.frame = new StylePanel(box(SELECTED_BACKGROUND, Qt::transparent, 0, 10), content);
         section.frame->setObjectName(capitalised(resource) + QStringLiteral("RationSection"));
-        section.frame->setStyleSheet(
-            QStringLiteral("QFrame#%1 { background-color: %2; border-radius: 10px; }")
-                .arg(section.frame->objectName(), SELECTED_BACKGROUND));
         section.layout = new QVBoxLayout(section.frame);
         section.layout->setContentsMargins(20, 16, 20, 16);
         section.layout->setSpacing(10);
@@ -151,16 +174,12 @@ void RationShortageDialog::_build() {
     scroll_->setWidget(content);
     panel_layout->addWidget(scroll_, 1);
 
-    confirm_button_ = new QPushButton(QStringLiteral("确认今日配给"), panel_);
+    StyleBox confirm_face = box(SELECTED_BACKGROUND, BRASS, 2, 10);
+    confirm_face.content_margin = QMargins(24, 0, 24, 0);
+    confirm_button_ = make_button(QStringLiteral("确认今日配给"), 10, confirm_face);
+    confirm_button_->setParent(panel_);
     confirm_button_->setObjectName(QStringLiteral("ConfirmRationButton"));
-    confirm_button_->setFont(pixel_font(BUTTON_TEXT));
     confirm_button_->setMinimumHeight(BUTTON_HEIGHT);
-    confirm_button_->setStyleSheet(
-        QStringLiteral(
-            "QPushButton { color: %1; background-color: %2; border: 2px solid %3; "
-            "border-radius: 10px; padding: 0 24px; }"
-            "QPushButton:disabled { color: %4; border-color: %5; background-color: %6; }")
-            .arg(TEXT, SELECTED_BACKGROUND, BRASS, MUTED, UNSELECTED_BORDER, LIGHT_SURFACE));
     connect(confirm_button_, &QPushButton::clicked, this,
             [this] { emit allocation_confirmed(get_selected_policies()); });
     panel_layout->addWidget(confirm_button_);
@@ -210,9 +229,9 @@ int RationShortageDialog::_policy_units(const QString& resource_id,
 }
 
 qint64 RationShortageDialog::effective_usage(const QString& resource_id, qint64 raw_units) const {
-    if (resource_id != QStringLiteral("food") || raw_units <= 1) return raw_units;
-    const qint64 saved = std::max<qint64>(rec::get_int(current_report, "food_units_saved"), 0);
-    return raw_units - std::min<qint64>(saved, raw_units - 1);
+    if (resource_id != game_ids::RESOURCE_FOOD) return raw_units;
+    return DailySurvivalManager::food_units_after_kitchen_saving(
+        raw_units, rec::get_int(current_report, "food_units_saved"));
 }
 
 void RationShortageDialog::show_shortage(const Record& report,
@@ -249,7 +268,7 @@ void RationShortageDialog::_rebuild_section(const QString& resource_id) {
             ++it;
     }
 
-    QLabel* heading =
+    KitLabel* heading =
         make_label(resource_label(resource_id) + QStringLiteral("分配"), HEADING_TEXT, BRASS);
     heading->setObjectName(capitalised(resource_id) + QStringLiteral("Heading"));
     section.layout->insertWidget(0, heading);
@@ -266,13 +285,14 @@ void RationShortageDialog::_rebuild_section(const QString& resource_id) {
         auto* row_layout = new QHBoxLayout(row);
         row_layout->setContentsMargins(0, 0, 0, 0);
         row_layout->setSpacing(12);
-        QLabel* name = make_label(resident_names.value(resident_id, resident_id), NAME_TEXT, TEXT);
+        KitLabel* name =
+            make_label(resident_names.value(resident_id, resident_id), NAME_TEXT, TEXT);
         row_layout->addWidget(name, 1);
         for (const QString& policy : POLICY_IDS) {
-            auto* button = new QPushButton(policy_label(policy), row);
+            KitButton* button = make_button(policy_label(policy), 8, policy_face(false));
+            button->setParent(row);
             button->setObjectName(resource_id + QLatin1Char('_') + resident_id + QLatin1Char('_') +
                                   policy);
-            button->setFont(pixel_font(BUTTON_TEXT));
             button->setFixedHeight(BUTTON_HEIGHT);
             button->setEnabled(is_short);
             connect(button, &QPushButton::clicked, this, [this, resource_id, resident_id, policy] {
@@ -321,19 +341,8 @@ void RationShortageDialog::select_policy(const QString& resource_id, const QStri
     _refresh();
 }
 
-void RationShortageDialog::_style_policy_button(QPushButton* button, bool selected) {
-    const QString border = selected ? BRASS : UNSELECTED_BORDER;
-    const QString background = selected ? SELECTED_BACKGROUND : LIGHT_SURFACE;
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; background-color: %2; border: 2px solid %3; "
-                       "border-radius: 8px; }"
-                       "QPushButton:disabled { color: %4; }")
-            .arg(TEXT, background, border, MUTED));
-}
-
 void RationShortageDialog::_set_hint_danger(bool danger) {
-    hint_label_->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent;").arg(danger ? DANGER : MUTED));
+    hint_label_->set_color(danger ? DANGER : MUTED);
 }
 
 void RationShortageDialog::_refresh() {
@@ -349,14 +358,14 @@ void RationShortageDialog::_refresh() {
             const QString policy = rec::to_text(it.value());
             raw += _policy_units(resource, policy);
             for (const QString& candidate : POLICY_IDS) {
-                if (QPushButton* button =
+                if (KitButton* button =
                         buttons_.value(button_key(resource, resident_id, candidate)))
-                    _style_policy_button(button, candidate == policy);
+                    button->set_face(KitButton::Face::Normal, policy_face(candidate == policy));
             }
         }
         const qint64 usage = effective_usage(resource, raw);
         const qint64 available = rec::get_int(rec::get_record(current_report, "available"), key);
-        QLabel* line = sections_[resource].usage;
+        KitLabel* line = sections_[resource].usage;
         if (_is_short(resource)) {
             const qint64 normal =
                 rec::get_int(rec::get_record(current_report, "normal_required"), key);
@@ -373,8 +382,7 @@ void RationShortageDialog::_refresh() {
         }
         const bool over = usage > available;
         if (over) valid = false;
-        line->setStyleSheet(
-            QStringLiteral("color: %1; background: transparent;").arg(over ? DANGER : MUTED));
+        line->set_color(over ? DANGER : MUTED);
     }
     confirm_button_->setEnabled(valid);
 }

@@ -2,8 +2,10 @@
 // The full-screen overlay in which the player splits short water and food between the
 // residents, one policy per resident and resource. It only collects the choice: the main screen
 // hands the confirmed allocation to the rations and hides the dialog, or shows the refusal in
-// the hint line. It keeps its own small widgets and palette rather than the game's widget kit.
+// the hint line. It is built from the painted kit controls (faces and colours are values, never
+// style sheets) at its own small sizes and palette; the kitchen saving is the rations' own rule.
 
+#include "common/game_ids.h"
 #include "common/record.h"
 
 #include <QHash>
@@ -12,20 +14,19 @@
 #include <QStringList>
 #include <QWidget>
 
-class QFrame;
-class QLabel;
+class KitButton;
+class KitLabel;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
+class StylePanel;
 
 class RationShortageDialog : public QWidget {
     Q_OBJECT
 public:
     static constexpr int DRAW_LAYER = 900;  // above the toast (400), below combat (1000)
-    inline static const QStringList RESOURCE_IDS = {QStringLiteral("water"),
-                                                    QStringLiteral("food")};
-    inline static const QStringList POLICY_IDS = {
-        QStringLiteral("normal"), QStringLiteral("conserve"), QStringLiteral("withhold")};
+    inline static const QStringList& RESOURCE_IDS = game_ids::RESOURCE_IDS;
+    inline static const QStringList& POLICY_IDS = game_ids::RATION_POLICY_IDS;
     static QString resource_label(const QString& resource_id);
     static QString policy_label(const QString& policy_id);
 
@@ -43,7 +44,8 @@ public:
     void select_policy(const QString& resource_id, const QString& resident_id,
                        const QString& policy_id);
     Record get_selected_policies() const { return selections; }
-    // The units the allocation takes from stock for a raw sum, the kitchen saving included.
+    // The units the allocation takes from stock for a raw sum: for food, the rations' kitchen
+    // saving with the report's saved units.
     qint64 effective_usage(const QString& resource_id, qint64 raw_units) const;
 
     QPushButton* policy_button(const QString& resource_id, const QString& resident_id,
@@ -61,9 +63,9 @@ protected:
 
 private:
     struct Section {
-        QFrame* frame = nullptr;
+        StylePanel* frame = nullptr;
         QVBoxLayout* layout = nullptr;
-        QLabel* usage = nullptr;
+        KitLabel* usage = nullptr;
         QList<QWidget*> rebuilt;  // heading and rows of the current showing
     };
 
@@ -73,15 +75,14 @@ private:
     void _refresh();
     bool _is_short(const QString& resource_id) const;
     int _policy_units(const QString& resource_id, const QString& policy_id) const;
-    void _style_policy_button(QPushButton* button, bool selected);
     void _set_hint_danger(bool danger);
     void _fit_parent();
 
-    QFrame* panel_ = nullptr;
-    QLabel* title_label_ = nullptr;
-    QLabel* hint_label_ = nullptr;
+    StylePanel* panel_ = nullptr;
+    KitLabel* title_label_ = nullptr;
+    KitLabel* hint_label_ = nullptr;
     QScrollArea* scroll_ = nullptr;
-    QPushButton* confirm_button_ = nullptr;
+    KitButton* confirm_button_ = nullptr;
     QHash<QString, Section> sections_;
-    QHash<QString, QPushButton*> buttons_;  // "resource:resident:policy"
+    QHash<QString, KitButton*> buttons_;  // "resource:resident:policy"
 };

@@ -4,10 +4,13 @@
 #include "main/resident_roster_tables.h"
 #include "support/test_paths.h"
 #include "survival/daily_survival_manager.h"
+#include "ui/kit_button.h"
+#include "ui/kit_label.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -50,7 +53,10 @@ protected:
     QString policy(const char* resource, const char* id) const {
         return rec::get_text(rec::get_record(dialog->selections, resource), id);
     }
-    bool in_danger(const QLabel* line) const { return line->styleSheet().contains("#d06f5f"); }
+    bool in_danger(const QLabel* line) const {
+        const auto* kit = qobject_cast<const KitLabel*>(line);
+        return kit != nullptr && kit->color() == QColor(0xd06f5f);
+    }
     void click(const QString& name) {
         QPushButton* b = button(name);
         ASSERT_NE(b, nullptr) << name.toStdString();
@@ -302,4 +308,58 @@ TEST_F(RationDialog, StockLostWhileShownBringsTheDialogBackAndTheDayCompletes) {
     EXPECT_EQ(settled, 1);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(inventory.get_quantity("clean_water"), 0);
+}
+
+// The dialog paints its own faces: no control under it carries a style sheet of its own after
+// any number of refreshes (the list's scroll bar keeps the one look it was built with), and the
+// chosen policy shows the brass face.
+TEST_F(RationDialog, RefreshesRestyleFacesWithoutStyleSheets) {
+    dialog->show_shortage(report({"chen", "lin"}, false, 10, 4, true, 2, 4), NAMES);
+    click("food_lin_normal");
+    click("food_lin_withhold");
+    dialog->set_error("当前分配超过库存，请降低一名居民的配给档位。");
+    for (QWidget* w : dialog->findChildren<QWidget*>()) {
+        if (qobject_cast<QScrollBar*>(w) != nullptr) continue;
+        EXPECT_TRUE(w->styleSheet().isEmpty()) << w->objectName().toStdString();
+    }
+    auto* chosen = qobject_cast<KitButton*>(button("food_lin_withhold"));
+    auto* other = qobject_cast<KitButton*>(button("food_lin_normal"));
+    ASSERT_NE(chosen, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(chosen->face(KitButton::Face::Normal).border, QColor(0xb79959));
+    EXPECT_EQ(chosen->face(KitButton::Face::Normal).background, QColor(0x3b403e));
+    EXPECT_EQ(other->face(KitButton::Face::Normal).border, QColor(0x555958));
+    EXPECT_EQ(other->face(KitButton::Face::Normal).background, QColor(0x303536));
+}
+
+// The food the dialog counts is the rations' own figure: for every allocation of three
+// residents, its usage line shows what the manager would take with one cook in the kitchen.
+TEST_F(RationDialog, FoodUsageIsTheRationsOwnKitchenFigure) {
+    DailySurvivalManager rations;
+    rations.set_config(DailySurvivalConfig{});
+    const QStringList ids = {"chen", "lin", "yun"};
+    Record r = report(ids, false, 10, 6, true, 100, 6, 0);
+    r["policy_units"]["food"] = {{"normal", rations.policy_units("food", "normal")},
+                                 {"conserve", rations.policy_units("food", "conserve")},
+                                 {"withhold", 0}};
+    r["food_units_saved"] = 1;  // one cook, as the rations report it
+    const QStringList policies = {"normal", "conserve", "withhold"};
+    dialog->show_shortage(r, NAMES);
+    for (const QString& a : policies) {
+        for (const QString& b : policies) {
+            for (const QString& c : policies) {
+                dialog->select_policy("food", "chen", a);
+                dialog->select_policy("food", "lin", b);
+                dialog->select_policy("food", "yun", c);
+                Record allocation = Record::object();
+                allocation["chen"] = to_std(a);
+                allocation["lin"] = to_std(b);
+                allocation["yun"] = to_std(c);
+                const int expected = rations.required_units("food", allocation, 1.0, 1);
+                EXPECT_EQ(label("FoodUsage")->text(),
+                          QStringLiteral("食物短缺：正常需要 6，库存 100，当前分配 %1").arg(expected))
+                    << a.toStdString() << b.toStdString() << c.toStdString();
+            }
+        }
+    }
 }
