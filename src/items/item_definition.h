@@ -1,6 +1,7 @@
 #pragma once
 // One kind of item: read-only once the catalogue is loaded.
 
+#include "common/game_ids.h"
 #include "common/record.h"
 #include "items/item_use_effects.h"
 
@@ -21,12 +22,8 @@ public:
     inline static const QString CATEGORY_TOOL = QStringLiteral("tool");
     inline static const QString CATEGORY_WEAPON = QStringLiteral("weapon");
     inline static const QString CATEGORY_CORE = QStringLiteral("core");
-    // Spelled out rather than built from the constants above: static init order across
-    // translation units is unspecified.
-    inline static const QStringList VALID_CATEGORIES = {
-        QStringLiteral("water"),    QStringLiteral("food"),   QStringLiteral("medical"),
-        QStringLiteral("building"), QStringLiteral("parts"),  QStringLiteral("fuel"),
-        QStringLiteral("tool"),     QStringLiteral("weapon"), QStringLiteral("core")};
+    // A reference, not a copy: it is bound before any dynamic initialisation runs.
+    inline static const QStringList& VALID_CATEGORIES = game_ids::ITEM_CATEGORY_IDS;
     inline static const QStringList CONSUMABLE_CATEGORIES = {
         QStringLiteral("water"), QStringLiteral("food"), QStringLiteral("medical")};
 

@@ -1,6 +1,7 @@
 #include "threat/threat_manager.h"
 
 #include "combat/monster_catalog.h"
+#include "common/game_ids.h"
 #include "common/seeded_random.h"
 #include "defense/shelter_gate_state.h"
 #include "items/inventory_manager.h"
@@ -123,7 +124,7 @@ Record ThreatManager::advance_day(qint64 absolute_day, const WeatherDefinition* 
     const int strength =
         static_cast<int>(rng.randi_range(c.event_strength_min, c.event_strength_max));
     const int minute =
-        static_cast<int>(rng.randi_range(EVENT_MINUTE_START, EVENT_MINUTE_END) % 1440);
+        static_cast<int>(rng.randi_range(EVENT_MINUTE_START, EVENT_MINUTE_END) % game_ids::MINUTES_PER_DAY);
 
     Record event = Record::object();
     event["absolute_day"] = absolute_day;
