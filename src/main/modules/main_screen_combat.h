@@ -9,12 +9,20 @@
 #include <QString>
 
 class MainScreen;
+class KitButton;
+class KitLabel;
+class QWidget;
 
 // X(return type, name, (parameters), (arguments))
 #define QV_MAIN_SCREEN_COMBAT_METHODS(X)
 
 // The module's interface elements, held by the main screen as its `combat_ui`.
-struct CombatUi {};
+struct CombatUi {
+    QWidget* post_combat_result_panel = nullptr;
+    KitLabel* post_combat_result_title = nullptr;
+    KitLabel* post_combat_result_summary = nullptr;
+    KitButton* post_combat_treatment_button = nullptr;
+};
 
 namespace main_screen_combat {
 

@@ -5,15 +5,46 @@
 
 #include "common/id_table.h"
 
+#include <QHash>
 #include <QString>
 
 class MainScreen;
+class KitButton;
+class KitLabel;
+class KitProgressBar;
+class QScrollArea;
+class QWidget;
+class TintedPicture;
 
 // X(return type, name, (parameters), (arguments))
 #define QV_MAIN_SCREEN_GOALS_METHODS(X)
 
 // The module's interface elements, held by the main screen as its `goals_ui`.
-struct GoalsUi {};
+struct GoalsUi {
+    KitButton* goal_tracker_action_button = nullptr;
+    KitLabel* goal_log_title = nullptr;
+    KitLabel* goal_log_description = nullptr;
+    KitLabel* goal_log_progress = nullptr;
+    KitProgressBar* goal_log_progress_bar = nullptr;
+    KitLabel* goal_chapters_label = nullptr;
+    KitButton* goal_log_action_button = nullptr;
+    KitButton* goal_route_button = nullptr;
+    TintedPicture* goal_log_icon = nullptr;
+
+    QWidget* goal_center_view = nullptr;
+    TintedPicture* goal_center_icon = nullptr;
+    KitLabel* goal_center_meta = nullptr;
+    KitLabel* goal_center_title = nullptr;
+    KitLabel* goal_center_description = nullptr;
+    KitProgressBar* goal_center_progress_bar = nullptr;
+    KitLabel* goal_center_progress = nullptr;
+    KitButton* goal_center_action_button = nullptr;
+    KitLabel* goal_center_chapters = nullptr;
+    KitLabel* goal_center_route = nullptr;
+    KitLabel* goal_center_route_heading = nullptr;
+    QScrollArea* goal_center_scroll = nullptr;
+    QHash<QString, QWidget*> goal_center_section_views;
+};
 
 namespace main_screen_goals {
 

@@ -6,11 +6,18 @@
 
 #include "common/id_table.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <QString>
 
 class MainScreen;
+class KitButton;
+class KitLabel;
+class KitProgressBar;
+class QScrollArea;
+class QWidget;
+class TintedPicture;
 
 // X(return type, name, (parameters), (arguments))
 #define QV_MAIN_SCREEN_MANAGEMENT_METHODS(X)                                       \
@@ -21,7 +28,65 @@ class MainScreen;
 #define QV_MAIN_SCREEN_MANAGEMENT_OVERLOADS void _open_workshop();
 
 // The module's interface elements, held by the main screen as its `management_ui`.
-struct ManagementUi {};
+struct ManagementUi {
+    QScrollArea* management_scroll = nullptr;
+    QWidget* management_content = nullptr;
+    QHash<QString, KitButton*> management_section_buttons;
+    QHash<QString, QWidget*> management_section_views;
+    QWidget* management_overview_grid = nullptr;
+    QWidget* management_goal_panel = nullptr;
+    QWidget* management_duty_panel = nullptr;
+    QHash<QString, KitButton*> management_resident_buttons;
+    KitLabel* management_supply_summary = nullptr;
+    KitLabel* management_defense_summary = nullptr;
+    KitLabel* management_research_summary = nullptr;
+
+    QWidget* day_one_decision_panel = nullptr;
+    QWidget* day_one_decision_grid = nullptr;
+    KitLabel* day_one_supply_summary = nullptr;
+    KitLabel* day_one_defense_summary = nullptr;
+    KitLabel* day_one_collector_summary = nullptr;
+    QWidget* first_night_recap_panel = nullptr;
+    KitLabel* first_night_recap_label = nullptr;
+
+    QWidget* night_briefing_panel = nullptr;
+    QWidget* night_briefing_grid = nullptr;
+    QHash<QString, TintedPicture*> night_briefing_icons;
+    QHash<QString, KitLabel*> night_briefing_labels;
+    KitProgressBar* safety_bar = nullptr;
+    KitLabel* safety_label = nullptr;
+    KitLabel* night_event_label = nullptr;
+    KitLabel* gate_status_label = nullptr;
+    KitLabel* threat_warning_label = nullptr;
+    KitButton* gate_workshop_button = nullptr;
+    KitProgressBar* gate_durability_bar = nullptr;
+
+    KitLabel* daily_report_label = nullptr;
+    KitLabel* daily_ration_cycle_label = nullptr;
+    KitLabel* daily_ration_water_label = nullptr;
+    KitLabel* daily_ration_food_label = nullptr;
+    QHash<QString, KitProgressBar*> daily_ration_bars;
+    QHash<QString, QWidget*> daily_ration_resident_rows;
+    QHash<QString, KitLabel*> daily_ration_resident_labels;
+    KitLabel* daily_consumption_advice_label = nullptr;
+    KitButton* advance_day_button = nullptr;
+
+    QWidget* advance_day_transition_phase = nullptr;
+    KitLabel* advance_day_transition_title = nullptr;
+    KitLabel* advance_day_transition_status = nullptr;
+    KitLabel* advance_day_transition_hint = nullptr;
+    KitProgressBar* advance_day_transition_progress = nullptr;
+
+    QScrollArea* workshop_scroll = nullptr;
+    QWidget* workshop_room_cards_container = nullptr;
+    KitLabel* population_capacity_label = nullptr;
+    KitLabel* research_status_label = nullptr;
+    KitLabel* research_stage_label = nullptr;
+    KitProgressBar* research_progress_bar = nullptr;
+    KitButton* research_warning_button = nullptr;
+    KitButton* research_ability_button = nullptr;
+    KitButton* research_equip_button = nullptr;
+};
 
 namespace main_screen_management {
 

@@ -6,15 +6,81 @@
 
 #include "common/id_table.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 
 class MainScreen;
+class KitButton;
+class KitLabel;
+class KitProgressBar;
+class QScrollArea;
+class QWidget;
+class TintedPicture;
 
 // X(return type, name, (parameters), (arguments))
 #define QV_MAIN_SCREEN_RESIDENTS_METHODS(X)
 
 // The module's interface elements, held by the main screen as its `residents_ui`.
-struct ResidentsUi {};
+// One vital's card on a resident's profile page.
+struct VitalCard {
+    KitProgressBar* bar = nullptr;
+    KitButton* button = nullptr;
+    KitLabel* value_label = nullptr;
+    QString label_text;
+};
+
+struct ResidentsUi {
+    QScrollArea* status_scroll = nullptr;
+    QWidget* status_resident_selector = nullptr;
+    KitLabel* status_population_summary = nullptr;
+    QWidget* resident_overview_navigation = nullptr;
+    QWidget* resident_roster_filter_navigation = nullptr;
+    QWidget* resident_roster = nullptr;
+    KitButton* resident_memorial_button = nullptr;
+    QWidget* resident_role_overview = nullptr;
+    KitLabel* resident_story_header = nullptr;
+    KitLabel* resident_story_narrative = nullptr;
+    KitButton* resident_story_action = nullptr;
+    KitLabel* resident_bottom_summary = nullptr;
+    QWidget* resident_detail_root = nullptr;
+    KitButton* resident_detail_back_button = nullptr;
+
+    QHash<QString, KitButton*> status_overview_buttons;
+    QHash<QString, QWidget*> status_overview_views;
+    QHash<QString, KitButton*> status_roster_filter_buttons;
+    QHash<QString, KitButton*> status_section_buttons;
+    QHash<QString, QWidget*> status_section_views;
+    QHash<QString, KitButton*> status_resident_buttons;
+
+    QHash<QString, QWidget*> resident_card_root;
+    QHash<QString, KitButton*> resident_card_view_buttons;
+    QHash<QString, KitButton*> resident_card_recommend_buttons;
+    QHash<QString, KitButton*> resident_card_assign_buttons;
+    QHash<QString, KitLabel*> resident_card_name_labels;
+    QHash<QString, KitLabel*> resident_card_task_labels;
+    QHash<QString, KitLabel*> resident_card_recommend_labels;
+    QHash<QString, QHash<QString, KitProgressBar*>> resident_card_vital_bars;
+
+    TintedPicture* status_profile_portrait = nullptr;
+    KitLabel* status_profile_name = nullptr;
+    KitLabel* status_profile_role = nullptr;
+    KitLabel* status_profile_details = nullptr;
+    QHash<QString, VitalCard> status_bars;
+
+    KitLabel* status_assignment_label = nullptr;
+    KitLabel* status_task_summary = nullptr;
+    KitLabel* status_task_effect_label = nullptr;
+    KitLabel* mortality_status_label = nullptr;
+    QList<KitButton*> task_action_buttons;
+    QWidget* task_overview_list = nullptr;
+    QHash<QString, QWidget*> task_overview_cards;
+
+    QWidget* status_supply_panel = nullptr;
+    KitLabel* status_supply_title = nullptr;
+    QWidget* status_supply_items = nullptr;
+    KitLabel* action_briefing_label = nullptr;
+};
 
 namespace main_screen_residents {
 

@@ -6,15 +6,56 @@
 
 #include "common/id_table.h"
 
+#include <QHash>
 #include <QString>
 
 class MainScreen;
+class KitButton;
+class KitLabel;
+class QAbstractButton;
+class QLabel;
+class QWidget;
+class RationShortageDialog;
+class SteppedTimer;
+class TintedPicture;
 
 // X(return type, name, (parameters), (arguments))
 #define QV_MAIN_SCREEN_SHELL_METHODS(X)
 
 // The module's interface elements, held by the main screen as its `shell_ui`.
-struct ShellUi {};
+struct ShellUi {
+    QWidget* content_overlay = nullptr;
+    QWidget* explore_view = nullptr;
+    QWidget* search_view = nullptr;
+    QWidget* combat_screen = nullptr;
+    QWidget* status_view = nullptr;
+    QWidget* management_view = nullptr;
+    QWidget* comm_view = nullptr;
+    QWidget* workshop_view = nullptr;
+    QWidget* warehouse_view = nullptr;
+    QWidget* liaison_panel = nullptr;
+
+    QWidget* loot_list = nullptr;
+    QLabel* loot_weight_label = nullptr;
+    QAbstractButton* return_button = nullptr;
+    QAbstractButton* select_all_button = nullptr;
+
+    KitLabel* status_label = nullptr;
+    TintedPicture* weather_icon = nullptr;
+    KitLabel* save_indicator = nullptr;
+    KitButton* settings_button = nullptr;
+
+    QWidget* shelter_survival_strip = nullptr;
+    QHash<QString, KitLabel*> shelter_survival_value_labels;
+    QHash<QString, KitLabel*> shelter_survival_name_labels;
+
+    QHash<QString, KitButton*> navigation_buttons;
+
+    KitLabel* toast_label = nullptr;
+    SteppedTimer* toast_timer = nullptr;
+
+    RationShortageDialog* ration_shortage_dialog = nullptr;
+};
 
 namespace main_screen_shell {
 

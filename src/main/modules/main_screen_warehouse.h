@@ -5,16 +5,41 @@
 
 #include "common/id_table.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 class MainScreen;
+class KitButton;
+class KitLabel;
+class QWidget;
+class TintedPicture;
 
 // X(return type, name, (parameters), (arguments))
 #define QV_MAIN_SCREEN_WAREHOUSE_METHODS(X)
 
 // The module's interface elements, held by the main screen as its `warehouse_ui`.
-struct WarehouseUi {};
+struct WarehouseUi {
+    QWidget* warehouse_items = nullptr;
+    KitLabel* warehouse_summary = nullptr;
+    QHash<QString, KitButton*> warehouse_item_buttons;
+    QWidget* warehouse_shelf_panel = nullptr;
+    QWidget* warehouse_detail_panel = nullptr;
+    KitLabel* warehouse_target_title = nullptr;
+    QWidget* warehouse_target_row = nullptr;
+
+    TintedPicture* detail_icon = nullptr;
+    KitLabel* detail_title = nullptr;
+    KitLabel* detail_description = nullptr;
+    KitLabel* detail_meta = nullptr;
+    KitLabel* detail_use_note = nullptr;
+    QWidget* detail_resident_selector = nullptr;
+    KitLabel* vitals_label = nullptr;
+    KitButton* use_item_button = nullptr;
+
+    QHash<QString, KitButton*> filter_buttons;
+    QHash<QString, KitButton*> warehouse_resident_buttons;
+};
 
 namespace main_screen_warehouse {
 
