@@ -4,3 +4,7 @@ quorvane_test(ui_widgets SOURCES
   ui/kit_widgets_test.cpp
   ui/mobile_scroll_support_test.cpp
   LIBS qv_ui_kit UI)
+# Every kit control on one canvas, grabbed for a look.
+quorvane_test(ui_gallery SOURCES
+  ui/kit_gallery_test.cpp
+  LIBS qv_main_screen UI)
