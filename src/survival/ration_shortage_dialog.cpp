@@ -3,6 +3,7 @@
 #include "survival/daily_survival_manager.h"
 #include "ui/kit_button.h"
 #include "ui/kit_label.h"
+#include "ui/layers.h"
 #include "ui/pixel_font.h"
 #include "ui/style_panel.h"
 
@@ -108,7 +109,7 @@ QString RationShortageDialog::policy_label(const QString& policy_id) {
 
 RationShortageDialog::RationShortageDialog(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("RationShortageDialog"));
-    setProperty("draw_layer", DRAW_LAYER);
+    set_draw_layer(this, DRAW_LAYER);
     setAttribute(Qt::WA_NoMousePropagation);
     _build();
     if (parent != nullptr) {

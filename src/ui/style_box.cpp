@@ -53,8 +53,10 @@ void paint_style_box(QPainter& painter, const QRectF& rect, const StyleBox& box)
     const QPainterPath inner = inner_rect.isEmpty()
                                    ? QPainterPath()
                                    : style_box_outline(inner_rect, inner_radii(box.radius, w));
-    if (box.border.alpha() > 0 && !w.isNull())
+    // An unset colour paints nothing (an invalid QColor would fill black).
+    if (box.border.isValid() && box.border.alpha() > 0 && !w.isNull())
         painter.fillPath(outer.subtracted(inner), box.border);
-    if (box.background.alpha() > 0) painter.fillPath(inner, box.background);
+    if (box.background.isValid() && box.background.alpha() > 0)
+        painter.fillPath(inner, box.background);
     painter.restore();
 }

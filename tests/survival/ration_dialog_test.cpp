@@ -6,6 +6,7 @@
 #include "survival/daily_survival_manager.h"
 #include "ui/kit_button.h"
 #include "ui/kit_label.h"
+#include "ui/layers.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -76,7 +77,7 @@ protected:
 TEST_F(RationDialog, BuiltHiddenOverTheWholeScreen) {
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->objectName(), "RationShortageDialog");
-    EXPECT_EQ(dialog->property("draw_layer").toInt(), 900);
+    EXPECT_EQ(draw_layer(dialog), 900);
     EXPECT_EQ(dialog->geometry(), host.rect());
     host.resize(720, 1280);
     EXPECT_EQ(dialog->geometry(), QRect(0, 0, 720, 1280));
@@ -214,7 +215,7 @@ TEST_F(RationDialog, TapsOnTheBackdropDoNotReachWhatLiesBeneath) {
     beneath->setGeometry(0, 0, 200, 200);
     beneath->show();
     dialog->show_shortage(report({"lin"}, true, 1, 2, false, 5, 2), NAMES);
-    dialog->raise();  // the main screen's layer helper stacks it; here by hand
+    restack_children(&host);  // as the main screen stacks its layers
     int pressed = 0;
     QObject::connect(beneath, &QPushButton::clicked, [&] { ++pressed; });
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(100, 100));

@@ -18,19 +18,23 @@
 
 namespace {
 
+// The art the gallery shows, in place before anything asks for it.
+struct GalleryMedia : MediaRoot {
+    GalleryMedia() {
+        add_image("assets/game/items/item_clean_water_v1.png", QColor(0x4f7d95));
+        add_image("assets/game/items/item_pistol_v1.png", QColor(0x8c6a5a));
+        add_image("assets/game/items/item_toolbox_v1.png", QColor(0x6a7f8c));
+        add_image("assets/game/items/item_canned_food_v1.png", QColor(0xa0783c));
+        add_art("assets/game/shelter/kitchen_room_clear_v6.png", QColor(0x5d6b63),
+                QColor(0x3a2f25));
+        add_art("assets/game/shelter/surface_security_yard_fog_v1.png", QColor(0x6d7a80),
+                QColor(0x2e2b27));
+    }
+};
+
 class KitGallery : public ::testing::Test {
 protected:
-    void SetUp() override {
-        media.add_image("assets/game/items/item_clean_water_v1.png", QColor(0x4f7d95));
-        media.add_image("assets/game/items/item_pistol_v1.png", QColor(0x8c6a5a));
-        media.add_image("assets/game/items/item_toolbox_v1.png", QColor(0x6a7f8c));
-        media.add_image("assets/game/items/item_canned_food_v1.png", QColor(0xa0783c));
-        media.add_art("assets/game/shelter/kitchen_room_clear_v6.png", QColor(0x5d6b63),
-                      QColor(0x3a2f25));
-        media.add_art("assets/game/shelter/surface_security_yard_fog_v1.png", QColor(0x6d7a80),
-                      QColor(0x2e2b27));
-        build();
-    }
+    void SetUp() override { build(); }
 
     // The canvas: the page background with every builder's control in a column.
     void build() {
@@ -152,7 +156,7 @@ protected:
         }
     }
 
-    MediaRoot media;
+    GalleryMedia media;  // before the main screen, which loads its pictures when it is made
     MainScreen main;
     QWidget canvas;
 };

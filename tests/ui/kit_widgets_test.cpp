@@ -69,6 +69,19 @@ TEST(StyleBoxPainting, BordersOfTheirOwnWidthAndTheBackgroundInside) {
     EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);       // the rounded corner stays clear
 }
 
+// A box whose colours were never set (a flat button's faces) paints nothing at all.
+TEST(StyleBoxPainting, UnsetColoursPaintNothing) {
+    StyleBox box;
+    box.border_width = QMargins(1, 1, 1, 1);
+    QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    paint_style_box(painter, QRectF(0, 0, 40, 40), box);
+    painter.end();
+    EXPECT_EQ(image.pixelColor(0, 20).alpha(), 0);
+    EXPECT_EQ(image.pixelColor(20, 20).alpha(), 0);
+}
+
 TEST(StylePanel, ContentMarginsHoldTheLayoutInside) {
     StyleBox box;
     box.content_margin = QMargins(22, 16, 18, 16);
