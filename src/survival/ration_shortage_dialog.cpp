@@ -154,7 +154,6 @@ void RationShortageDialog::_build() {
         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("RationScrollContent"));
-    content->setAutoFillBackground(false);
     auto* content_layout = new QVBoxLayout(content);
     content_layout->setContentsMargins(0, 0, 0, 0);
     content_layout->setSpacing(22);
@@ -173,6 +172,7 @@ void RationShortageDialog::_build() {
     }
     content_layout->addStretch(1);  // spare height stays below the sections
     scroll_->setWidget(content);
+    content->setAutoFillBackground(false);  // setWidget turns it on; the panel shows through
     panel_layout->addWidget(scroll_, 1);
 
     StyleBox confirm_face = box(SELECTED_BACKGROUND, BRASS, 2, 10);

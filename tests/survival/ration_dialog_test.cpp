@@ -323,6 +323,10 @@ TEST_F(RationDialog, RefreshesRestyleFacesWithoutStyleSheets) {
         if (qobject_cast<QScrollBar*>(w) != nullptr) continue;
         EXPECT_TRUE(w->styleSheet().isEmpty()) << w->objectName().toStdString();
     }
+    // The list lets the panel show through between the sections.
+    QWidget* content = host.findChild<QWidget*>("RationScrollContent");
+    ASSERT_NE(content, nullptr);
+    EXPECT_FALSE(content->autoFillBackground());
     auto* chosen = qobject_cast<KitButton*>(button("food_lin_withhold"));
     auto* other = qobject_cast<KitButton*>(button("food_lin_normal"));
     ASSERT_NE(chosen, nullptr);
