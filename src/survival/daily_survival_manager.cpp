@@ -89,8 +89,7 @@ int DailySurvivalManager::_food_units_saved(int food_units, int cook_count,
     return int(std::min<qint64>(reduction, food_units - 1));
 }
 
-qint64 DailySurvivalManager::food_units_after_kitchen_saving(qint64 raw_units,
-                                                             qint64 units_saved) {
+qint64 DailySurvivalManager::food_units_after_kitchen_saving(qint64 raw_units, qint64 units_saved) {
     if (raw_units <= 1) return raw_units;
     return raw_units - std::min<qint64>(std::max<qint64>(units_saved, 0), raw_units - 1);
 }

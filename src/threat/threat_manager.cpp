@@ -123,8 +123,8 @@ Record ThreatManager::advance_day(qint64 absolute_day, const WeatherDefinition* 
     }
     const int strength =
         static_cast<int>(rng.randi_range(c.event_strength_min, c.event_strength_max));
-    const int minute =
-        static_cast<int>(rng.randi_range(EVENT_MINUTE_START, EVENT_MINUTE_END) % game_ids::MINUTES_PER_DAY);
+    const int minute = static_cast<int>(rng.randi_range(EVENT_MINUTE_START, EVENT_MINUTE_END) %
+                                        game_ids::MINUTES_PER_DAY);
 
     Record event = Record::object();
     event["absolute_day"] = absolute_day;

@@ -342,7 +342,8 @@ TEST_F(UiFactory, ButtonIconsDefaultTo46WideAndAMissingImageClearsThem) {
 }
 
 TEST_F(UiFactory, PictureCardButtonCutsLongText) {
-    std::unique_ptr<KitButton> card(main._image_card_button("一个非常非常长的地点名字写不下", "Card"));
+    std::unique_ptr<KitButton> card(
+        main._image_card_button("一个非常非常长的地点名字写不下", "Card"));
     EXPECT_EQ(card->minimumHeight(), 148);
     EXPECT_EQ(size_of(card.get()), 30);
     EXPECT_EQ(card->icon_max_width(), 84);
@@ -355,9 +356,9 @@ TEST_F(UiFactory, PictureCardButtonCutsLongText) {
 
 TEST_F(UiFactory, CallToActionCard) {
     int runs = 0;
-    std::unique_ptr<StylePanel> card(main._day_one_pressure_card(
-        "补给", "SupplyDecision", "安排", "assets/game/items/item_clean_water_v1.png",
-        [&] { ++runs; }));
+    std::unique_ptr<StylePanel> card(
+        main._day_one_pressure_card("补给", "SupplyDecision", "安排",
+                                    "assets/game/items/item_clean_water_v1.png", [&] { ++runs; }));
     EXPECT_EQ(card->objectName(), "SupplyDecision");
     EXPECT_EQ(card->minimumHeight(), 216);
     EXPECT_EQ(card->style_box().border_width.left(), 5);
@@ -379,8 +380,8 @@ TEST_F(UiFactory, CallToActionCard) {
 
 TEST_F(UiFactory, OverviewCardTapGoesToItsSectionTabOrCallback) {
     main.select_tab("explore");
-    std::unique_ptr<StylePanel> to_section(main._management_summary_card(
-        "配给", "SupplyCard", "查看配给", "survival", "", ""));
+    std::unique_ptr<StylePanel> to_section(
+        main._management_summary_card("配给", "SupplyCard", "查看配给", "survival", "", ""));
     auto* summary = find_node_as<KitLabel>(to_section.get(), "Margin/Content/Summary");
     ASSERT_NE(summary, nullptr);
     EXPECT_EQ(summary->text(), "读取中…");

@@ -24,7 +24,9 @@ public:
     MediaRoot& operator=(const MediaRoot&) = delete;
 
     QString path() const { return dir_.path(); }
-    QString file(const QString& relative) const { return dir_.path() + QLatin1Char('/') + relative; }
+    QString file(const QString& relative) const {
+        return dir_.path() + QLatin1Char('/') + relative;
+    }
 
     // A picture of `size` in `color` with a lighter disc, so icons read as icons.
     void add_image(const QString& relative, const QColor& color, QSize size = QSize(128, 128)) {

@@ -361,8 +361,9 @@ TEST_F(RationDialog, FoodUsageIsTheRationsOwnKitchenFigure) {
                 allocation["lin"] = to_std(b);
                 allocation["yun"] = to_std(c);
                 const int expected = rations.required_units("food", allocation, 1.0, 1);
-                EXPECT_EQ(label("FoodUsage")->text(),
-                          QStringLiteral("食物短缺：正常需要 6，库存 100，当前分配 %1").arg(expected))
+                EXPECT_EQ(
+                    label("FoodUsage")->text(),
+                    QStringLiteral("食物短缺：正常需要 6，库存 100，当前分配 %1").arg(expected))
                     << a.toStdString() << b.toStdString() << c.toStdString();
             }
         }

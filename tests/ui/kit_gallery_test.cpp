@@ -102,22 +102,22 @@ protected:
         column->addWidget(bar);
 
         column->addWidget(main._section_label("卡片"));
-        StylePanel* pressure = main._day_one_pressure_card(
-            "补给告急", "SupplyDecision", "安排配给", "assets/game/items/item_clean_water_v1.png",
-            [] {});
+        StylePanel* pressure =
+            main._day_one_pressure_card("补给告急", "SupplyDecision", "安排配给",
+                                        "assets/game/items/item_clean_water_v1.png", [] {});
         column->addWidget(pressure);
         auto* cards = new QHBoxLayout;
         cards->setSpacing(18);
-        StylePanel* supply = main._management_summary_card(
-            "食水储备", "SupplyCard", "查看配给", "survival",
-            "assets/game/shelter/kitchen_room_clear_v6.png",
-            "assets/game/items/item_clean_water_v1.png");
+        StylePanel* supply =
+            main._management_summary_card("食水储备", "SupplyCard", "查看配给", "survival",
+                                          "assets/game/shelter/kitchen_room_clear_v6.png",
+                                          "assets/game/items/item_clean_water_v1.png");
         supply->findChild<KitProgressBar*>("Progress")->setValue(40);
         cards->addWidget(supply);
-        StylePanel* defense = main._management_summary_card(
-            "夜间防御", "DefenseCard", "查看防御", "survival",
-            "assets/game/shelter/surface_security_yard_fog_v1.png",
-            "assets/game/items/item_pistol_v1.png");
+        StylePanel* defense =
+            main._management_summary_card("夜间防御", "DefenseCard", "查看防御", "survival",
+                                          "assets/game/shelter/surface_security_yard_fog_v1.png",
+                                          "assets/game/items/item_pistol_v1.png");
         defense->findChild<KitProgressBar*>("Progress")->setValue(75);
         cards->addWidget(defense);
         column->addLayout(cards);
@@ -125,7 +125,8 @@ protected:
         auto* tints = new QHBoxLayout;
         for (const QColor& tint : {QColor(Qt::white), QColor(0xb79959), QColor(0x6f8fd0)}) {
             auto* picture = new TintedPicture;
-            picture->set_image(main._load_runtime_texture("assets/game/items/item_canned_food_v1.png"));
+            picture->set_image(
+                main._load_runtime_texture("assets/game/items/item_canned_food_v1.png"));
             picture->set_tint(tint);
             picture->setFixedSize(96, 96);
             tints->addWidget(picture);
@@ -151,8 +152,8 @@ protected:
             if (!w->isVisible()) continue;
             const QRect on_canvas(w->mapTo(&canvas, QPoint(0, 0)), w->size());
             EXPECT_TRUE(canvas.rect().contains(on_canvas))
-                << w->objectName().toStdString() << " at " << on_canvas.x() << ","
-                << on_canvas.y() << " " << on_canvas.width() << "x" << on_canvas.height();
+                << w->objectName().toStdString() << " at " << on_canvas.x() << "," << on_canvas.y()
+                << " " << on_canvas.width() << "x" << on_canvas.height();
         }
     }
 

@@ -61,12 +61,12 @@ TEST(StyleBoxPainting, BordersOfTheirOwnWidthAndTheBackgroundInside) {
     QPainter painter(&image);
     paint_style_box(painter, QRectF(0, 0, 100, 60), box);
     painter.end();
-    EXPECT_EQ(image.pixelColor(2, 30), box.border);     // the wide left border
+    EXPECT_EQ(image.pixelColor(2, 30), box.border);  // the wide left border
     EXPECT_EQ(image.pixelColor(6, 30), box.background);
     EXPECT_EQ(image.pixelColor(50, 0), box.border);
-    EXPECT_EQ(image.pixelColor(50, 58), box.border);    // two at the bottom
+    EXPECT_EQ(image.pixelColor(50, 58), box.border);  // two at the bottom
     EXPECT_EQ(image.pixelColor(50, 57), box.background);
-    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);       // the rounded corner stays clear
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);  // the rounded corner stays clear
 }
 
 // A box whose colours were never set (a flat button's faces) paints nothing at all.
@@ -97,8 +97,9 @@ TEST(StylePanel, ContentMarginsHoldTheLayoutInside) {
 }
 
 TEST(KitLabel, ShowsAtMostItsLinesAndCanEndThemWithAnEllipsis) {
-    KitLabel label(QStringLiteral("库存无法满足全部正常配给。请分别安排饮水和食物，确认后才会完成今日结算。"
-                                  "这一行还会继续写下去，直到超过两行为止，后面的内容不会显示。"));
+    KitLabel label(
+        QStringLiteral("库存无法满足全部正常配给。请分别安排饮水和食物，确认后才会完成今日结算。"
+                       "这一行还会继续写下去，直到超过两行为止，后面的内容不会显示。"));
     pixel_font::set_text_size(&label, 30);
     label.setWordWrap(true);
     label.set_max_lines(2);

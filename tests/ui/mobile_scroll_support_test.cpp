@@ -58,7 +58,9 @@ protected:
         return button;
     }
 
-    QPushButton* button(int i) { return content->findChild<QPushButton*>(QStringLiteral("Button%1").arg(i)); }
+    QPushButton* button(int i) {
+        return content->findChild<QPushButton*>(QStringLiteral("Button%1").arg(i));
+    }
     QPoint centre_in_window(QWidget* w) { return w->mapTo(&window, w->rect().center()); }
     int scroll() const { return list->verticalScrollBar()->value(); }
 
@@ -74,8 +76,8 @@ protected:
 
     void wheel_over(QWidget* w, int notches) {
         const QPointF at = w->rect().center();
-        QWheelEvent event(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(w, &event);
     }
 
