@@ -6,7 +6,10 @@
 ShelterScreen* load_main_scene(QWidget* main_screen) {
     Ui::Main scene;
     scene.setupUi(main_screen);
-    auto* shelter = main_screen->findChild<ShelterScreen*>(QStringLiteral("ShelterScreen"));
-    if (shelter) shelter->enter_scene();
+    // The layout calls the node "shelter_screen": uic names a member after its node, and a
+    // member may not share its class's name. The scene's node is "ShelterScreen".
+    ShelterScreen* shelter = scene.shelter_screen;
+    shelter->setObjectName(QStringLiteral("ShelterScreen"));
+    shelter->enter_scene();
     return shelter;
 }

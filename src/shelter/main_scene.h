@@ -6,5 +6,5 @@
 class QWidget;
 class ShelterScreen;
 
-// The shelter view of the scene ("ShelterScreen"), set up; null if the layout lacks it.
+// The shelter view of the scene ("ShelterScreen"), set up.
 ShelterScreen* load_main_scene(QWidget* main_screen);

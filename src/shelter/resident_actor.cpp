@@ -125,9 +125,7 @@ double ResidentActor::depth_scale_for(double normalized_y) {
 
 int ResidentActor::depth_layer() const { return depth_layer_for(post_.position_normalized.y()); }
 
-double ResidentActor::depth_scale() const {
-    return depth_scale_for(post_.position_normalized.y());
-}
+double ResidentActor::depth_scale() const { return depth_scale_for(post_.position_normalized.y()); }
 
 QSizeF ResidentActor::_layer_size() const {
     return parentWidget() ? QSizeF(parentWidget()->size()) : QSizeF();
@@ -140,17 +138,14 @@ double ResidentActor::display_height() const {
     return _layer_size().width() * ratio;
 }
 
-const QImage& ResidentActor::_current_picture() const {
-    return is_sleeping() ? lying_ : standing_;
-}
+const QImage& ResidentActor::_current_picture() const { return is_sleeping() ? lying_ : standing_; }
 
 QRect ResidentActor::_current_used_rect() const {
     return is_sleeping() ? lying_used_rect_ : standing_used_rect_;
 }
 
 QPointF ResidentActor::_current_anchor() const {
-    return is_sleeping() ? post_.sleep_anchor_in_visible_rect
-                         : post_.static_anchor_in_visible_rect;
+    return is_sleeping() ? post_.sleep_anchor_in_visible_rect : post_.static_anchor_in_visible_rect;
 }
 
 QRectF ResidentActor::pose_rect() const {
@@ -188,6 +183,12 @@ QRectF ResidentActor::_drawing_bounds() const {
 }
 
 void ResidentActor::place() {
+    // The draw order follows the slot alone, so it holds before the layer has a size.
+    const int layer_number = depth_layer();
+    if (layer_number != stacked_layer_) {
+        stacked_layer_ = layer_number;
+        set_draw_layer(this, layer_number);
+    }
     const QSizeF layer = _layer_size();
     if (layer.width() <= 0 || layer.height() <= 0) return;
     const QPointF n = post_.position_normalized;
@@ -202,12 +203,6 @@ void ResidentActor::place() {
     const QRect box = in_layer.toAlignedRect();
     origin_in_widget_ = placed_position_ - QPointF(box.topLeft());
     setGeometry(box);
-
-    const int layer_number = depth_layer();
-    if (layer_number != stacked_layer_) {
-        stacked_layer_ = layer_number;
-        set_draw_layer(this, layer_number);
-    }
     update();
 }
 

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
@@ -22,9 +23,9 @@ const QString kHall = QStringLiteral("hall");
 
 // Layers that cover the room picture exactly, so the figures' fractions land on its floor.
 const char* const SCENE_LAYER_NAMES[] = {
-    "ExteriorBackground", "ExteriorAtmosphere", "ExteriorThreatLayer", "NeutralShelterBase",
-    "WeatherLighting",    "InteriorComfort",    "InteriorAtmosphere",  "ResidentLayer",
-    "WeatherParticles",
+    "ExteriorBackground", "ExteriorAtmosphere", "ExteriorThreatLayer",
+    "NeutralShelterBase", "WeatherLighting",    "InteriorComfort",
+    "InteriorAtmosphere", "ResidentLayer",      "WeatherParticles",
 };
 
 // Facility anchors as fractions of the room picture (x, y, width, height).
@@ -33,10 +34,10 @@ struct AnchorPlace {
     double x, y, w, h;
 };
 const AnchorPlace ANCHOR_PLACES[] = {
-    {"RoofAnchor", 0.04, 0.30, 0.92, 0.10},     {"EntranceAnchor", 0.02, 0.50, 0.26, 0.22},
-    {"WindowAnchor", 0.70, 0.34, 0.22, 0.14},   {"HeaterAnchor", 0.06, 0.46, 0.34, 0.24},
-    {"WaterCollectorAnchor", 0.62, 0.20, 0.30, 0.10},
-    {"WorkshopAnchor", 0.30, 0.44, 0.40, 0.26}, {"GateAnchor", 0.30, 0.42, 0.40, 0.30},
+    {"RoofAnchor", 0.04, 0.30, 0.92, 0.10},           {"EntranceAnchor", 0.02, 0.50, 0.26, 0.22},
+    {"WindowAnchor", 0.70, 0.34, 0.22, 0.14},         {"HeaterAnchor", 0.06, 0.46, 0.34, 0.24},
+    {"WaterCollectorAnchor", 0.62, 0.20, 0.30, 0.10}, {"WorkshopAnchor", 0.30, 0.44, 0.40, 0.26},
+    {"GateAnchor", 0.30, 0.42, 0.40, 0.30},
 };
 
 // Bands measured upward from the screen's bottom edge: (top, bottom).
@@ -67,14 +68,9 @@ ShelterScreen::ShelterScreen(QWidget* parent) : QWidget(parent) {
     }
 }
 
-template <class T>
-T* ShelterScreen::_node(const QString& name) const {
-    return findChild<T*>(name);
-}
-
 void ShelterScreen::_find_scene_nodes() {
-    resident_layer_ = findChild<QWidget*>(QStringLiteral("ResidentLayer"),
-                                          Qt::FindDirectChildrenOnly);
+    resident_layer_ =
+        findChild<QWidget*>(QStringLiteral("ResidentLayer"), Qt::FindDirectChildrenOnly);
     room_base_ = _node<TintedPicture>(QStringLiteral("NeutralShelterBase"));
     exterior_background_ = _node<TintedPicture>(QStringLiteral("ExteriorBackground"));
     weather_summary_ = _node<QLabel>(QStringLiteral("WeatherSummary"));
@@ -83,14 +79,14 @@ void ShelterScreen::_find_scene_nodes() {
         findChild<QWidget*>(QStringLiteral("RoomNavigation"), Qt::FindDirectChildrenOnly);
     dialogue_ = findChild<QFrame*>(QStringLiteral("ResidentDialogue"), Qt::FindDirectChildrenOnly);
     if (dialogue_) {
-        portrait_frame_ = dialogue_->findChild<QWidget*>(QStringLiteral("Margin"),
-                                                         Qt::FindDirectChildrenOnly);
+        portrait_frame_ =
+            dialogue_->findChild<QWidget*>(QStringLiteral("Margin"), Qt::FindDirectChildrenOnly);
         if (portrait_frame_)
             portrait_frame_ = portrait_frame_->findChild<QWidget*>(QStringLiteral("Content"),
                                                                    Qt::FindDirectChildrenOnly);
         if (portrait_frame_)
-            portrait_frame_ = portrait_frame_->findChild<QWidget*>(
-                QStringLiteral("PortraitFrame"), Qt::FindDirectChildrenOnly);
+            portrait_frame_ = portrait_frame_->findChild<QWidget*>(QStringLiteral("PortraitFrame"),
+                                                                   Qt::FindDirectChildrenOnly);
     }
     dialogue_speaker_ = _node<QLabel>(QStringLiteral("DialogueSpeaker"));
     dialogue_location_ = _node<QLabel>(QStringLiteral("DialogueLocation"));
@@ -148,7 +144,7 @@ void ShelterScreen::enter_scene() {
     if (entered_) return;
     entered_ = true;
     _find_scene_nodes();
-    _style_dialogue_box();
+    _style_scene_controls();
 
     // Children first: the task board, then the figures that draw its posts.
     resident_tasks = new ResidentTaskController(this);
@@ -390,7 +386,8 @@ QString ShelterScreen::_text(const QString& key) { return DISPLAY_TEXT.value(key
 void ShelterScreen::_update_summary() {
     if (!weather_summary_) return;
     const WeatherDefinitionPtr today = current_weather();
-    const WeatherDefinitionPtr tomorrow = weather_manager ? weather_manager->get_forecast() : nullptr;
+    const WeatherDefinitionPtr tomorrow =
+        weather_manager ? weather_manager->get_forecast() : nullptr;
     const WeatherDefinitionPtr in_view = weather_in_view();
     if (!today || !tomorrow || !in_view) {
         weather_summary_->setText(QStringLiteral("天气数据未就绪"));

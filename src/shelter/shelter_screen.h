@@ -222,7 +222,7 @@ protected:
 
 private:
     void _find_scene_nodes();
-    void _style_dialogue_box();
+    void _style_scene_controls();
     void _create_resident_actors();
     void _on_figure_changed(const QString& resident_id);
     void _layout_scene_layers();
@@ -232,8 +232,11 @@ private:
     QString _present_weather(const WeatherDefinitionPtr& weather, bool fireplace_lit,
                              const QString& building_mode, const QString& gate_mode);
     void _present_room(const QString& room_id);
+    // A node of the scene by its unique name.
     template <class T>
-    T* _node(const QString& name) const;
+    T* _node(const QString& name) const {
+        return findChild<T*>(name);
+    }
 
     bool entered_ = false;
     QString applied_weather_id_;

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -185,8 +186,7 @@ void ShelterScreen::_update_construction_panel() {
     const qint64 days_left = rec::get_int(card, "construction_days_remaining");
     const QString description = rec::get_text(card, "description");
 
-    construction_title_->setText(
-        rec::get_text(card, "display_name", QStringLiteral("建设工程")));
+    construction_title_->setText(rec::get_text(card, "display_name", QStringLiteral("建设工程")));
     construction_title_->setToolTip(description);
     construction_role_->setText(ROOM_ROLE_LINES.value(current_room_id, description));
 
@@ -285,7 +285,8 @@ void ShelterScreen::_update_construction_panel() {
 void ShelterScreen::_add_construction_material_card(const Record& requirement, bool completed) {
     const QString item_id = rec::get_text(requirement, "item_id");
     const qint64 required = rec::get_int(requirement, "required");
-    const qint64 owned = completed ? required : std::min(rec::get_int(requirement, "owned"), required);
+    const qint64 owned =
+        completed ? required : std::min(rec::get_int(requirement, "owned"), required);
     const qint64 missing = completed ? 0 : rec::get_int(requirement, "missing");
     const bool ready = missing == 0;
     QString count;

@@ -20,7 +20,11 @@ const QString PANEL_STYLE = QStringLiteral(
     "QLabel#ResidentTaskSummary { color: #eee9dc; }"
     "QPushButton { background: #303536; color: #eee9dc; border: 1px solid #4a4f50;"
     "  border-radius: 8px; padding: 6px 10px; }"
-    "QPushButton:hover { border-color: #b79959; }");
+    "QPushButton:hover { border-color: #b79959; }"
+    "QScrollBar:vertical { background: transparent; width: 10px; margin: 8px 2px; }"
+    "QScrollBar::handle:vertical { background: #4a4f50; border-radius: 3px; min-height: 48px; }"
+    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }");
 
 }  // namespace
 
@@ -59,39 +63,43 @@ void ShelterScreen::_build_development_panel() {
     if (!layout) layout = new QVBoxLayout(panel_content_);
 
     const auto weather = [this](const QVariant& v) { _preview_selected(v.toString()); };
-    _add_button_row(QStringLiteral("天气预览"),
-                    {QStringLiteral("晴"), QStringLiteral("雨"), QStringLiteral("雪"),
-                     QStringLiteral("雾")},
-                    {QStringLiteral("clear"), QStringLiteral("rain"), QStringLiteral("snow"),
-                     QStringLiteral("fog")},
-                    weather, QStringLiteral("PreviewWeather"));
-    _add_button_row(QStringLiteral("恶劣天气"),
-                    {QStringLiteral("雷暴"), QStringLiteral("酸雨"), QStringLiteral("沙尘暴")},
-                    {QStringLiteral("thunderstorm"), QStringLiteral("acid_rain"),
-                     QStringLiteral("dust_storm")},
-                    weather, QStringLiteral("PreviewWeather"));
+    _add_button_row(
+        QStringLiteral("天气预览"),
+        {QStringLiteral("晴"), QStringLiteral("雨"), QStringLiteral("雪"), QStringLiteral("雾")},
+        {QStringLiteral("clear"), QStringLiteral("rain"), QStringLiteral("snow"),
+         QStringLiteral("fog")},
+        weather, QStringLiteral("PreviewWeather"));
+    _add_button_row(
+        QStringLiteral("恶劣天气"),
+        {QStringLiteral("雷暴"), QStringLiteral("酸雨"), QStringLiteral("沙尘暴")},
+        {QStringLiteral("thunderstorm"), QStringLiteral("acid_rain"), QStringLiteral("dust_storm")},
+        weather, QStringLiteral("PreviewWeather"));
     const QStringList structural = {QStringLiteral("完好"), QStringLiteral("老化"),
                                     QStringLiteral("破损")};
     const QStringList operational = {QStringLiteral("运行"), QStringLiteral("衰减"),
                                      QStringLiteral("停机")};
     const QList<QVariant> states = {0, 1, 2};
-    _add_button_row(QStringLiteral("屋顶"), structural, states,
-                    [this](const QVariant& v) { _roof_selected(v.toInt()); },
-                    QStringLiteral("RoofState"));
-    _add_button_row(QStringLiteral("入口"), structural, states,
-                    [this](const QVariant& v) { _entrance_selected(v.toInt()); },
-                    QStringLiteral("EntranceState"));
-    _add_button_row(QStringLiteral("供暖"), operational, states,
-                    [this](const QVariant& v) { _heating_selected(v.toInt()); },
-                    QStringLiteral("HeatingState"));
-    _add_button_row(QStringLiteral("排水"), operational, states,
-                    [this](const QVariant& v) { _drainage_selected(v.toInt()); },
-                    QStringLiteral("DrainageState"));
-    _add_button_row(QStringLiteral("选择居民"),
-                    {QStringLiteral("林"), QStringLiteral("陈"), QStringLiteral("云岚")},
-                    {QStringLiteral("lin"), QStringLiteral("chen"), QStringLiteral("yun")},
-                    [this](const QVariant& v) { _resident_selected(v.toString()); },
-                    QStringLiteral("SelectResident"));
+    _add_button_row(
+        QStringLiteral("屋顶"), structural, states,
+        [this](const QVariant& v) { _roof_selected(v.toInt()); }, QStringLiteral("RoofState"));
+    _add_button_row(
+        QStringLiteral("入口"), structural, states,
+        [this](const QVariant& v) { _entrance_selected(v.toInt()); },
+        QStringLiteral("EntranceState"));
+    _add_button_row(
+        QStringLiteral("供暖"), operational, states,
+        [this](const QVariant& v) { _heating_selected(v.toInt()); },
+        QStringLiteral("HeatingState"));
+    _add_button_row(
+        QStringLiteral("排水"), operational, states,
+        [this](const QVariant& v) { _drainage_selected(v.toInt()); },
+        QStringLiteral("DrainageState"));
+    _add_button_row(
+        QStringLiteral("选择居民"),
+        {QStringLiteral("林"), QStringLiteral("陈"), QStringLiteral("云岚")},
+        {QStringLiteral("lin"), QStringLiteral("chen"), QStringLiteral("yun")},
+        [this](const QVariant& v) { _resident_selected(v.toString()); },
+        QStringLiteral("SelectResident"));
     const auto task = [this](const QVariant& v) { _task_selected(v.toString()); };
     _add_button_row(QStringLiteral("分配任务"),
                     {QStringLiteral("待命"), QStringLiteral("做饭"), QStringLiteral("维修")},
@@ -159,15 +167,16 @@ void ShelterScreen::_toggle_panel() {
     if (!development_panel_) return;
     const bool show = development_panel_->isHidden();
     development_panel_->setVisible(show);
-    if (panel_toggle_) panel_toggle_->setText(show ? QStringLiteral("收起") : QStringLiteral("调试"));
+    if (panel_toggle_)
+        panel_toggle_->setText(show ? QStringLiteral("收起") : QStringLiteral("调试"));
 }
 
 void ShelterScreen::_update_resident_summary() {
     if (!resident_summary_ || !resident_tasks) return;
     QStringList lines;
     for (const ResidentPost* post : resident_tasks->get_residents()) {
-        const QString marker = post->resident_id == selected_resident_id ? QStringLiteral("▶")
-                                                                         : QStringLiteral(" ");
+        const QString marker =
+            post->resident_id == selected_resident_id ? QStringLiteral("▶") : QStringLiteral(" ");
         lines << QStringLiteral("%1 %2：%3 · %4")
                      .arg(marker, post->display_name, post->task_label,
                           ResidentTaskController::get_room_label(post->room_id));

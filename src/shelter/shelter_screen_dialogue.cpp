@@ -31,6 +31,14 @@ const QString DIALOGUE_STYLE = QStringLiteral(
     "QLabel#DialogueSpeaker { color: #d9c089; }"
     "QLabel#DialogueLocation { color: #aaa99f; }");
 
+// The top bar of the regular layout: the weather summary and the development panel's toggle.
+const QString TOP_HUD_STYLE = QStringLiteral(
+    "QFrame#TopHUD { background: rgba(20, 23, 24, 0.78);"
+    "  border-bottom: 1px solid rgba(183, 153, 89, 0.45); }"
+    "QLabel#WeatherSummary { color: #eee9dc; background: transparent; }"
+    "QPushButton#PanelToggle { background: #303536; color: #eee9dc; border: 1px solid #b79959;"
+    "  border-radius: 10px; padding: 10px 12px; }");
+
 }  // namespace
 
 void ShelterScreen::_connect_room_navigation() {
@@ -54,7 +62,13 @@ void ShelterScreen::_connect_room_navigation() {
     _update_room_page_controls();
 }
 
-void ShelterScreen::_style_dialogue_box() {
+void ShelterScreen::_style_scene_controls() {
+    if (top_hud_) top_hud_->setStyleSheet(TOP_HUD_STYLE);
+    if (weather_summary_) shelter_style::set_pixel_font(weather_summary_, 24);
+    if (panel_toggle_) {
+        shelter_style::set_pixel_font(panel_toggle_, 26);
+        panel_toggle_->setFixedWidth(140);
+    }
     if (!dialogue_) return;
     dialogue_->setStyleSheet(DIALOGUE_STYLE);
     if (dialogue_speaker_) shelter_style::set_pixel_font(dialogue_speaker_, 30, true);
@@ -101,8 +115,7 @@ void ShelterScreen::_update_room_page_controls() {
     room_navigation_page = std::clamp(room_navigation_page, 0, std::max(pages - 1, 0));
     const int first = room_navigation_page * size;
     const QList<QPushButton*> buttons = _room_navigation_buttons();
-    for (int i = 0; i < buttons.size(); ++i)
-        buttons[i]->setVisible(i >= first && i < first + size);
+    for (int i = 0; i < buttons.size(); ++i) buttons[i]->setVisible(i >= first && i < first + size);
     previous_page_button_->setVisible(pages > 1);
     next_page_button_->setVisible(pages > 1);
 }
@@ -129,8 +142,9 @@ void ShelterScreen::_update_resident_dialogue() {
     if (!speaker) {
         portrait_frame_->hide();
         dialogue_portrait_->set_image(QImage());
-        dialogue_speaker_->setText(QStringLiteral("%1无人驻留")
-                                       .arg(ResidentTaskController::get_room_label(current_room_id)));
+        dialogue_speaker_->setText(
+            QStringLiteral("%1无人驻留")
+                .arg(ResidentTaskController::get_room_label(current_room_id)));
         dialogue_location_->setText(QStringLiteral("房间状态"));
         dialogue_text_->setText(EMPTY_ROOM_HINTS.value(current_room_id, OTHER_ROOM_HINT));
         return;

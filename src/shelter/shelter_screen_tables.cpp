@@ -21,7 +21,8 @@ const WeatherTexts WEATHER_TEXTS[] = {
     {"snow", u"雪", u"低温与积雪会增加外出消耗", u"检查供暖、入口与燃料储备"},
     {"fog", u"雾", u"能见度下降，外出遭遇更难预判", u"保持照明、警戒和通信"},
     {"thunderstorm", u"雷暴", u"雷电、暴雨与积水使外出极其危险", u"留在室内，检查排水与入口密封"},
-    {"acid_rain", u"酸雨", u"腐蚀性降雨伤害裸露设备，集水不可用", u"关闭集水设施，封闭门窗与通风口"},
+    {"acid_rain", u"酸雨", u"腐蚀性降雨伤害裸露设备，集水不可用",
+     u"关闭集水设施，封闭门窗与通风口"},
     {"dust_storm", u"沙尘暴", u"沙尘遮蔽视线并显著增加饮水消耗", u"封堵缝隙，预留额外饮水"},
 };
 
@@ -142,10 +143,12 @@ const QHash<QString, QString> ShelterScreen::TASK_DIALOGUE = {
 const QHash<QString, QString> ShelterScreen::EMPTY_ROOM_HINTS = {
     {QStringLiteral("hall"),
      QStringLiteral("当前没有居民在大厅待命或值守。可在「幸存者」中安排待命或入口警戒。")},
-    {QStringLiteral("kitchen"), QStringLiteral("当前没有居民在厨房工作。可在「幸存者」中安排做饭。")},
+    {QStringLiteral("kitchen"),
+     QStringLiteral("当前没有居民在厨房工作。可在「幸存者」中安排做饭。")},
     {QStringLiteral("workshop"),
      QStringLiteral("当前没有居民在工坊工作。可在「幸存者」中安排维修或整理物资。")},
-    {QStringLiteral("bedroom"), QStringLiteral("当前没有居民在卧室休息。可在「幸存者」中安排休息。")},
+    {QStringLiteral("bedroom"),
+     QStringLiteral("当前没有居民在卧室休息。可在「幸存者」中安排休息。")},
 };
 
 const QHash<QString, QString> ShelterScreen::RESIDENT_PORTRAITS = {

@@ -101,7 +101,9 @@ void ShelterScreen::_update_fireplace_control() {
     _update_contextual_control_positions();
 }
 
-void ShelterScreen::_toggle_fireplace() { emit fireplace_toggle_requested(!fireplace_requested_lit); }
+void ShelterScreen::_toggle_fireplace() {
+    emit fireplace_toggle_requested(!fireplace_requested_lit);
+}
 
 // --- Room tracker strip ---
 
