@@ -1,6 +1,6 @@
-// Screenshots of every room, to look at: figures on the floor at their slots, nothing floating,
-// cut or over the controls. Stand-in art shows where pictures land; a run without art shows that
-// missing pictures are skipped cleanly.
+// Screenshots of the construction card, the dialogue box and the regular layout, to look at
+// (every room on a running game is in shelter_view_game_test). Stand-in art shows where pictures
+// land; a run without art shows that missing pictures are skipped cleanly.
 
 #include "shelter/shelter_view_art.h"
 #include "shelter/shelter_view_fixture.h"
@@ -12,30 +12,8 @@ using namespace shelter_view_test;
 
 namespace {
 
-// Which post fills each room with four residents.
-const QHash<QString, QStringList> FOUR_IN_ROOM = {
-    {"hall", {"idle", "idle", "guard", "guard"}},
-    {"kitchen", {"cook", "cook", "cook", "cook"}},
-    {"workshop", {"repair", "repair", "repair", "repair"}},
-    {"bedroom", {"rest", "rest", "rest", "rest"}},
-    {"warehouse", {"organize", "organize", "organize", "organize"}},
-};
-const QStringList FOUR_RESIDENTS = {"chen", "lin", "yun", "mia"};
-
 class ShelterScreens : public ShelterView {
 protected:
-    // As the hub does after every post change: the counts from the board.
-    void push_room_functions() {
-        const Record posts = screen->get_task_assignments();
-        const auto count = [&](const char* task) {
-            int n = 0;
-            for (auto it = posts.begin(); it != posts.end(); ++it) n += it.value() == task;
-            return n;
-        };
-        screen->set_room_function_states(Hub::room_function_states(
-            count("guard"), count("cook"), count("repair"), count("rest"), int(posts.size()), 2));
-    }
-
     QString shoot(const QString& name) {
         QApplication::processEvents();
         const QString dir = test_paths::output_dir() + QStringLiteral("/shelter");
@@ -44,57 +22,9 @@ protected:
         EXPECT_TRUE(screen->grab().save(path)) << path.toStdString();
         return path;
     }
-
-    // Every shown figure stands inside the picture, above the bottom controls.
-    void expect_figures_clear_of_controls(const QString& what) {
-        const QRect scene = screen->scene_rect();
-        const QRect tracker = node<QWidget>("RoomTaskTracker")->geometry();
-        for (ResidentActor* figure : screen->resident_actors()) {
-            if (figure->isHidden()) continue;
-            const QRect drawn = figure->geometry().translated(scene.topLeft());
-            const QString who = what + " " + figure->resident_id();
-            EXPECT_GE(drawn.left(), 0) << who.toStdString();
-            EXPECT_LE(drawn.right(), screen->width()) << who.toStdString();
-            EXPECT_GE(drawn.top(), 0) << who.toStdString();
-            EXPECT_LT(drawn.bottom(), tracker.top()) << who.toStdString();
-            EXPECT_LE(figure->placed_position().y(), screen->height() - 460.0) << who.toStdString();
-        }
-    }
 };
 
 }  // namespace
-
-TEST_F(ShelterScreens, EachRoomOnANewGameAndWithFourResidentsPosted) {
-    ArtRoot art;
-    {
-        const ResidentTaskController roster;
-        paint_stand_in_art(art, roster);
-    }
-    for (int width : {1080, 1440}) {
-        start_new_game(width, 1920);
-        ASSERT_EQ(screen->size(), QSize(width, 1920));
-        for (const QString& room : ShelterScreen::ROOM_IDS) {
-            screen->show_room(room);
-            shoot(QStringLiteral("new_game_%1_%2").arg(room).arg(width));
-            expect_figures_clear_of_controls(QStringLiteral("new game %1 %2").arg(room).arg(width));
-        }
-        join("yun");
-        join("mia");
-        for (const QString& room : ShelterScreen::ROOM_IDS) {
-            const QStringList posts = FOUR_IN_ROOM.value(room);
-            for (int i = 0; i < FOUR_RESIDENTS.size(); ++i)
-                ASSERT_TRUE(screen->assign_resident_task(FOUR_RESIDENTS[i], posts[i]));
-            ASSERT_EQ(screen->current_room_id, room);
-            push_room_functions();
-            shoot(QStringLiteral("four_residents_%1_%2").arg(room).arg(width));
-            expect_figures_clear_of_controls(QStringLiteral("four in %1 %2").arg(room).arg(width));
-            int shown = 0;
-            for (ResidentActor* figure : screen->resident_actors()) shown += !figure->isHidden();
-            EXPECT_EQ(shown, 4) << room.toStdString();
-        }
-        host.reset();
-    }
-}
 
 TEST_F(ShelterScreens, TheConstructionCardAndTheRegularLayout) {
     ArtRoot art;
