@@ -75,6 +75,7 @@ void ShelterScreen::_find_scene_nodes() {
     exterior_background_ = _node<TintedPicture>(QStringLiteral("ExteriorBackground"));
     weather_summary_ = _node<QLabel>(QStringLiteral("WeatherSummary"));
     top_hud_ = findChild<QWidget*>(QStringLiteral("TopHUD"), Qt::FindDirectChildrenOnly);
+    if (top_hud_) top_hud_->installEventFilter(this);
     room_navigation_ =
         findChild<QWidget*>(QStringLiteral("RoomNavigation"), Qt::FindDirectChildrenOnly);
     dialogue_ = findChild<QFrame*>(QStringLiteral("ResidentDialogue"), Qt::FindDirectChildrenOnly);
@@ -498,15 +499,25 @@ void ShelterScreen::_layout_scene_layers() {
         wash->setGeometry(rect());
 }
 
-void ShelterScreen::_layout_bottom_controls() {
-    const bool compact = mobile_compact_mode;
-    if (top_hud_) top_hud_->setGeometry(0, 0, width(), kTopHudHeight);
+void ShelterScreen::_layout_top_bar() {
+    // The top bar grows with the weather summary, which large text can push to four lines.
+    int hud_height = kTopHudHeight;
+    if (top_hud_) {
+        if (top_hud_->layout() && top_hud_->layout()->hasHeightForWidth())
+            hud_height = std::max(hud_height, top_hud_->layout()->totalHeightForWidth(width()));
+        top_hud_->setGeometry(0, 0, width(), hud_height);
+    }
     if (development_panel_) {
         const int panel_width = std::min(520, width() - 2 * kSideMargin);
-        development_panel_->setGeometry(width() - panel_width - kSideMargin, kTopHudHeight + 8,
+        development_panel_->setGeometry(width() - panel_width - kSideMargin, hud_height + 8,
                                         panel_width,
-                                        std::max(0, height() - kTopHudHeight - 8 - 800));
+                                        std::max(0, height() - hud_height - 8 - 800));
     }
+}
+
+void ShelterScreen::_layout_bottom_controls() {
+    const bool compact = mobile_compact_mode;
+    _layout_top_bar();
     if (dialogue_) {
         dialogue_->setGeometry(band_rect(this, compact ? kDialogueCompact : kDialogueRegular,
                                          kSideMargin, width() - kSideMargin));
@@ -541,6 +552,8 @@ bool ShelterScreen::eventFilter(QObject* watched, QEvent* event) {
         if (watched == parentWidget()) setGeometry(parentWidget()->rect());
         if (watched == tracker_ && tracker_action_) tracker_action_->setGeometry(tracker_->rect());
     }
+    // A new summary or text size asks the top bar for another height.
+    if (event->type() == QEvent::LayoutRequest && watched == top_hud_) _layout_top_bar();
     return QWidget::eventFilter(watched, event);
 }
 

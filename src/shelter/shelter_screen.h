@@ -226,6 +226,7 @@ private:
     void _create_resident_actors();
     void _on_figure_changed(const QString& resident_id);
     void _layout_scene_layers();
+    void _layout_top_bar();
     void _layout_bottom_controls();
     void _apply_compact_sizes();
     // The seam to the weather presentation layers.

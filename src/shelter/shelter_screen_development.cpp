@@ -12,6 +12,9 @@
 
 namespace {
 
+// A finger's height before the mobile minimums, which raise every set height to theirs.
+constexpr int kPanelButtonHeight = 64;
+
 const QString PANEL_STYLE = QStringLiteral(
     "#DevelopmentPanel { background: rgba(20, 23, 24, 0.94);"
     "  border: 1px solid rgba(183, 153, 89, 0.5); border-radius: 14px; }"
@@ -47,6 +50,7 @@ void ShelterScreen::_add_button_row(const QString& title, const QStringList& lab
         if (!button_prefix.isEmpty())
             button->setObjectName(QStringLiteral("%1_%2").arg(button_prefix, values[i].toString()));
         button->setFocusPolicy(Qt::NoFocus);
+        button->setMinimumHeight(kPanelButtonHeight);
         shelter_style::set_pixel_font(button, 24);
         const QVariant value = values[i];
         connect(button, &QPushButton::clicked, this, [callback, value] { callback(value); });
@@ -118,6 +122,7 @@ void ShelterScreen::_build_development_panel() {
     advance_day_button_ = new QPushButton(QStringLiteral("下一天"), panel_content_);
     advance_day_button_->setObjectName(QStringLiteral("AdvanceDayButton"));
     advance_day_button_->setFocusPolicy(Qt::NoFocus);
+    advance_day_button_->setMinimumHeight(kPanelButtonHeight);
     shelter_style::set_pixel_font(advance_day_button_, 24, true);
     connect(advance_day_button_, &QPushButton::clicked, this, &ShelterScreen::advance_day);
     layout->addWidget(advance_day_button_);

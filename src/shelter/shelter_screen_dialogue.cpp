@@ -68,6 +68,7 @@ void ShelterScreen::_style_scene_controls() {
     if (panel_toggle_) {
         shelter_style::set_pixel_font(panel_toggle_, 26);
         panel_toggle_->setFixedWidth(140);
+        panel_toggle_->setMinimumHeight(64);
     }
     if (!dialogue_) return;
     dialogue_->setStyleSheet(DIALOGUE_STYLE);

@@ -27,7 +27,7 @@ constexpr int kFireplaceGapAboveDialogue = 112;
 const QString FIREPLACE_STYLE = QStringLiteral(
     "QPushButton#FireplaceButton { background: rgba(23, 26, 27, 0.92); color: #eee9dc;"
     "  border: 1px solid #756747; border-left: 4px solid #756747; border-radius: 10px;"
-    "  padding: 8px 20px 8px 18px; text-align: left; }"
+    "  padding: 3px 20px 3px 18px; text-align: left; }"
     "QPushButton#FireplaceButton:hover, QPushButton#FireplaceButton:pressed {"
     "  color: #ffffff; border-left-width: 6px; }"
     "QPushButton#FireplaceButton[fire_state=\"burning\"] { border-color: #c58b4d; }"

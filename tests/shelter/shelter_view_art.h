@@ -71,9 +71,9 @@ inline QImage paint_room(const QString& room_id) {
         // towards the door side of each.
         for (auto [left, right] : {std::pair{0.06, 0.44}, std::pair{0.58, 0.96}}) {
             p.setBrush(QColor(90, 70, 60));
-            p.drawRoundedRect(QRectF(at(left, 0.60), at(right, 0.72)), 16, 16);
+            p.drawRoundedRect(QRectF(at(left, 0.585), at(right, 0.745)), 16, 16);
             p.setBrush(QColor(150, 140, 132));
-            p.drawRoundedRect(QRectF(at(left + 0.01, 0.605), at(right - 0.01, 0.69)), 14, 14);
+            p.drawRoundedRect(QRectF(at(left + 0.01, 0.592), at(right - 0.01, 0.712)), 14, 14);
         }
     } else if (room_id == "warehouse") {
         p.setBrush(QColor(80, 74, 60));

@@ -256,6 +256,10 @@ TEST_F(ShelterOnAGame, EachRoomOnANewGameAndWithFourResidentsPosted) {
                                        .arg(large_text ? "_large_text" : "");
             start(size, large_text);
             ASSERT_EQ(screen->size(), size);
+            // The fireplace button, two lines at its largest, stays clear of the dialogue box.
+            EXPECT_LT(node<QWidget>("FireplaceButton")->geometry().bottom(),
+                      node<QWidget>("ResidentDialogue")->geometry().top())
+                << suffix.toStdString();
             for (const QString& room : ShelterScreen::ROOM_IDS) {
                 screen->show_room(room);
                 shoot(QStringLiteral("new_game_%1_%2").arg(room, suffix));
@@ -268,7 +272,6 @@ TEST_F(ShelterOnAGame, EachRoomOnANewGameAndWithFourResidentsPosted) {
                 for (int i = 0; i < FOUR_RESIDENTS.size(); ++i)
                     ASSERT_TRUE(screen->assign_resident_task(FOUR_RESIDENTS[i], posts[i]));
                 ASSERT_EQ(screen->current_room_id, room);
-                screen->select_resident_for_dialogue(FOUR_RESIDENTS[0]);
                 shoot(QStringLiteral("four_residents_%1_%2").arg(room, suffix));
                 expect_figures_placed(QStringLiteral("four in %1 %2").arg(room, suffix));
                 int shown = 0;
@@ -277,5 +280,23 @@ TEST_F(ShelterOnAGame, EachRoomOnANewGameAndWithFourResidentsPosted) {
                 EXPECT_EQ(shown, 4) << room.toStdString();
             }
         }
+    }
+}
+
+TEST_F(ShelterOnAGame, TheDevelopmentPanelAndTheRegularLayoutWithLargeText) {
+    ArtRoot art;
+    {
+        const ResidentTaskController roster;
+        paint_stand_in_art(art, roster);
+    }
+    start({1080, 1920}, true);
+    screen->set_mobile_compact_mode(false);
+    screen->_toggle_panel();
+    EXPECT_EQ(node<QPushButton>("PanelToggle")->text(), "收起");
+    shoot("development_panel_1080x1920_large_text");
+    // Not spared by the minimums: the panel's buttons are at least 96 high and read at 35.
+    for (QPushButton* button : node<QWidget>("PanelContent")->findChildren<QPushButton*>()) {
+        EXPECT_GE(button->height(), 96) << button->text().toStdString();
+        EXPECT_EQ(button->font().pixelSize(), 35) << button->text().toStdString();
     }
 }
