@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -45,6 +47,11 @@ const QString TRACKER_STYLE = QStringLiteral(
     "QPushButton#RoomFunctionAction { background: transparent; border: none; }"
     "QPushButton#RoomFunctionAction:hover { background: rgba(238, 233, 220, 0.05);"
     "  border-radius: 12px; }");
+
+int to_bar_steps(double value, int fallback) {
+    if (!std::isfinite(value)) return fallback;
+    return int(std::clamp(value, 0.0, double(std::numeric_limits<int>::max())));
+}
 
 }  // namespace
 
@@ -229,8 +236,11 @@ void ShelterScreen::_update_room_function_panel() {
     tracker_metric_->setText(metric);
     tracker_action_->setToolTip(hint);
     tracker_progress_->setVisible(show_bar);
-    tracker_progress_->setRange(0, int(bar_maximum));
-    tracker_progress_->setValue(std::clamp(int(bar_value), 0, int(bar_maximum)));
+    // The bar counts in whole steps; a pushed figure out of int range (or not a number) must not
+    // reach the conversion.
+    const int maximum = to_bar_steps(bar_maximum, 1);
+    tracker_progress_->setRange(0, maximum);
+    tracker_progress_->setValue(std::clamp(to_bar_steps(bar_value, 0), 0, maximum));
 }
 
 void ShelterScreen::_on_room_tracker_pressed() {

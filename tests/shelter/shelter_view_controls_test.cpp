@@ -174,6 +174,40 @@ TEST_F(ShelterView, TrackerStripFallsBackToItsOwnTextsWithoutState) {
     EXPECT_TRUE(node<QProgressBar>("RoomTaskProgress")->isHidden());
 }
 
+TEST_F(ShelterView, TheStripsBarFollowsTheProgressRuleAndSurvivesWildFigures) {
+    start_new_game();
+    screen->show_room("kitchen");
+    auto* bar = node<QProgressBar>("RoomTaskProgress");
+    const double huge = 1e30;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double current, total;
+        bool shown;
+        int maximum, value;
+    };
+    const Case cases[] = {
+        {1, 1, true, 1, 1},     {0, 1, true, 1, 0},       {5, 3, true, 3, 3},
+        {-2, 3, true, 3, 0},    {0.5, 0.5, true, 1, 0},   {2, 0, false, 1, 1},
+        {2, -4, false, 1, 1},   {huge, huge, true, std::numeric_limits<int>::max(),
+                                 std::numeric_limits<int>::max()},
+        {nan, 4, true, 4, 0},
+    };
+    for (const Case& c : cases) {
+        Record states = Record::object();
+        states["kitchen"] = {{"progress_current", c.current}, {"progress_total", c.total}};
+        screen->set_room_function_states(states);
+        const std::string which = std::to_string(c.current) + "/" + std::to_string(c.total);
+        EXPECT_EQ(!bar->isHidden(), c.shown) << which;
+        EXPECT_EQ(bar->maximum(), c.maximum) << which;
+        EXPECT_EQ(bar->value(), c.value) << which;
+    }
+    // A total that is not a number shows no bar (it is not above 0).
+    Record states = Record::object();
+    states["kitchen"] = {{"progress_current", 1}, {"progress_total", nan}};
+    screen->set_room_function_states(states);
+    EXPECT_TRUE(bar->isHidden());
+}
+
 TEST_F(ShelterView, TheStripHidesWhileTheCardIsOpenAndReturnsWithTheLatestState) {
     start_new_game();
     screen->set_building_projects(Record::array({Hub::project("stove", "kitchen", "节柴灶")}));
