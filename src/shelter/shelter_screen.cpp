@@ -510,8 +510,7 @@ void ShelterScreen::_layout_top_bar() {
     if (development_panel_) {
         const int panel_width = std::min(520, width() - 2 * kSideMargin);
         development_panel_->setGeometry(width() - panel_width - kSideMargin, hud_height + 8,
-                                        panel_width,
-                                        std::max(0, height() - hud_height - 8 - 800));
+                                        panel_width, std::max(0, height() - hud_height - 8 - 800));
     }
 }
 

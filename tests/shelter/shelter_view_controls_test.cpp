@@ -186,10 +186,14 @@ TEST_F(ShelterView, TheStripsBarFollowsTheProgressRuleAndSurvivesWildFigures) {
         int maximum, value;
     };
     const Case cases[] = {
-        {1, 1, true, 1, 1},     {0, 1, true, 1, 0},       {5, 3, true, 3, 3},
-        {-2, 3, true, 3, 0},    {0.5, 0.5, true, 1, 0},   {2, 0, false, 1, 1},
-        {2, -4, false, 1, 1},   {huge, huge, true, std::numeric_limits<int>::max(),
-                                 std::numeric_limits<int>::max()},
+        {1, 1, true, 1, 1},
+        {0, 1, true, 1, 0},
+        {5, 3, true, 3, 3},
+        {-2, 3, true, 3, 0},
+        {0.5, 0.5, true, 1, 0},
+        {2, 0, false, 1, 1},
+        {2, -4, false, 1, 1},
+        {huge, huge, true, std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
         {nan, 4, true, 4, 0},
     };
     for (const Case& c : cases) {

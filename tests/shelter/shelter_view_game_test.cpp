@@ -8,12 +8,12 @@
 #include "shelter/shelter_view_fixture.h"
 #include "shelter/shelter_view_readability.h"
 
+#include "defense/shelter_gate_state.h"
 #include "items/inventory_manager.h"
 #include "main/day_cycle_driver.h"
 #include "main/shelter_world.h"
 #include "support/headless_game.h"
 #include "survival/shelter_climate_manager.h"
-#include "defense/shelter_gate_state.h"
 #include "ui/elided_label.h"
 
 #include <QSignalSpy>
@@ -39,12 +39,11 @@ protected:
         driver->connect_to_calendar();
         // What the hub answers to the fireplace request: the climate takes it, the state comes
         // back through the setter.
-        QObject::connect(screen, &ShelterScreen::fireplace_toggle_requested, host.get(),
-                         [this](bool lit) {
-                             world->shelter_climate_manager->set_fireplace_requested(
-                                 lit, world->inventory);
-                             push_fireplace();
-                         });
+        QObject::connect(
+            screen, &ShelterScreen::fireplace_toggle_requested, host.get(), [this](bool lit) {
+                world->shelter_climate_manager->set_fireplace_requested(lit, world->inventory);
+                push_fireplace();
+            });
         QObject::connect(world->resident_tasks, &ResidentTaskController::task_changed, host.get(),
                          [this] { push_room_functions(); });
         // The main screen's start-up pushes, then the compact switch and its readability passes.
@@ -109,9 +108,9 @@ protected:
             EXPECT_GE(drawn.top(), 0) << who;
             EXPECT_LT(drawn.bottom(), tracker.top()) << who;
             const double slot_y = figure->post().position_normalized.y() * scene.height();
-            EXPECT_NEAR(figure->placed_position().y(),
-                        std::min(slot_y, scene.height() - ShelterScreen::COMPACT_BOTTOM_SAFE_MARGIN),
-                        1e-3)
+            EXPECT_NEAR(
+                figure->placed_position().y(),
+                std::min(slot_y, scene.height() - ShelterScreen::COMPACT_BOTTOM_SAFE_MARGIN), 1e-3)
                 << who;
         }
     }
