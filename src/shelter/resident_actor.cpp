@@ -115,7 +115,7 @@ QRect ResidentActor::used_rect_of(const QImage& image) {
 int ResidentActor::depth_layer_for(double normalized_y) {
     // Slot positions are single precision; widening before multiplying keeps 0.7 in layer 6.
     const double widened = double(float(normalized_y));
-    return int(std::floor(widened * 10.0));
+    return int(std::trunc(widened * 10.0));  // the integer part
 }
 
 double ResidentActor::depth_scale_for(double normalized_y) {
