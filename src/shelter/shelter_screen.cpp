@@ -1,5 +1,6 @@
 #include "shelter/shelter_screen.h"
 
+#include "audio/weather_audio_layer.h"
 #include "shelter/resident_actor.h"
 #include "shelter/shelter_pictures.h"
 #include "time/calendar_manager.h"
@@ -147,7 +148,9 @@ void ShelterScreen::enter_scene() {
     _find_scene_nodes();
     _style_scene_controls();
 
-    // Children first: the task board, then the figures that draw its posts.
+    // Children first: the weather sound layer (a node of the scene, but not a widget, so it is
+    // made here), the task board, then the figures that draw its posts.
+    if (!weather_audio) weather_audio = new WeatherAudioLayer(this);
     resident_tasks = new ResidentTaskController(this);
     _create_resident_actors();
     connect(resident_tasks, &ResidentTaskController::figure_changed, this,

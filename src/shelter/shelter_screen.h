@@ -34,6 +34,7 @@ class QVBoxLayout;
 class ResidentActor;
 class ShelterWeatherController;
 class TintedPicture;
+class WeatherAudioLayer;
 
 // What one scene refresh hands the weather presentation.
 struct WeatherPresentationRequest {
@@ -118,6 +119,9 @@ public:
     int room_navigation_page_size = 5;
     ResidentTaskController* resident_tasks = nullptr;
     ShelterWeatherController* controller = nullptr;
+    // "WeatherAudio", the weather's two loops ("ExteriorLoop", "InteriorLoop"), a direct child;
+    // the weather presentation feeds it, the audio director pauses it during fights.
+    WeatherAudioLayer* weather_audio = nullptr;
     QPointer<WeatherSequenceManager> weather_manager;
     // What the last scene refresh handed the weather presentation.
     WeatherPresentationRequest last_presentation;

@@ -8,6 +8,8 @@
 #include "shelter/shelter_view_fixture.h"
 #include "shelter/shelter_view_readability.h"
 
+#include "audio/game_audio_director.h"
+#include "audio/weather_audio_layer.h"
 #include "defense/shelter_gate_state.h"
 #include "items/inventory_manager.h"
 #include "main/day_cycle_driver.h"
@@ -145,6 +147,14 @@ TEST_F(ShelterOnAGame, ANewGameShowsTheHallWithChenAndTheWorldsOwnState) {
     EXPECT_EQ(text_of("RoomTaskTitle"),
               rec::get_text(room_function_states(*world)["kitchen"], "title"));
     EXPECT_FALSE(node<QWidget>("FireplaceButton")->isVisible());
+}
+
+TEST_F(ShelterOnAGame, TheAudioDirectorFindsTheViewsWeatherSounds) {
+    start();
+    GameAudioDirector director(host.get());
+    director.configure(host.get());
+    ASSERT_NE(screen->weather_audio, nullptr);
+    EXPECT_EQ(director.weather_audio(), screen->weather_audio);
 }
 
 TEST_F(ShelterOnAGame, TheFireplaceRequestGoesThroughTheClimateAndComesBack) {

@@ -3,6 +3,7 @@
 
 #include "shelter/shelter_view_fixture.h"
 
+#include "audio/weather_audio_layer.h"
 #include "ui/node_path.h"
 #include "ui/tinted_picture.h"
 
@@ -76,6 +77,12 @@ TEST_F(ShelterView, TheSceneHoldsEveryNodeTheViewNeeds) {
     EXPECT_NE(find_node_as<TintedPicture>(screen, "NeutralShelterBase"), nullptr);
     EXPECT_EQ(screen->resident_tasks, node<ResidentTaskController>("ResidentTaskController"));
     EXPECT_EQ(screen->resident_tasks->parent(), screen);
+    // The sound layer the audio director looks for: a direct child, with its two loops.
+    EXPECT_EQ(screen->findChild<WeatherAudioLayer*>("WeatherAudio", Qt::FindDirectChildrenOnly),
+              screen->weather_audio);
+    ASSERT_NE(screen->weather_audio, nullptr);
+    for (const char* loop : {"ExteriorLoop", "InteriorLoop"})
+        EXPECT_EQ(screen->weather_audio->findChildren<QObject*>(loop).size(), 1) << loop;
 }
 
 TEST_F(ShelterView, EveryKnownResidentHasAFigureInTheLayerInProfileOrder) {
