@@ -10,6 +10,9 @@ struct SceneFigure {
     const char* accent_color;
     const char* static_texture;
     const char* sleep_texture;
+    // Lying height as a fraction of the layer's width. Chen lies straight along the bed, so his
+    // picture's used part is flatter than a diagonal sleeper's; this keeps him at their scale.
+    double sleep_height_screen_width_ratio = 0.32;
 };
 
 // The three residents whose figures belong to the shelter scene itself.
@@ -17,7 +20,7 @@ const SceneFigure SCENE_FIGURES[] = {
     {"lin", u"林", "#c9a86a", "assets/game/residents/lin_static_v6.png",
      "assets/game/residents/lin_sleep_v1.png"},
     {"chen", u"陈", "#7fa3b5", "assets/game/residents/chen_static_v2.png",
-     "assets/game/residents/chen_sleep_v1.png"},
+     "assets/game/residents/chen_sleep_v1.png", 0.19},
     {"yun", u"云岚", "#c9a66b", "assets/game/residents/yun_static_v2.png",
      "assets/game/residents/yun_sleep_v1.png"},
 };
@@ -70,6 +73,7 @@ void ResidentTaskController::_register_scene_figures() {
         figure.accent_color = QString::fromLatin1(scene.accent_color);
         figure.static_texture = QString::fromLatin1(scene.static_texture);
         figure.sleep_texture = QString::fromLatin1(scene.sleep_texture);
+        figure.sleep_height_screen_width_ratio = scene.sleep_height_screen_width_ratio;
         figure.position_normalized = figure.initial_position_normalized;
         layer_order_.append(figure.resident_id);
         figures_.emplace(figure.resident_id, figure);

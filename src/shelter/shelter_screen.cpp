@@ -2,6 +2,7 @@
 
 #include "audio/weather_audio_layer.h"
 #include "shelter/resident_actor.h"
+#include "shelter/shelter_atmosphere_layer.h"
 #include "shelter/shelter_pictures.h"
 #include "time/calendar_manager.h"
 #include "ui/layers.h"
@@ -24,10 +25,18 @@ const QString kHall = QStringLiteral("hall");
 
 // Layers that cover the room picture exactly, so the figures' fractions land on its floor.
 const char* const SCENE_LAYER_NAMES[] = {
-    "ExteriorBackground", "ExteriorAtmosphere", "ExteriorThreatLayer",
-    "NeutralShelterBase", "WeatherLighting",    "InteriorComfort",
-    "InteriorAtmosphere", "ResidentLayer",      "WeatherParticles",
+    "ExteriorBackground", "NeutralShelterBase", "WeatherLighting",
+    "InteriorComfort",    "ResidentLayer",
 };
+// Layers over the outside seen above the rooms: the sky and the ground strip down to the
+// ceiling, as fractions of the room picture's height.
+const char* const OUTSIDE_LAYER_NAMES[] = {"ExteriorAtmosphere", "ExteriorThreatLayer",
+                                           "WeatherParticles"};
+constexpr double kOutsideBottom = 0.335;
+// The interior layer draws the weather on the bedroom's window pane at fixed fractions of its
+// own rectangle; this band puts that pane on the window of the bedroom picture.
+constexpr double kInteriorTop = 0.2177;
+constexpr double kInteriorHeight = 0.3938;
 
 // Facility anchors as fractions of the room picture (x, y, width, height).
 struct AnchorPlace {
@@ -35,10 +44,10 @@ struct AnchorPlace {
     double x, y, w, h;
 };
 const AnchorPlace ANCHOR_PLACES[] = {
-    {"RoofAnchor", 0.04, 0.30, 0.92, 0.10},           {"EntranceAnchor", 0.02, 0.50, 0.26, 0.22},
-    {"WindowAnchor", 0.70, 0.34, 0.22, 0.14},         {"HeaterAnchor", 0.06, 0.46, 0.34, 0.24},
-    {"WaterCollectorAnchor", 0.62, 0.20, 0.30, 0.10}, {"WorkshopAnchor", 0.30, 0.44, 0.40, 0.26},
-    {"GateAnchor", 0.30, 0.42, 0.40, 0.30},
+    {"RoofAnchor", 0.03, 0.29, 0.94, 0.08},           {"EntranceAnchor", 0.33, 0.40, 0.34, 0.21},
+    {"WindowAnchor", 0.69, 0.37, 0.24, 0.10},         {"HeaterAnchor", 0.08, 0.36, 0.20, 0.24},
+    {"WaterCollectorAnchor", 0.69, 0.26, 0.24, 0.08}, {"WorkshopAnchor", 0.30, 0.44, 0.40, 0.26},
+    {"GateAnchor", 0.36, 0.38, 0.28, 0.22},
 };
 
 // Bands measured upward from the screen's bottom edge: (top, bottom).
@@ -108,11 +117,17 @@ void ShelterScreen::_find_scene_nodes() {
         if (QWidget* layer = _node<QWidget>(QLatin1String(name)))
             layer->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    for (const char* name : OUTSIDE_LAYER_NAMES) {
+        if (QWidget* layer = _node<QWidget>(QLatin1String(name)))
+            layer->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    if (QWidget* layer = _node<QWidget>(QStringLiteral("InteriorAtmosphere")))
+        layer->setAttribute(Qt::WA_TransparentForMouseEvents);
     for (const AnchorPlace& anchor : ANCHOR_PLACES) {
         if (QWidget* layer = _node<QWidget>(QLatin1String(anchor.name)))
             layer->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    if (QWidget* wash = _node<QWidget>(QStringLiteral("ShelterDayNightLayer")))
+    if (QWidget* wash = _node<QWidget>(QStringLiteral("DayNightWash")))
         wash->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -148,9 +163,11 @@ void ShelterScreen::enter_scene() {
     _find_scene_nodes();
     _style_scene_controls();
 
-    // Children first: the weather sound layer (a node of the scene, but not a widget, so it is
-    // made here), the task board, then the figures that draw its posts.
+    // Children first: the weather sound layer and the presentation controller (nodes of the
+    // scene, but not widgets, so they are made here), the task board, then the figures that draw
+    // its posts.
     if (!weather_audio) weather_audio = new WeatherAudioLayer(this);
+    _create_presentation();
     resident_tasks = new ResidentTaskController(this);
     _create_resident_actors();
     connect(resident_tasks, &ResidentTaskController::figure_changed, this,
@@ -490,6 +507,17 @@ void ShelterScreen::_layout_scene_layers() {
     for (const char* name : SCENE_LAYER_NAMES) {
         if (QWidget* layer = _node<QWidget>(QLatin1String(name))) layer->setGeometry(scene);
     }
+    const QRect outside(scene.x(), scene.y(), scene.width(),
+                        int(std::lround(scene.height() * kOutsideBottom)));
+    for (const char* name : OUTSIDE_LAYER_NAMES) {
+        if (QWidget* layer = _node<QWidget>(QLatin1String(name))) layer->setGeometry(outside);
+    }
+    if (interior_atmosphere_) {
+        interior_atmosphere_->setGeometry(QRectF(scene.x(),
+                                                 scene.y() + scene.height() * kInteriorTop,
+                                                 scene.width(), scene.height() * kInteriorHeight)
+                                              .toRect());
+    }
     for (const AnchorPlace& place : ANCHOR_PLACES) {
         if (QWidget* anchor = _node<QWidget>(QLatin1String(place.name))) {
             anchor->setGeometry(QRectF(scene.x() + place.x * scene.width(),
@@ -498,8 +526,7 @@ void ShelterScreen::_layout_scene_layers() {
                                     .toRect());
         }
     }
-    if (QWidget* wash = _node<QWidget>(QStringLiteral("ShelterDayNightLayer")))
-        wash->setGeometry(rect());
+    if (QWidget* wash = _node<QWidget>(QStringLiteral("DayNightWash"))) wash->setGeometry(rect());
 }
 
 void ShelterScreen::_layout_top_bar() {

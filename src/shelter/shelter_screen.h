@@ -32,7 +32,10 @@ class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
 class ResidentActor;
+class ShelterAtmosphereLayer;
+class ShelterExteriorThreatLayer;
 class ShelterWeatherController;
+class TimeDomain;
 class TintedPicture;
 class WeatherAudioLayer;
 
@@ -100,6 +103,9 @@ public:
     // first, then the screen's own set-up. Runs once.
     void enter_scene();
     bool has_entered_scene() const { return entered_; }
+    // The game's stepped time for everything that moves in the scene: particles, atmospheres,
+    // the day and night wash, the creature outside and the sound fades.
+    void set_time_domain(TimeDomain& domain);
 
     // --- The view's state (read freely; change it through the operations below) ---
     ShelterConditionSnapshot snapshot;
@@ -122,6 +128,8 @@ public:
     // "WeatherAudio", the weather's two loops ("ExteriorLoop", "InteriorLoop"), a direct child;
     // the weather presentation feeds it, the audio director pauses it during fights.
     WeatherAudioLayer* weather_audio = nullptr;
+    // The creature outside the hall; the main screen makes it active on the shelter tab only.
+    ShelterExteriorThreatLayer* exterior_threat_layer = nullptr;
     QPointer<WeatherSequenceManager> weather_manager;
     // What the last scene refresh handed the weather presentation.
     WeatherPresentationRequest last_presentation;
@@ -237,6 +245,7 @@ private:
     QString _present_weather(const WeatherDefinitionPtr& weather, bool fireplace_lit,
                              const QString& building_mode, const QString& gate_mode);
     void _present_room(const QString& room_id);
+    void _create_presentation();
     // A node of the scene by its unique name.
     template <class T>
     T* _node(const QString& name) const {
@@ -252,6 +261,8 @@ private:
     QWidget* resident_layer_ = nullptr;
     TintedPicture* room_base_ = nullptr;
     TintedPicture* exterior_background_ = nullptr;
+    ShelterAtmosphereLayer* exterior_atmosphere_ = nullptr;
+    ShelterAtmosphereLayer* interior_atmosphere_ = nullptr;
     QLabel* weather_summary_ = nullptr;
     QWidget* top_hud_ = nullptr;
     QWidget* room_navigation_ = nullptr;

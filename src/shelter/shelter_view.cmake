@@ -10,7 +10,7 @@ quorvane_ui_area(shelter_view SOURCES
   shelter/shelter_screen_presentation.cpp
   shelter/shelter_screen_tables.cpp
   shelter/shelter_screen_tracker.cpp
-  DEPS qv_common qv_task_board qv_weather qv_time qv_ui_kit qv_audio)
+  DEPS qv_common qv_task_board qv_weather qv_time qv_ui_kit qv_audio qv_shelter_fx)
 target_sources(qv_shelter_view PRIVATE ${PROJECT_SOURCE_DIR}/scenes/main/Main.ui)
 set_target_properties(qv_shelter_view PROPERTIES
   AUTOUIC_SEARCH_PATHS ${PROJECT_SOURCE_DIR}/scenes/main)

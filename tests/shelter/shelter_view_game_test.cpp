@@ -4,7 +4,6 @@
 // of every room, on a new game and with four residents posted, at the portrait canvas and a wide
 // one, large text off and on.
 
-#include "shelter/shelter_view_art.h"
 #include "shelter/shelter_view_fixture.h"
 #include "shelter/shelter_view_readability.h"
 
@@ -17,6 +16,7 @@
 #include "support/headless_game.h"
 #include "survival/shelter_climate_manager.h"
 #include "ui/elided_label.h"
+#include "ui/stepped_time.h"
 
 #include <QSignalSpy>
 
@@ -26,6 +26,7 @@ namespace {
 
 class ShelterOnAGame : public ::testing::Test {
 protected:
+    ShelterOnAGame() { domain.set_manual(true); }
     void TearDown() override { stop(); }
 
     // New game from the title menu: the services reset, the view set up, then the world.
@@ -35,6 +36,7 @@ protected:
         host = std::make_unique<QWidget>();
         host->setAttribute(Qt::WA_DontShowOnScreen);
         screen = load_main_scene(host.get());
+        screen->set_time_domain(domain);
         host->resize(size);  // the layout gives the canvas size first
         world = std::make_unique<ShelterWorld>(host.get(), screen->resident_tasks);
         driver = std::make_unique<DayCycleDriver>(*world);
@@ -117,6 +119,7 @@ protected:
         }
     }
 
+    TimeDomain domain;  // stepped by hand; declared first, so it outlives the scene
     std::unique_ptr<GameServices> services;
     std::unique_ptr<QWidget> host;
     ShelterScreen* screen = nullptr;
@@ -252,11 +255,6 @@ const QStringList FOUR_RESIDENTS = {"chen", "lin", "yun", "mia"};
 }  // namespace
 
 TEST_F(ShelterOnAGame, EachRoomOnANewGameAndWithFourResidentsPosted) {
-    ArtRoot art;
-    {
-        const ResidentTaskController roster;
-        paint_stand_in_art(art, roster);
-    }
     for (const QSize size : {QSize(1080, 1920), QSize(1440, 1920)}) {
         for (const bool large_text : {false, true}) {
             const QString suffix = QStringLiteral("%1x%2%3")
@@ -293,11 +291,6 @@ TEST_F(ShelterOnAGame, EachRoomOnANewGameAndWithFourResidentsPosted) {
 }
 
 TEST_F(ShelterOnAGame, TheDevelopmentPanelAndTheRegularLayoutWithLargeText) {
-    ArtRoot art;
-    {
-        const ResidentTaskController roster;
-        paint_stand_in_art(art, roster);
-    }
     start({1080, 1920}, true);
     screen->set_mobile_compact_mode(false);
     screen->_toggle_panel();

@@ -29,6 +29,7 @@ TEST_F(ShelterView, TheSceneHoldsEveryNodeTheViewNeeds) {
     EXPECT_EQ(screen->parentWidget(), host.get());
     EXPECT_EQ(host->objectName(), "MainScreen");
     const QStringList unique = {"ResidentTaskController",
+                                "ShelterWeatherController",
                                 "Lin",
                                 "Chen",
                                 "Yun",
@@ -49,7 +50,7 @@ TEST_F(ShelterView, TheSceneHoldsEveryNodeTheViewNeeds) {
                                 "WeatherParticles",
                                 "WeatherAudio",
                                 "ExteriorThreatLayer",
-                                "ShelterDayNightLayer",
+                                "DayNightWash",
                                 "HallRoomButton",
                                 "KitchenRoomButton",
                                 "WorkshopRoomButton",
@@ -162,7 +163,9 @@ TEST_F(ShelterView, SurfacePicturesFollowEachRoomsSetAndTheWeathersLook) {
     for (const Case& c : cases)
         EXPECT_EQ(screen->room_exterior_texture_path(c.room, c.weather), kShelter + c.file);
     EXPECT_TRUE(screen->room_exterior_texture_path("attic", "rain").isEmpty());
-    // Nothing is shipped yet: missing pictures are none, not errors.
+    EXPECT_FALSE(screen->get_room_exterior_texture("hall", "rain").isNull());
+    // A picture that is not there is none, not an error.
+    ArtRoot no_art;
     EXPECT_TRUE(screen->get_room_exterior_texture("hall", "rain").isNull());
 }
 
@@ -172,6 +175,7 @@ TEST_F(ShelterView, TheSceneShowsThePicturesOfTheWeatherInViewAndKeepsAMissingSu
     art.write(kShelter + "communal_hall_fog_v8.png", ArtRoot::plain(Qt::gray));
     art.write(kShelter + "kitchen_room_rain_v6.png", ArtRoot::plain(Qt::blue));
     art.write(kShelter + "surface_security_yard_clear_v1.png", ArtRoot::plain(Qt::yellow));
+    art.write("assets/game/weather/exterior_acid_rain_v1.png", ArtRoot::plain(Qt::magenta));
     start_new_game();
     auto* room = node<TintedPicture>("NeutralShelterBase");
     auto* outside = node<TintedPicture>("ExteriorBackground");
@@ -179,14 +183,18 @@ TEST_F(ShelterView, TheSceneShowsThePicturesOfTheWeatherInViewAndKeepsAMissingSu
     EXPECT_EQ(outside->image().pixelColor(1, 1), QColor(Qt::yellow));
 
     // Acid rain: the hall shows its fog picture; its rain surface is missing, so the outside
-    // keeps the clear yard.
+    // keeps what it holds: the weather's overlay, just given by the presentation.
     set_weather_today(*weather, "acid_rain", 2, "clear");
     screen->show_actual_weather();
     EXPECT_EQ(screen->applied_weather_id(), "acid_rain");
     EXPECT_EQ(room->image().pixelColor(1, 1), QColor(Qt::gray));
-    EXPECT_EQ(outside->image().pixelColor(1, 1), QColor(Qt::yellow));
+    EXPECT_EQ(outside->image().pixelColor(1, 1), QColor(Qt::magenta));
     screen->show_room("kitchen");
     EXPECT_EQ(room->image().pixelColor(1, 1), QColor(Qt::blue));
+    EXPECT_EQ(outside->image().pixelColor(1, 1), QColor(Qt::magenta));
+    // Back to a weather whose surface exists: the yard again, over the overlay.
+    set_weather_today(*weather, "clear", 1, "rain");
+    screen->show_room("hall");
     EXPECT_EQ(outside->image().pixelColor(1, 1), QColor(Qt::yellow));
     // A missing room picture leaves the room empty rather than showing a stale one.
     screen->show_room("workshop");

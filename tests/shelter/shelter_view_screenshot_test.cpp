@@ -27,11 +27,6 @@ protected:
 }  // namespace
 
 TEST_F(ShelterScreens, TheConstructionCardAndTheRegularLayout) {
-    ArtRoot art;
-    {
-        const ResidentTaskController roster;
-        paint_stand_in_art(art, roster);
-    }
     start_new_game();
     Record card = Hub::project("stove", "kitchen", "节柴灶");
     card["requirements"] = Record::array({Hub::material("scrap_metal", "废金属", 0, 3),
@@ -52,6 +47,7 @@ TEST_F(ShelterScreens, TheConstructionCardAndTheRegularLayout) {
 }
 
 TEST_F(ShelterScreens, WithoutAnyArtTheViewStillDraws) {
+    ArtRoot no_art;  // the shipped data, no pictures
     start_new_game();
     screen->select_resident_for_dialogue("chen");
     shoot("no_art_hall_1080");
