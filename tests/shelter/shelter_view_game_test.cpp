@@ -302,3 +302,23 @@ TEST_F(ShelterOnAGame, TheDevelopmentPanelAndTheRegularLayoutWithLargeText) {
         EXPECT_EQ(button->font().pixelSize(), 35) << button->text().toStdString();
     }
 }
+
+TEST_F(ShelterOnAGame, StormySkiesOutsideAndOnTheBedroomWindow) {
+    start();
+    QTest::mouseClick(node<QPushButton>("FireplaceButton"), Qt::LeftButton);  // lit: 2 firewood
+    for (const char* weather_id : {"thunderstorm", "snow", "dust_storm"}) {
+        screen->preview_weather_by_id(weather_id);
+        EXPECT_EQ(screen->applied_weather_id(), weather_id);
+        for (const char* room : {"hall", "bedroom"}) {
+            screen->show_room(room);
+            domain.step(0.5);  // the particles fall, the flash comes round
+            shoot(QStringLiteral("%1_%2_1080x1920").arg(weather_id, room));
+        }
+    }
+    // The hall under a storm with the fire lit shows the storm's fire-lit picture.
+    screen->preview_weather_by_id("thunderstorm");
+    screen->show_room("hall");
+    EXPECT_EQ(screen->room_texture_path("hall", screen->applied_weather_id()),
+              "assets/game/shelter/communal_hall_thunderstorm_fire_lit_v1.png");
+    EXPECT_TRUE(screen->last_presentation.fireplace_lit);
+}
