@@ -2,7 +2,6 @@
 // (every room on a running game is in shelter_view_game_test). Stand-in art shows where pictures
 // land; a run without art shows that missing pictures are skipped cleanly.
 
-#include "shelter/shelter_view_art.h"
 #include "shelter/shelter_view_fixture.h"
 
 #include "ui/node_path.h"
