@@ -1,7 +1,7 @@
 #include "shelter/resident_actor.h"
 
-#include "shelter/shelter_pictures.h"
 #include "ui/layers.h"
+#include "ui/texture_cache.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -41,8 +41,8 @@ ResidentActor::ResidentActor(QWidget* parent) : QWidget(parent) {
 }
 
 void ResidentActor::enter_scene(const ResidentPost& settings) {
-    enter_scene(settings, shelter_pictures::load(settings.static_texture),
-                shelter_pictures::load(settings.sleep_texture));
+    enter_scene(settings, TextureCache::shared().load(settings.static_texture),
+                TextureCache::shared().load(settings.sleep_texture));
 }
 
 void ResidentActor::enter_scene(const ResidentPost& settings, const QImage& standing,

@@ -3,9 +3,9 @@
 #include "audio/weather_audio_layer.h"
 #include "shelter/resident_actor.h"
 #include "shelter/shelter_atmosphere_layer.h"
-#include "shelter/shelter_pictures.h"
 #include "time/calendar_manager.h"
 #include "ui/layers.h"
+#include "ui/texture_cache.h"
 #include "ui/tinted_picture.h"
 #include "weather/weather_catalog.h"
 
@@ -375,12 +375,12 @@ QString ShelterScreen::room_exterior_texture_path(const QString& room_id,
 }
 
 QImage ShelterScreen::get_room_texture(const QString& room_id, const QString& weather_id) const {
-    return shelter_pictures::load(room_texture_path(room_id, weather_id));
+    return TextureCache::shared().load(room_texture_path(room_id, weather_id));
 }
 
 QImage ShelterScreen::get_room_exterior_texture(const QString& room_id,
                                                 const QString& weather_id) const {
-    return shelter_pictures::load(room_exterior_texture_path(room_id, weather_id));
+    return TextureCache::shared().load(room_exterior_texture_path(room_id, weather_id));
 }
 
 QString ShelterScreen::_visible_building_mode() const { return {}; }

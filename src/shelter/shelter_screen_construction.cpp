@@ -1,10 +1,10 @@
 // The construction card: the building project of the room on screen, its materials, the next
 // step in words, and the track and build requests. Collapsed until the main screen opens it.
 
-#include "shelter/shelter_pictures.h"
 #include "shelter/shelter_screen.h"
 #include "shelter/shelter_style.h"
 #include "ui/layers.h"
+#include "ui/texture_cache.h"
 #include "ui/tinted_picture.h"
 
 #include <QFrame>
@@ -308,7 +308,7 @@ void ShelterScreen::_add_construction_material_card(const Record& requirement, b
         auto* picture = new TintedPicture(material);
         picture->setObjectName(QStringLiteral("ConstructionMaterialPicture"));
         picture->set_fit(TintedPicture::Fit::KeepAspect);
-        picture->set_image(shelter_pictures::load(picture_path));
+        picture->set_image(TextureCache::shared().load(picture_path));
         picture->setFixedSize(48, 48);
         row->addWidget(picture, 0, Qt::AlignVCenter);
     }

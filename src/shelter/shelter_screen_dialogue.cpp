@@ -2,9 +2,9 @@
 // standing in the room on screen says a line about their post.
 
 #include "shelter/resident_actor.h"
-#include "shelter/shelter_pictures.h"
 #include "shelter/shelter_screen.h"
 #include "shelter/shelter_style.h"
+#include "ui/texture_cache.h"
 #include "ui/tinted_picture.h"
 
 #include <QFrame>
@@ -155,5 +155,5 @@ void ShelterScreen::_update_resident_dialogue() {
     dialogue_location_->setText(ResidentTaskController::get_room_label(speaker->room_id));
     dialogue_text_->setText(TASK_DIALOGUE.value(speaker->task_id, OTHER_TASK_DIALOGUE));
     dialogue_portrait_->set_image(
-        shelter_pictures::load(RESIDENT_PORTRAITS.value(speaker->resident_id)));
+        TextureCache::shared().load(RESIDENT_PORTRAITS.value(speaker->resident_id)));
 }

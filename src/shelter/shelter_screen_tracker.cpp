@@ -1,11 +1,11 @@
 // The fireplace button (hall only) and the room tracker strip. Both show pushed state and leave
 // as requests; neither changes the game.
 
-#include "shelter/shelter_pictures.h"
 #include "shelter/shelter_screen.h"
 #include "shelter/shelter_style.h"
 #include "ui/elided_label.h"
 #include "ui/layers.h"
+#include "ui/texture_cache.h"
 #include "ui/tinted_picture.h"
 
 #include <QEvent>
@@ -230,7 +230,7 @@ void ShelterScreen::_update_room_function_panel() {
         bar_maximum = std::max(total, 1.0);
         bar_value = std::min(rec::get_real(state, "progress_current", 0.0), bar_maximum);
     }
-    tracker_icon_->set_image(shelter_pictures::load(ROOM_FUNCTION_ICONS.value(room)));
+    tracker_icon_->set_image(TextureCache::shared().load(ROOM_FUNCTION_ICONS.value(room)));
     tracker_title_->setText(title);
     tracker_status_->setText(status);
     tracker_metric_->setText(metric);

@@ -2,7 +2,6 @@
 quorvane_ui_area(shelter_view SOURCES
   shelter/main_scene.cpp
   shelter/resident_actor.cpp
-  shelter/shelter_pictures.cpp
   shelter/shelter_screen.cpp
   shelter/shelter_screen_construction.cpp
   shelter/shelter_screen_development.cpp
