@@ -581,6 +581,15 @@ bool ShelterScreen::eventFilter(QObject* watched, QEvent* event) {
         if (watched == parentWidget()) setGeometry(parentWidget()->rect());
         if (watched == tracker_ && tracker_action_) tracker_action_->setGeometry(tracker_->rect());
     }
+    // The button learns its new size only after this event, so place it at the end of the frame.
+    if (event->type() == QEvent::FontChange && watched == fireplace_button_ &&
+        !fireplace_placement_pending_) {
+        fireplace_placement_pending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            fireplace_placement_pending_ = false;
+            _update_contextual_control_positions();
+        });
+    }
     // A new summary or text size asks the top bar for another height.
     if (event->type() == QEvent::LayoutRequest && watched == top_hud_) _layout_top_bar();
     return QWidget::eventFilter(watched, event);

@@ -253,6 +253,7 @@ private:
     }
 
     bool entered_ = false;
+    bool fireplace_placement_pending_ = false;
     QString applied_weather_id_;
     QHash<QString, ResidentActor*> actors_;
     QList<ResidentActor*> actors_in_layer_order_;

@@ -67,6 +67,8 @@ void ShelterScreen::_build_fireplace_control() {
     fireplace_button_->setCursor(Qt::PointingHandCursor);
     shelter_style::set_pixel_font(fireplace_button_, 30);
     connect(fireplace_button_, &QPushButton::clicked, this, &ShelterScreen::_toggle_fireplace);
+    // Its size follows its two lines, so a new text size (large text) places it again.
+    fireplace_button_->installEventFilter(this);
     set_draw_layer(fireplace_button_, FIREPLACE_DRAW_LAYER);
     _update_fireplace_control();
     _update_contextual_control_positions();

@@ -152,6 +152,21 @@ TEST_F(ShelterOnAGame, ANewGameShowsTheHallWithChenAndTheWorldsOwnState) {
     EXPECT_FALSE(node<QWidget>("FireplaceButton")->isVisible());
 }
 
+TEST_F(ShelterOnAGame, LargeTextSwitchedWhileThePlayerWatchesResizesTheFireplaceButton) {
+    start();
+    auto* fireplace = node<QPushButton>("FireplaceButton");
+    const int regular = fireplace->height();
+    apply_large_text_scale(host.get(), 1.16);
+    QApplication::processEvents();  // the end of the frame
+    EXPECT_EQ(fireplace->font().pixelSize(), 35);
+    EXPECT_GT(fireplace->height(), regular);
+    EXPECT_GE(fireplace->height(), fireplace->sizeHint().height());
+    EXPECT_LT(fireplace->geometry().bottom(), node<QWidget>("ResidentDialogue")->geometry().top());
+    apply_large_text_scale(host.get(), 1.0);
+    QApplication::processEvents();
+    EXPECT_EQ(fireplace->height(), regular);
+}
+
 TEST_F(ShelterOnAGame, TheAudioDirectorFindsTheViewsWeatherSounds) {
     start();
     GameAudioDirector director(host.get());
