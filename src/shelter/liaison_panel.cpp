@@ -285,10 +285,13 @@ void LiaisonPanel::show_with_snapshot(const Record& snapshot) {
     state_ = pick_state(snapshot_);
     _draw();
     show();
-    if (primary_button_->isVisibleTo(this))
-        primary_button_->setFocus(Qt::OtherFocusReason);
-    else if (secondary_button_->isVisibleTo(this))
-        secondary_button_->setFocus(Qt::OtherFocusReason);
+    // A disabled button cannot hold the focus; the next one in line takes it.
+    for (QPushButton* button : {primary_button_, secondary_button_}) {
+        if (button->isVisibleTo(this) && button->isEnabled()) {
+            button->setFocus(Qt::OtherFocusReason);
+            break;
+        }
+    }
 }
 
 void LiaisonPanel::refresh_with_snapshot(const Record& snapshot) {
