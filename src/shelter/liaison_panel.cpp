@@ -1,17 +1,19 @@
 #include "shelter/liaison_panel.h"
 
-#include "common/game_data.h"
+#include "ui/fill_parent.h"
+#include "ui/kit_button.h"
+#include "ui/kit_label.h"
+#include "ui/mobile_scroll_support.h"
+#include "ui/pixel_font.h"
+#include "ui/style_panel.h"
+#include "ui/texture_cache.h"
 #include "ui/tinted_picture.h"
 #include "ui_LiaisonPanel.h"
 
-#include <QEvent>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -20,17 +22,24 @@
 
 namespace {
 
-// The game's palette and the kit's button faces; the panel draws them itself until it moves onto
-// the shared widget kit.
-const QString BACKGROUND = QStringLiteral("#171a1b");
-const QString SURFACE = QStringLiteral("#242829");
-const QString SURFACE_LIGHT = QStringLiteral("#303536");
-const QString BRASS = QStringLiteral("#b79959");
-const QString TEXT = QStringLiteral("#eee9dc");
-const QString MUTED = QStringLiteral("#aaa99f");
+// The game's palette. The panel never sees the main screen, so it builds its controls from the
+// kit with the shared colours and the standard button's faces.
+const QColor BACKGROUND(0x171a1b);
+const QColor SURFACE(0x242829);
+const QColor SURFACE_LIGHT(0x303536);
+const QColor BRASS(0xb79959);
+const QColor TEXT(0xeee9dc);
+const QColor MUTED(0xaaa99f);
+const QColor BUTTON_BORDER(0x4b504e);
+const QColor BUTTON_HOVER(0x363c3a);
+const QColor BUTTON_DISABLED(0x202324);
+const QColor BUTTON_DISABLED_BORDER(0x383c3a);
+const QColor SELECTED_FACE(0x282d2c);
+const QColor PROTOCOL_FACE(0x1d2122);
 
 constexpr int TITLE_TEXT = 52;
 constexpr int NAME_TEXT = 40;
+constexpr int SECTION_TEXT = 36;
 constexpr int BODY_TEXT = 30;
 constexpr int LINE_TEXT = 28;
 constexpr int BUTTON_TEXT = 32;
@@ -42,68 +51,60 @@ constexpr int CARD_MAX_WIDTH = 1008;
 
 const QChar IDEOGRAPHIC_SPACE(0x3000);
 
-QFont pixel_font(int pixels) {
-    QFont font;
-    font.setPixelSize(pixels);
-    return font;
+StyleBox flat_box(const QColor& background, const QColor& border, int radius, int border_width = 1) {
+    StyleBox box;
+    box.background = background;
+    box.border = border;
+    box.border_width = QMargins(border_width, border_width, border_width, border_width);
+    box.radius = CornerRadii::all(radius);
+    return box;
 }
 
-QLabel* make_label(const QString& name, int pixels, const QString& color, QWidget* parent) {
-    auto* label = new QLabel(parent);
+StyleBox button_face(const QColor& background, const QColor& border) {
+    StyleBox box = flat_box(background, border, 4);
+    box.content_margin = QMargins(14, 8, 14, 8);
+    return box;
+}
+
+KitLabel* make_label(const QString& name, int pixels, const QColor& color, QWidget* parent) {
+    auto* label = new KitLabel(QString(), parent);
     label->setObjectName(name);
-    label->setFont(pixel_font(pixels));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
+    pixel_font::set_text_size(label, pixels);
+    label->set_color(color);
+    label->setWordWrap(true);
     return label;
 }
 
-// The standard button's four faces; `selected` replaces only the normal face and its text colour.
-QString button_sheet(bool selected) {
-    const QString normal =
-        selected ? QStringLiteral("color: %1; background-color: #282d2c; border-style: solid; "
-                                  "border-color: %1; border-width: 1px 1px 2px 5px;")
-                       .arg(BRASS)
-                 : QStringLiteral("color: %1; background-color: %2; border: 1px solid #4b504e;")
-                       .arg(TEXT, SURFACE_LIGHT);
-    return QStringLiteral(
-               "QPushButton { %1 border-radius: 4px; padding: 8px 14px; }"
-               "QPushButton:hover { color: white; background-color: #363c3a; border-color: %2; }"
-               "QPushButton:pressed { color: %3; background-color: %2; border-color: %2; }"
-               "QPushButton:disabled { color: %4; background-color: #202324; "
-               "border: 1px solid #383c3a; }")
-        .arg(normal, BRASS, BACKGROUND, MUTED);
+// The selected look replaces only the normal face and its text colour.
+void set_selected_look(KitButton* button, bool selected) {
+    StyleBox face = selected ? button_face(SELECTED_FACE, BRASS)
+                             : button_face(SURFACE_LIGHT, BUTTON_BORDER);
+    if (selected) {
+        face.border_width.setLeft(5);
+        face.border_width.setBottom(2);
+    }
+    button->set_face(KitButton::Face::Normal, face);
+    button->set_text_color(KitButton::Face::Normal, selected ? BRASS : TEXT);
 }
 
-QPushButton* make_button(const QString& text, const QString& name, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
+KitButton* make_button(const QString& text, const QString& name, QWidget* parent) {
+    auto* button = new KitButton(text, parent);
     button->setObjectName(name);
-    button->setFont(pixel_font(BUTTON_TEXT));
     button->setMinimumHeight(BUTTON_HEIGHT);
-    button->setStyleSheet(button_sheet(false));
+    pixel_font::set_text_size(button, BUTTON_TEXT);
+    set_selected_look(button, false);
+    button->set_face(KitButton::Face::Hover, button_face(BUTTON_HOVER, BRASS));
+    button->set_face(KitButton::Face::Pressed, button_face(BRASS, BRASS));
+    button->set_face(KitButton::Face::Disabled, button_face(BUTTON_DISABLED, BUTTON_DISABLED_BORDER));
+    button->set_text_color(KitButton::Face::Hover, QColor(Qt::white));
+    button->set_text_color(KitButton::Face::Pressed, BACKGROUND);  // dark text on brass
+    button->set_text_color(KitButton::Face::Disabled, MUTED);
     return button;
-}
-
-QImage load_from_data_root(const QString& path) {
-    static QHash<QString, QImage> loaded;  // shared by path, misses too
-    const auto found = loaded.constFind(path);
-    if (found != loaded.constEnd()) return *found;
-    QImage image;
-    if (!path.isEmpty()) image.loadFromData(GameData::read_bytes(path));
-    loaded.insert(path, image);
-    return image;
-}
-
-LiaisonPanel::ImageLoader& image_loader() {
-    static LiaisonPanel::ImageLoader loader = load_from_data_root;
-    return loader;
 }
 
 QString or_dash(const QString& text) { return text.isEmpty() ? QStringLiteral("—") : text; }
 
 }  // namespace
-
-void LiaisonPanel::set_image_loader(ImageLoader loader) {
-    image_loader() = loader ? std::move(loader) : ImageLoader(load_from_data_root);
-}
 
 LiaisonPanel::LiaisonPanel(QWidget* parent) : QWidget(parent) {
     Ui::LiaisonPanel layout;
@@ -111,10 +112,7 @@ LiaisonPanel::LiaisonPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("LiaisonPanel"));
     setAttribute(Qt::WA_NoMousePropagation);
     _build();
-    if (parent != nullptr) {
-        parent->installEventFilter(this);
-        _fit_parent();
-    }
+    keep_filling_parent(this);
     hide();
 }
 
@@ -122,20 +120,17 @@ void LiaisonPanel::_build() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(SCREEN_INSET, SCREEN_INSET, SCREEN_INSET, SCREEN_INSET);
 
-    card_ = new QFrame(this);
+    StyleBox card_box = flat_box(SURFACE, BRASS, 14, 2);
+    card_box.content_margin = QMargins(40, 32, 40, 32);
+    card_ = new StylePanel(card_box, this);
     card_->setObjectName(QStringLiteral("LiaisonCard"));
-    card_->setStyleSheet(
-        QStringLiteral("QFrame#LiaisonCard { background-color: %1; border: 2px solid %2; "
-                       "border-radius: 14px; }")
-            .arg(SURFACE, BRASS));
     auto* card_layout = new QVBoxLayout(card_);
-    card_layout->setContentsMargins(40, 32, 40, 32);
+    card_layout->setContentsMargins(0, 0, 0, 0);  // the box's margins hold the content in
     card_layout->setSpacing(24);
 
     auto* title_row = new QHBoxLayout;
     title_row->setSpacing(20);
     title_ = make_label(QStringLiteral("LiaisonTitle"), TITLE_TEXT, BRASS, card_);
-    title_->setWordWrap(true);
     title_row->addWidget(title_, 1);
     close_button_ = make_button(QStringLiteral("返回庇护所"), QStringLiteral("LiaisonCloseButton"),
                                 card_);
@@ -171,11 +166,8 @@ void LiaisonPanel::_build() {
     auto* head_text = new QVBoxLayout;
     head_text->setSpacing(10);
     name_ = make_label(QStringLiteral("LiaisonName"), NAME_TEXT, TEXT, body);
-    name_->setWordWrap(true);
     role_ = make_label(QStringLiteral("LiaisonRole"), BODY_TEXT, BRASS, body);
-    role_->setWordWrap(true);
     description_ = make_label(QStringLiteral("LiaisonDescription"), BODY_TEXT, MUTED, body);
-    description_->setWordWrap(true);
     head_text->addWidget(name_);
     head_text->addWidget(role_);
     head_text->addWidget(description_);
@@ -184,23 +176,19 @@ void LiaisonPanel::_build() {
     body_layout->addLayout(head);
 
     meta_ = make_label(QStringLiteral("LiaisonMeta"), BODY_TEXT, TEXT, body);
-    meta_->setWordWrap(true);
     body_layout->addWidget(meta_);
     carry_ = make_label(QStringLiteral("LiaisonCarry"), BODY_TEXT, BRASS, body);
-    carry_->setWordWrap(true);
     body_layout->addWidget(carry_);
 
-    protocol_box_ = new QFrame(body);
+    StyleBox protocol_look = flat_box(PROTOCOL_FACE, BUTTON_BORDER, 6);
+    protocol_look.border_width.setLeft(4);
+    protocol_look.content_margin = QMargins(28, 22, 28, 22);
+    protocol_box_ = new StylePanel(protocol_look, body);
     protocol_box_->setObjectName(QStringLiteral("LiaisonProtocol"));
-    protocol_box_->setStyleSheet(
-        QStringLiteral("QFrame#LiaisonProtocol { background-color: #1d2122; border: 1px solid "
-                       "#4b504e; border-left: 4px solid %1; border-radius: 6px; }")
-            .arg(BRASS));
     auto* protocol_layout = new QVBoxLayout(protocol_box_);
-    protocol_layout->setContentsMargins(28, 22, 28, 22);
+    protocol_layout->setContentsMargins(0, 0, 0, 0);
     protocol_text_ = make_label(QStringLiteral("LiaisonProtocolText"), LINE_TEXT, TEXT,
                                 protocol_box_);
-    protocol_text_->setWordWrap(true);
     protocol_layout->addWidget(protocol_text_);
     body_layout->addWidget(protocol_box_);
 
@@ -209,8 +197,8 @@ void LiaisonPanel::_build() {
     auto* rescuer_layout = new QVBoxLayout(rescuer_section_);
     rescuer_layout->setContentsMargins(0, 8, 0, 0);
     rescuer_layout->setSpacing(16);
-    QLabel* rescuer_title =
-        make_label(QStringLiteral("LiaisonRescuerTitle"), 36, TEXT, rescuer_section_);
+    KitLabel* rescuer_title =
+        make_label(QStringLiteral("LiaisonRescuerTitle"), SECTION_TEXT, TEXT, rescuer_section_);
     rescuer_title->setText(QStringLiteral("选择营救人员"));
     rescuer_layout->addWidget(rescuer_title);
     rescuer_grid_ = new QGridLayout;
@@ -234,7 +222,7 @@ void LiaisonPanel::_build() {
                                  card_);
     primary_button_ = make_button(QStringLiteral("主操作"), QStringLiteral("LiaisonPrimaryButton"),
                                   card_);
-    for (QPushButton* button : {secondary_button_, cancel_button_, primary_button_}) {
+    for (KitButton* button : {secondary_button_, cancel_button_, primary_button_}) {
         button->setMinimumWidth(ACTION_BUTTON_WIDTH);
         actions->addWidget(button);
     }
@@ -245,18 +233,12 @@ void LiaisonPanel::_build() {
     connect(cancel_button_, &QPushButton::clicked, this, &LiaisonPanel::_on_cancel);
 
     outer->addWidget(card_, 1, Qt::AlignHCenter);
+    MobileScrollSupport::prepare_tree(this);
 }
 
-bool LiaisonPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize) _fit_parent();
-    return QWidget::eventFilter(watched, event);
-}
-
-void LiaisonPanel::_fit_parent() {
-    QWidget* host = parentWidget();
-    if (host == nullptr) return;
-    setGeometry(host->rect());
-    card_->setFixedWidth(std::max(0, std::min(host->width() - 2 * SCREEN_INSET, CARD_MAX_WIDTH)));
+void LiaisonPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    card_->setFixedWidth(std::max(0, std::min(width() - 2 * SCREEN_INSET, CARD_MAX_WIDTH)));
 }
 
 void LiaisonPanel::paintEvent(QPaintEvent*) {
@@ -286,7 +268,7 @@ void LiaisonPanel::show_with_snapshot(const Record& snapshot) {
     _draw();
     show();
     // A disabled button cannot hold the focus; the next one in line takes it.
-    for (QPushButton* button : {primary_button_, secondary_button_}) {
+    for (KitButton* button : {primary_button_, secondary_button_}) {
         if (button->isVisibleTo(this) && button->isEnabled()) {
             button->setFocus(Qt::OtherFocusReason);
             break;
@@ -313,12 +295,12 @@ void LiaisonPanel::_draw() {
         _draw_idle();
 }
 
-void LiaisonPanel::_set_text(QLabel* label, const QString& text) {
+void LiaisonPanel::_set_text(KitLabel* label, const QString& text) {
     label->setText(text);
     label->setVisible(!text.isEmpty());  // an empty line leaves no gap
 }
 
-void LiaisonPanel::_set_button(QPushButton* button, const QString& text, bool enabled,
+void LiaisonPanel::_set_button(KitButton* button, const QString& text, bool enabled,
                                const QString& tooltip) {
     button->setText(text);
     button->setEnabled(enabled);
@@ -327,7 +309,7 @@ void LiaisonPanel::_set_button(QPushButton* button, const QString& text, bool en
 }
 
 void LiaisonPanel::_set_portrait(const QString& path) {
-    const QImage image = path.isEmpty() ? QImage() : image_loader()(path);
+    const QImage image = TextureCache::shared().load(path);
     portrait_->set_image(image);
     portrait_->setVisible(!image.isNull());
 }
@@ -471,7 +453,7 @@ void LiaisonPanel::_draw_completed() {
 
 void LiaisonPanel::_clear_rescuer_buttons() {
     // The tapped button may be the one going; it leaves the grid now and is freed later.
-    for (QPushButton* button : std::as_const(rescuer_buttons_)) {
+    for (KitButton* button : std::as_const(rescuer_buttons_)) {
         rescuer_grid_->removeWidget(button);
         button->setObjectName(QString());
         button->hide();
@@ -509,12 +491,13 @@ void LiaisonPanel::_draw_rescuers() {
         button->setFont(primary_button_->font());
         button->setProperty("mobile_base_font_size",
                             primary_button_->property("mobile_base_font_size"));
-        button->setStyleSheet(button_sheet(selected));
+        set_selected_look(button, selected);
         button->setEnabled(eligible);
         if (!eligible) button->setToolTip(RESCUER_BLOCKED_TOOLTIP);
         connect(button, &QPushButton::clicked, this, [this, id] { _select_rescuer(id); });
         rescuer_grid_->addWidget(button, index / 2, index % 2);
         rescuer_buttons_.append(button);
+        MobileScrollSupport::prepare_branch(button);
         ++index;
     }
 }

@@ -7,19 +7,15 @@
 
 #include "common/record.h"
 
-#include <QHash>
-#include <QImage>
 #include <QList>
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-
-class QFrame;
+class KitButton;
+class KitLabel;
 class QGridLayout;
-class QLabel;
-class QPushButton;
 class QScrollArea;
+class StylePanel;
 class TintedPicture;
 
 class LiaisonPanel : public QWidget {
@@ -39,11 +35,6 @@ public:
         QStringLiteral("需要空床位，并选择一名可行动且精力足够的居民");
     inline static const QString RESCUER_BLOCKED_TOOLTIP =
         QStringLiteral("需要可行动且至少18精力，外出居民不可参与");
-
-    // Loads an image by its game path; a null image hides the picture.
-    using ImageLoader = std::function<QImage(const QString& path)>;
-    // The game's loader reads from the data root. Tests may put their own.
-    static void set_image_loader(ImageLoader loader);
 
     // Built from its layout, covering its parent and following its size, hidden.
     explicit LiaisonPanel(QWidget* parent = nullptr);
@@ -73,7 +64,7 @@ signals:
     void scan_signal_requested();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -81,7 +72,6 @@ protected:
 
 private:
     void _build();
-    void _fit_parent();
     void _draw();
     void _draw_visitor();
     void _draw_signal();
@@ -92,8 +82,8 @@ private:
     void _clear_rescuer_buttons();
     void _select_rescuer(const QString& resident_id);
     void _set_portrait(const QString& path);
-    void _set_text(QLabel* label, const QString& text);
-    void _set_button(QPushButton* button, const QString& text, bool enabled,
+    void _set_text(KitLabel* label, const QString& text);
+    void _set_button(KitButton* button, const QString& text, bool enabled,
                      const QString& tooltip = {});
     QString _bed_line() const;
 
@@ -105,22 +95,22 @@ private:
     QString state_ = STATE_IDLE;
     QString selected_rescuer_id_;
 
-    QFrame* card_ = nullptr;
-    QLabel* title_ = nullptr;
-    QPushButton* close_button_ = nullptr;
+    StylePanel* card_ = nullptr;
+    KitLabel* title_ = nullptr;
+    KitButton* close_button_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     TintedPicture* portrait_ = nullptr;
-    QLabel* name_ = nullptr;
-    QLabel* role_ = nullptr;
-    QLabel* description_ = nullptr;
-    QLabel* meta_ = nullptr;
-    QLabel* carry_ = nullptr;
-    QFrame* protocol_box_ = nullptr;
-    QLabel* protocol_text_ = nullptr;
+    KitLabel* name_ = nullptr;
+    KitLabel* role_ = nullptr;
+    KitLabel* description_ = nullptr;
+    KitLabel* meta_ = nullptr;
+    KitLabel* carry_ = nullptr;
+    StylePanel* protocol_box_ = nullptr;
+    KitLabel* protocol_text_ = nullptr;
     QWidget* rescuer_section_ = nullptr;
     QGridLayout* rescuer_grid_ = nullptr;
-    QList<QPushButton*> rescuer_buttons_;
-    QPushButton* secondary_button_ = nullptr;
-    QPushButton* cancel_button_ = nullptr;
-    QPushButton* primary_button_ = nullptr;
+    QList<KitButton*> rescuer_buttons_;
+    KitButton* secondary_button_ = nullptr;
+    KitButton* cancel_button_ = nullptr;
+    KitButton* primary_button_ = nullptr;
 };

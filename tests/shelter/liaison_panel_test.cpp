@@ -8,13 +8,17 @@
 #include "shelter/liaison_panel.h"
 #include "shelter/liaison_panel_snapshot.h"
 #include "support/headless_game.h"
+#include "support/media_root.h"
+#include "support/test_paths.h"
 #include "threat/threat_manager.h"
+#include "ui/mobile_scroll_support.h"
+#include "ui/texture_cache.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -46,15 +50,8 @@ void apply_readability(QWidget* root, double factor) {
     }
 }
 
-QImage test_picture(const QColor& color) {
-    QImage image(160, 200, QImage::Format_ARGB32_Premultiplied);
-    image.fill(color);
-    QPainter painter(&image);
-    painter.setBrush(color.lighter(170));
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QPointF(80, 80), 44, 44);
-    painter.drawRoundedRect(QRectF(28, 136, 104, 64), 20, 20);
-    return image;
+QString portrait_of(const char* id) {
+    return ResidentRosterTables::RESIDENT_CARD_TEXTURES().value(QString::fromLatin1(id));
 }
 
 Record rescuer(const char* id, const char* name, int energy, bool eligible) {
@@ -93,8 +90,8 @@ Record base_snapshot() {
     snapshot["cooldown_remaining"] = 0;
     snapshot["scan_pressure_cost"] = 8;
     snapshot["rescue_energy_cost"] = 18;
-    snapshot["_portrait_textures"] = Record{{"yun", "assets/game/residents/yun_portrait_v1.png"},
-                                            {"lin", "assets/game/residents/lin_portrait_v2.png"}};
+    snapshot["_portrait_textures"] = Record{{"yun", to_std(portrait_of("yun"))},
+                                            {"lin", to_std(portrait_of("lin"))}};
     snapshot["current_pressure"] = 12;
     snapshot["projected_pressure"] = 20;
     snapshot["_rescuers"] = Record::array({rescuer("chen", "陈", 76, true),
@@ -122,16 +119,14 @@ Record signal_snapshot() {
 class LiaisonPanelTest : public ::testing::Test {
 protected:
     LiaisonPanelTest() {
-        LiaisonPanel::set_image_loader([](const QString& path) {
-            if (path == LiaisonPanel::RADIO_TEXTURE) return test_picture(QColor(0x6a5a3a));
-            if (path.contains(QStringLiteral("yun"))) return test_picture(QColor(0x44606a));
-            return QImage();
-        });
+        media.add_image(LiaisonPanel::RADIO_TEXTURE, QColor(0x6a5a3a), QSize(160, 200));
+        media.add_image(portrait_of("yun"), QColor(0x44606a), QSize(160, 200));
+        TextureCache::shared().clear();
         host.resize(1080, 1920);
         panel = new LiaisonPanel(&host);
         host.show();
     }
-    ~LiaisonPanelTest() override { LiaisonPanel::set_image_loader({}); }
+    ~LiaisonPanelTest() override { TextureCache::shared().clear(); }
 
     template <typename T = QWidget>
     T* find(const QString& name) const {
@@ -154,6 +149,7 @@ protected:
         return widget != nullptr && widget->isVisibleTo(panel);
     }
 
+    MediaRoot media;
     QWidget host;
     LiaisonPanel* panel = nullptr;
 };
@@ -168,6 +164,8 @@ TEST_F(LiaisonPanelTest, IsBuiltFromItsLayoutHiddenAndCoveringItsParent) {
     EXPECT_EQ(primary()->text(), QStringLiteral("主操作"));
     host.resize(1600, 1000);
     EXPECT_EQ(panel->geometry(), host.rect());
+    EXPECT_EQ(MobileScrollSupport::drag_deadzone(find<QScrollArea>(QStringLiteral("LiaisonScroll"))),
+              MobileScrollSupport::TOUCH_SCROLL_DEADZONE);
 }
 
 TEST_F(LiaisonPanelTest, PicksTheFirstStateThatApplies) {
@@ -193,7 +191,10 @@ TEST_F(LiaisonPanelTest, PicksTheFirstStateThatApplies) {
 }
 
 TEST_F(LiaisonPanelTest, GameStartShowsTheIdleReceiverFromTheRunningGame) {
+    // The game reads the shipped data; the panel's pictures come from the media root.
+    test_paths::use_source_data();
     HeadlessGame game;
+    GameData::set_root(media.path());
     const int candidates = game.world.recruitment_config->candidate_ids().size();
     const int pressure = game.world.threat_manager->pressure;
     panel->show_with_snapshot(liaison_snapshot::collect(game.world));
