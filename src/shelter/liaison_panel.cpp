@@ -120,12 +120,12 @@ void LiaisonPanel::_build() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(SCREEN_INSET, SCREEN_INSET, SCREEN_INSET, SCREEN_INSET);
 
-    StyleBox card_box = flat_box(SURFACE, BRASS, 14, 2);
-    card_box.content_margin = QMargins(40, 32, 40, 32);
-    card_ = new StylePanel(card_box, this);
+    // The insets sit on the layouts: a panel's own margins do not survive the first showing
+    // inside this tree.
+    card_ = new StylePanel(flat_box(SURFACE, BRASS, 14, 2), this);
     card_->setObjectName(QStringLiteral("LiaisonCard"));
     auto* card_layout = new QVBoxLayout(card_);
-    card_layout->setContentsMargins(0, 0, 0, 0);  // the box's margins hold the content in
+    card_layout->setContentsMargins(40, 32, 40, 32);
     card_layout->setSpacing(24);
 
     auto* title_row = new QHBoxLayout;
@@ -182,11 +182,10 @@ void LiaisonPanel::_build() {
 
     StyleBox protocol_look = flat_box(PROTOCOL_FACE, BUTTON_BORDER, 6);
     protocol_look.border_width.setLeft(4);
-    protocol_look.content_margin = QMargins(28, 22, 28, 22);
     protocol_box_ = new StylePanel(protocol_look, body);
     protocol_box_->setObjectName(QStringLiteral("LiaisonProtocol"));
     auto* protocol_layout = new QVBoxLayout(protocol_box_);
-    protocol_layout->setContentsMargins(0, 0, 0, 0);
+    protocol_layout->setContentsMargins(28, 22, 28, 22);
     protocol_text_ = make_label(QStringLiteral("LiaisonProtocolText"), LINE_TEXT, TEXT,
                                 protocol_box_);
     protocol_layout->addWidget(protocol_text_);

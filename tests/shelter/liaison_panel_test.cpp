@@ -530,6 +530,18 @@ TEST_F(LiaisonPanelTest, TapsOnTheBackdropStopAtThePanel) {
     EXPECT_EQ(counter.presses, 0);
 }
 
+TEST_F(LiaisonPanelTest, RescuerButtonsBuiltAfterTheReadabilityPassesFollowLargeText) {
+    apply_readability(panel, 1.0);
+    apply_readability(panel, 1.16);
+    panel->show_with_snapshot(signal_snapshot());
+    EXPECT_EQ(find(QStringLiteral("LiaisonTitle"))->font().pixelSize(), 60);
+    QPushButton* lin = button(QStringLiteral("Rescuer_lin"));
+    ASSERT_NE(lin, nullptr);
+    EXPECT_EQ(lin->font().pixelSize(), 37);
+    apply_readability(panel, 1.0);
+    EXPECT_EQ(lin->font().pixelSize(), 32) << "the base is recorded, so nothing compounds";
+}
+
 // Every state at the portrait canvas and a wide window, large text off and on.
 TEST_F(LiaisonPanelTest, Screenshots) {
     const QString out = qEnvironmentVariable("QUORVANE_TEST_OUTPUT");
