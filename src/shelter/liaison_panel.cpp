@@ -51,7 +51,8 @@ constexpr int CARD_MAX_WIDTH = 1008;
 
 const QChar IDEOGRAPHIC_SPACE(0x3000);
 
-StyleBox flat_box(const QColor& background, const QColor& border, int radius, int border_width = 1) {
+StyleBox flat_box(const QColor& background, const QColor& border, int radius,
+                  int border_width = 1) {
     StyleBox box;
     box.background = background;
     box.border = border;
@@ -77,8 +78,8 @@ KitLabel* make_label(const QString& name, int pixels, const QColor& color, QWidg
 
 // The selected look replaces only the normal face and its text colour.
 void set_selected_look(KitButton* button, bool selected) {
-    StyleBox face = selected ? button_face(SELECTED_FACE, BRASS)
-                             : button_face(SURFACE_LIGHT, BUTTON_BORDER);
+    StyleBox face =
+        selected ? button_face(SELECTED_FACE, BRASS) : button_face(SURFACE_LIGHT, BUTTON_BORDER);
     if (selected) {
         face.border_width.setLeft(5);
         face.border_width.setBottom(2);
@@ -95,7 +96,8 @@ KitButton* make_button(const QString& text, const QString& name, QWidget* parent
     set_selected_look(button, false);
     button->set_face(KitButton::Face::Hover, button_face(BUTTON_HOVER, BRASS));
     button->set_face(KitButton::Face::Pressed, button_face(BRASS, BRASS));
-    button->set_face(KitButton::Face::Disabled, button_face(BUTTON_DISABLED, BUTTON_DISABLED_BORDER));
+    button->set_face(KitButton::Face::Disabled,
+                     button_face(BUTTON_DISABLED, BUTTON_DISABLED_BORDER));
     button->set_text_color(KitButton::Face::Hover, QColor(Qt::white));
     button->set_text_color(KitButton::Face::Pressed, BACKGROUND);  // dark text on brass
     button->set_text_color(KitButton::Face::Disabled, MUTED);
@@ -132,8 +134,8 @@ void LiaisonPanel::_build() {
     title_row->setSpacing(20);
     title_ = make_label(QStringLiteral("LiaisonTitle"), TITLE_TEXT, BRASS, card_);
     title_row->addWidget(title_, 1);
-    close_button_ = make_button(QStringLiteral("返回庇护所"), QStringLiteral("LiaisonCloseButton"),
-                                card_);
+    close_button_ =
+        make_button(QStringLiteral("返回庇护所"), QStringLiteral("LiaisonCloseButton"), card_);
     connect(close_button_, &QPushButton::clicked, this, &LiaisonPanel::closed);
     title_row->addWidget(close_button_, 0, Qt::AlignTop);
     card_layout->addLayout(title_row);
@@ -186,8 +188,8 @@ void LiaisonPanel::_build() {
     protocol_box_->setObjectName(QStringLiteral("LiaisonProtocol"));
     auto* protocol_layout = new QVBoxLayout(protocol_box_);
     protocol_layout->setContentsMargins(28, 22, 28, 22);
-    protocol_text_ = make_label(QStringLiteral("LiaisonProtocolText"), LINE_TEXT, TEXT,
-                                protocol_box_);
+    protocol_text_ =
+        make_label(QStringLiteral("LiaisonProtocolText"), LINE_TEXT, TEXT, protocol_box_);
     protocol_layout->addWidget(protocol_text_);
     body_layout->addWidget(protocol_box_);
 
@@ -215,12 +217,12 @@ void LiaisonPanel::_build() {
     auto* actions = new QHBoxLayout;
     actions->setSpacing(20);
     actions->addStretch(1);
-    secondary_button_ = make_button(QStringLiteral("次操作"),
-                                    QStringLiteral("LiaisonSecondaryButton"), card_);
-    cancel_button_ = make_button(QStringLiteral("拒绝"), QStringLiteral("LiaisonCancelButton"),
-                                 card_);
-    primary_button_ = make_button(QStringLiteral("主操作"), QStringLiteral("LiaisonPrimaryButton"),
-                                  card_);
+    secondary_button_ =
+        make_button(QStringLiteral("次操作"), QStringLiteral("LiaisonSecondaryButton"), card_);
+    cancel_button_ =
+        make_button(QStringLiteral("拒绝"), QStringLiteral("LiaisonCancelButton"), card_);
+    primary_button_ =
+        make_button(QStringLiteral("主操作"), QStringLiteral("LiaisonPrimaryButton"), card_);
     for (KitButton* button : {secondary_button_, cancel_button_, primary_button_}) {
         button->setMinimumWidth(ACTION_BUTTON_WIDTH);
         actions->addWidget(button);
@@ -363,8 +365,9 @@ void LiaisonPanel::_draw_signal() {
     _set_text(title_, QStringLiteral("通讯 · 收到求救信号"));
     _draw_candidate_head(caller, QStringLiteral("求救者"));
     const QString location = rec::get_text(snapshot_, "_location_label");
-    _set_text(meta_, QStringLiteral("方位：%1")
-                         .arg(location.isEmpty() ? QStringLiteral("未知地点") : location));
+    _set_text(
+        meta_,
+        QStringLiteral("方位：%1").arg(location.isEmpty() ? QStringLiteral("未知地点") : location));
     _set_text(carry_, QStringLiteral("%1 · 营救消耗 %2 精力")
                           .arg(_bed_line())
                           .arg(rec::get_int(snapshot_, "rescue_energy_cost", 18)));

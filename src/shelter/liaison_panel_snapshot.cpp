@@ -11,8 +11,6 @@
 
 namespace liaison_snapshot {
 
-
-
 QString location_label(const ShelterWorld& world, const QString& location_id) {
     for (const LocationDefinition& location : world.locations)
         if (location.location_id == location_id && !location.display_name.isEmpty())
@@ -37,7 +35,8 @@ Record rescuer_options(const ShelterWorld& world, double rescue_energy_cost) {
 }
 
 Record collect(const ShelterWorld& world) {
-    const int living = world.mortality_manager ? world.mortality_manager->living_resident_count() : 0;
+    const int living =
+        world.mortality_manager ? world.mortality_manager->living_resident_count() : 0;
     Record snapshot = world.recruitment_manager
                           ? world.recruitment_manager->status_snapshot(
                                 world.inventory, living, world._current_bed_capacity())

@@ -1,10 +1,10 @@
 // The liaison snapshot built from a running game: the recruitment status with the location name,
 // portraits, the threat pressure and the rescuer options.
 
+#include "shelter/liaison_panel_snapshot.h"
 #include "main/resident_roster_tables.h"
 #include "recruitment/recruitment_config.h"
 #include "recruitment/recruitment_manager.h"
-#include "shelter/liaison_panel_snapshot.h"
 #include "support/headless_game.h"
 #include "survival/resident_mortality_manager.h"
 #include "threat/threat_manager.h"
@@ -18,11 +18,15 @@ protected:
     HeadlessGame game;
     ShelterWorld& world = game.world;
 
-    ResidentVitals& vitals(const char* id) { return *world.get_resident_vitals(QString::fromLatin1(id)); }
+    ResidentVitals& vitals(const char* id) {
+        return *world.get_resident_vitals(QString::fromLatin1(id));
+    }
     void set_energy(const char* id, double energy) {
         vitals(id).change_energy(energy - vitals(id).energy);
     }
-    QString candidate(int index) const { return world.recruitment_config->candidate_ids().at(index); }
+    QString candidate(int index) const {
+        return world.recruitment_config->candidate_ids().at(index);
+    }
     static Record option_of(const Record& snapshot, const QString& id) {
         for (const Record& option : rec::get_list(snapshot, "_rescuers"))
             if (rec::get_text(option, "resident_id") == id) return option;
@@ -70,10 +74,12 @@ TEST_F(LiaisonSnapshotTest, RescuersAreTheLivingWithEligibilityOnTheUnroundedEne
     for (const QString& id : {explorer, dying, dead}) world._ensure_resident_runtime(id, true, 1);
     set_energy("chen", 17.6);
     set_energy("lin", 18.0);
+    world.get_resident_vitals(explorer)->change_energy(100);  // full
     world.active_explorer_ids = {explorer};
     ResidentVitals* dying_vitals = world.get_resident_vitals(dying);
     dying_vitals->change_health(-dying_vitals->health);
-    ASSERT_TRUE(dying_vitals->is_dying || dying_vitals->enter_dying(world.today() + 2, QStringLiteral("injury")));
+    ASSERT_TRUE(dying_vitals->is_dying ||
+                dying_vitals->enter_dying(world.today() + 2, QStringLiteral("injury")));
     ASSERT_TRUE(world.get_resident_vitals(dead)->mark_dead());
 
     const Record snapshot = liaison_snapshot::collect(world);
@@ -84,7 +90,7 @@ TEST_F(LiaisonSnapshotTest, RescuersAreTheLivingWithEligibilityOnTheUnroundedEne
     };
     const Case cases[] = {{QStringLiteral("chen"), 18, false},
                           {QStringLiteral("lin"), 18, true},
-                          {explorer, 70, false},
+                          {explorer, 100, false},
                           {dying, 70, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id.toStdString());

@@ -2,10 +2,10 @@
 // the eight requests, hidden refreshes, and shots of every state at portrait and wide sizes with
 // large text off and on. The game-start case is drawn from a running game.
 
+#include "shelter/liaison_panel.h"
 #include "main/resident_roster_tables.h"
 #include "recruitment/recruitment_config.h"
 #include "recruitment/recruitment_manager.h"
-#include "shelter/liaison_panel.h"
 #include "shelter/liaison_panel_snapshot.h"
 #include "support/headless_game.h"
 #include "support/media_root.h"
@@ -18,8 +18,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QScrollArea>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -55,8 +55,8 @@ QString portrait_of(const char* id) {
 }
 
 Record rescuer(const char* id, const char* name, int energy, bool eligible) {
-    return Record{{"resident_id", id}, {"display_name", name}, {"energy", energy},
-                  {"eligible", eligible}};
+    return Record{
+        {"resident_id", id}, {"display_name", name}, {"energy", energy}, {"eligible", eligible}};
 }
 
 Record candidate(const char* id, const char* source) {
@@ -90,12 +90,12 @@ Record base_snapshot() {
     snapshot["cooldown_remaining"] = 0;
     snapshot["scan_pressure_cost"] = 8;
     snapshot["rescue_energy_cost"] = 18;
-    snapshot["_portrait_textures"] = Record{{"yun", to_std(portrait_of("yun"))},
-                                            {"lin", to_std(portrait_of("lin"))}};
+    snapshot["_portrait_textures"] =
+        Record{{"yun", to_std(portrait_of("yun"))}, {"lin", to_std(portrait_of("lin"))}};
     snapshot["current_pressure"] = 12;
     snapshot["projected_pressure"] = 20;
-    snapshot["_rescuers"] = Record::array({rescuer("chen", "陈", 76, true),
-                                           rescuer("lin", "林", 82, true)});
+    snapshot["_rescuers"] =
+        Record::array({rescuer("chen", "陈", 76, true), rescuer("lin", "林", 82, true)});
     return snapshot;
 }
 
@@ -164,8 +164,9 @@ TEST_F(LiaisonPanelTest, IsBuiltFromItsLayoutHiddenAndCoveringItsParent) {
     EXPECT_EQ(primary()->text(), QStringLiteral("主操作"));
     host.resize(1600, 1000);
     EXPECT_EQ(panel->geometry(), host.rect());
-    EXPECT_EQ(MobileScrollSupport::drag_deadzone(find<QScrollArea>(QStringLiteral("LiaisonScroll"))),
-              MobileScrollSupport::TOUCH_SCROLL_DEADZONE);
+    EXPECT_EQ(
+        MobileScrollSupport::drag_deadzone(find<QScrollArea>(QStringLiteral("LiaisonScroll"))),
+        MobileScrollSupport::TOUCH_SCROLL_DEADZONE);
 }
 
 TEST_F(LiaisonPanelTest, PicksTheFirstStateThatApplies) {
@@ -204,8 +205,10 @@ TEST_F(LiaisonPanelTest, GameStartShowsTheIdleReceiverFromTheRunningGame) {
     EXPECT_EQ(text("LiaisonTitle"), QStringLiteral("通讯 · 接线待命"));
     EXPECT_EQ(text("LiaisonName"), QStringLiteral("短波接收机"));
     EXPECT_EQ(text("LiaisonRole"), QStringLiteral("每日可搜索一次"));
-    EXPECT_EQ(text("LiaisonDescription"),
-              QStringLiteral("搜索会锁定一名真实候选人与所在方位。发射信号会暴露庇护所位置，确认后不可撤销。"));
+    EXPECT_EQ(
+        text("LiaisonDescription"),
+        QStringLiteral(
+            "搜索会锁定一名真实候选人与所在方位。发射信号会暴露庇护所位置，确认后不可撤销。"));
     EXPECT_EQ(text("LiaisonMeta"), QStringLiteral("已招募 0 / %1 · 床位 2 / 2").arg(candidates));
     EXPECT_EQ(text("LiaisonCarry"),
               QStringLiteral("威胁压力：%1 → %2（本次 +8）").arg(pressure).arg(pressure + 8));
@@ -234,7 +237,8 @@ TEST_F(LiaisonPanelTest, GameStartShowsTheIdleReceiverFromTheRunningGame) {
     EXPECT_EQ(closed.count(), 1);
 
     // A scan in the game turns the refreshed panel to the call, named by its location.
-    ASSERT_TRUE(rec::get_flag(game.world.recruitment_manager->scan_signal(game.world.today()), "success"));
+    ASSERT_TRUE(
+        rec::get_flag(game.world.recruitment_manager->scan_signal(game.world.today()), "success"));
     const Record after = liaison_snapshot::collect(game.world);
     panel->refresh_with_snapshot(after);
     EXPECT_EQ(panel->state(), LiaisonPanel::STATE_SIGNAL);
@@ -358,10 +362,9 @@ TEST_F(LiaisonPanelTest, VisitorWhoCanBeTakenInAndHelped) {
 
 TEST_F(LiaisonPanelTest, SignalPicksTheFirstEligibleRescuerAndSendsThePickedOne) {
     Record snapshot = signal_snapshot();
-    snapshot["_rescuers"] = Record::array({rescuer("chen", "陈", 18, false),
-                                           rescuer("lin", "林", 82, true),
-                                           rescuer("mia", "米娅", 100, false),
-                                           rescuer("yun", "云岚", 18, true)});
+    snapshot["_rescuers"] =
+        Record::array({rescuer("chen", "陈", 18, false), rescuer("lin", "林", 82, true),
+                       rescuer("mia", "米娅", 100, false), rescuer("yun", "云岚", 18, true)});
     panel->show_with_snapshot(snapshot);
 
     EXPECT_EQ(panel->state(), LiaisonPanel::STATE_SIGNAL);
@@ -388,8 +391,9 @@ TEST_F(LiaisonPanelTest, SignalPicksTheFirstEligibleRescuerAndSendsThePickedOne)
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->text(), QString::fromUtf8(row.text));
         EXPECT_EQ(b->isEnabled(), row.enabled);
-        EXPECT_EQ(b->toolTip(), row.enabled ? QString()
-                                            : QStringLiteral("需要可行动且至少18精力，外出居民不可参与"));
+        EXPECT_EQ(b->toolTip(), row.enabled
+                                    ? QString()
+                                    : QStringLiteral("需要可行动且至少18精力，外出居民不可参与"));
     }
     EXPECT_EQ(secondary()->text(), QStringLiteral("暂不处理"));
     EXPECT_EQ(cancel()->text(), QStringLiteral("放弃信号"));
@@ -402,7 +406,8 @@ TEST_F(LiaisonPanelTest, SignalPicksTheFirstEligibleRescuerAndSendsThePickedOne)
     EXPECT_EQ(panel->selected_rescuer_id(), QStringLiteral("lin"));
     click(button(QStringLiteral("Rescuer_yun")));
     EXPECT_EQ(panel->selected_rescuer_id(), QStringLiteral("yun"));
-    EXPECT_EQ(button(QStringLiteral("Rescuer_yun"))->text(), QStringLiteral("云岚 · 精力18 · 已选"));
+    EXPECT_EQ(button(QStringLiteral("Rescuer_yun"))->text(),
+              QStringLiteral("云岚 · 精力18 · 已选"));
     EXPECT_EQ(button(QStringLiteral("Rescuer_lin"))->text(), QStringLiteral("林 · 精力82"));
     EXPECT_EQ(panel->findChildren<QPushButton*>(QStringLiteral("Rescuer_yun")).size(), 1);
     click(primary());
@@ -431,8 +436,8 @@ TEST_F(LiaisonPanelTest, ThePickedRescuerLastsWhileEligibleAndIdleClearsIt) {
 
     // Lin leaves on an expedition: the first eligible option takes over.
     Record away = signal_snapshot();
-    away["_rescuers"] = Record::array({rescuer("chen", "陈", 76, true),
-                                       rescuer("lin", "林", 82, false)});
+    away["_rescuers"] =
+        Record::array({rescuer("chen", "陈", 76, true), rescuer("lin", "林", 82, false)});
     panel->refresh_with_snapshot(away);
     EXPECT_EQ(panel->selected_rescuer_id(), QStringLiteral("chen"));
 
@@ -444,8 +449,8 @@ TEST_F(LiaisonPanelTest, ThePickedRescuerLastsWhileEligibleAndIdleClearsIt) {
 
 TEST_F(LiaisonPanelTest, NobodyEligibleOrNoSpareBedBlocksTheRescue) {
     Record nobody = signal_snapshot();
-    nobody["_rescuers"] = Record::array({rescuer("chen", "陈", 18, false),
-                                         rescuer("lin", "林", 5, false)});
+    nobody["_rescuers"] =
+        Record::array({rescuer("chen", "陈", 18, false), rescuer("lin", "林", 5, false)});
     nobody.erase("_location_label");
     nobody.erase("rescue_energy_cost");
     panel->show_with_snapshot(nobody);
@@ -473,9 +478,9 @@ TEST_F(LiaisonPanelTest, NobodyEligibleOrNoSpareBedBlocksTheRescue) {
 TEST_F(LiaisonPanelTest, CompletedRosterClosesFromItsPrimary) {
     Record snapshot = base_snapshot();
     snapshot["all_recruited"] = true;
-    snapshot["_rescuers"] = Record::array({rescuer("chen", "陈", 76, true),
-                                           rescuer("lin", "林", 82, true),
-                                           rescuer("yun", "云岚", 70, true)});
+    snapshot["_rescuers"] =
+        Record::array({rescuer("chen", "陈", 76, true), rescuer("lin", "林", 82, true),
+                       rescuer("yun", "云岚", 70, true)});
     panel->show_with_snapshot(snapshot);
     EXPECT_EQ(panel->state(), LiaisonPanel::STATE_COMPLETED);
     EXPECT_EQ(text("LiaisonTitle"), QStringLiteral("通讯 · 名册完成"));
@@ -551,13 +556,15 @@ TEST_F(LiaisonPanelTest, Screenshots) {
     Record visitor = visitor_snapshot();
     visitor["help_item_count"] = 0;
     Record signal = signal_snapshot();
-    signal["_rescuers"] = Record::array({rescuer("chen", "陈", 18, false),
-                                         rescuer("lin", "林", 82, true),
-                                         rescuer("mia", "米娅", 100, false)});
+    signal["_rescuers"] =
+        Record::array({rescuer("chen", "陈", 18, false), rescuer("lin", "林", 82, true),
+                       rescuer("mia", "米娅", 100, false)});
     Record completed = base_snapshot();
     completed["all_recruited"] = true;
-    const std::pair<const char*, Record> states[] = {
-        {"idle", base_snapshot()}, {"visitor", visitor}, {"signal", signal}, {"completed", completed}};
+    const std::pair<const char*, Record> states[] = {{"idle", base_snapshot()},
+                                                     {"visitor", visitor},
+                                                     {"signal", signal},
+                                                     {"completed", completed}};
     const std::pair<const char*, QSize> sizes[] = {{"1080x1920", QSize(1080, 1920)},
                                                    {"wide", QSize(1920, 1080)}};
     apply_readability(panel, 1.0);
@@ -569,11 +576,10 @@ TEST_F(LiaisonPanelTest, Screenshots) {
                 panel->hide();
                 panel->show_with_snapshot(snapshot);
                 QApplication::processEvents();
-                const QString file = QStringLiteral("%1/liaison_panel/%2_%3_%4.png")
-                                         .arg(out, QString::fromLatin1(state_name),
-                                              QString::fromLatin1(size_name),
-                                              factor > 1.0 ? QStringLiteral("large")
-                                                           : QStringLiteral("normal"));
+                const QString file =
+                    QStringLiteral("%1/liaison_panel/%2_%3_%4.png")
+                        .arg(out, QString::fromLatin1(state_name), QString::fromLatin1(size_name),
+                             factor > 1.0 ? QStringLiteral("large") : QStringLiteral("normal"));
                 EXPECT_TRUE(host.grab().save(file)) << file.toStdString();
             }
         }
