@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -533,6 +534,34 @@ TEST_F(LiaisonPanelTest, TapsOnTheBackdropStopAtThePanel) {
     panel->show_with_snapshot(base_snapshot());
     QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(8, 8));
     EXPECT_EQ(counter.presses, 0);
+}
+
+TEST_F(LiaisonPanelTest, ADragOverARescuerScrollsTheBodyAndPicksNobody) {
+    host.resize(1920, 1080);
+    Record crowd = signal_snapshot();
+    Record options = Record::array();
+    for (int i = 0; i < 14; ++i) {
+        const std::string id = "r" + std::to_string(10 + i);
+        options.push_back(rescuer(id.c_str(), id.c_str(), 80, true));
+    }
+    crowd["_rescuers"] = options;
+    panel->show_with_snapshot(crowd);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QApplication::processEvents();
+    auto* scroll = find<QScrollArea>(QStringLiteral("LiaisonScroll"));
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    ASSERT_EQ(panel->selected_rescuer_id(), QStringLiteral("r10"));
+
+    QPushButton* target = button(QStringLiteral("Rescuer_r11"));
+    ASSERT_NE(target, nullptr);
+    QWindow* handle = host.windowHandle();
+    const QPoint start = target->mapTo(&host, target->rect().center());
+    QTest::mousePress(handle, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 4; ++step) QTest::mouseMove(handle, start - QPoint(0, 60 * step));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, start - QPoint(0, 240));
+
+    EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(panel->selected_rescuer_id(), QStringLiteral("r10"));
 }
 
 TEST_F(LiaisonPanelTest, RescuerButtonsBuiltAfterTheReadabilityPassesFollowLargeText) {
