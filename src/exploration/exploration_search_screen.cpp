@@ -71,7 +71,9 @@ ExplorationSearchScreen::ExplorationSearchScreen(QWidget* parent)
     setStyleSheet(QStringLiteral("#ExplorationSearchScreen { background: #171a1b; }"
                                  "#SiteCard { background: #202425; border: 1px solid #3a3a33;"
                                  " border-radius: 6px; }"
+                                 "#LocationImage { background: #141718; border-radius: 4px; }"
                                  "#LootScroll, #LootList { background: transparent; }"));
+    ui_->LocationImage->setAttribute(Qt::WA_StyledBackground, true);
     setObjectName(QStringLiteral("ExplorationSearchScreen"));
 
     loot_list = ui_->LootList;
@@ -212,6 +214,7 @@ void ExplorationSearchScreen::add_stage_choice(const Record& option) {
     button->setMinimumHeight(STAGE_CHOICE_MIN_HEIGHT);
     connect(button, &QPushButton::clicked, this, [this, id] { emit stage_choice_requested(id); });
     ui_->StageChoices->layout()->addWidget(button);
+    button->setVisible(true);
 }
 
 void ExplorationSearchScreen::set_loot_shown(bool shown) {

@@ -313,6 +313,11 @@ TEST_F(SearchScreenTest, WithoutStagesTheSnapshotsSearchedFlagDecides) {
 // filled up to its capacity, heaviest row first.
 void fill_loot_to_capacity(ExplorationSearchScreen& screen, ExplorationSession& session,
                            const ItemCatalog& catalog) {
+    QLayout* column = screen.loot_list->layout();
+    while (QLayoutItem* item = column->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
     for (qsizetype i = 0; i < session.generated_loot.size(); ++i) {
         const ExplorationLootStack& stack = session.generated_loot[i];
         qint64 take = 0;
@@ -321,7 +326,6 @@ void fill_loot_to_capacity(ExplorationSearchScreen& screen, ExplorationSession& 
             ++take;
         session.set_selected_quantity(i, take);
     }
-    QLayout* column = screen.loot_list->layout();
     for (qsizetype i = 0; i < session.generated_loot.size(); ++i) {
         const ExplorationLootStack& stack = session.generated_loot[i];
         const ItemDefinition* item = catalog.find_definition(stack.item_id);
@@ -349,6 +353,7 @@ void fill_loot_to_capacity(ExplorationSearchScreen& screen, ExplorationSession& 
             layout->addWidget(step);
         }
         column->addWidget(row);
+        row->show();
     }
     screen.weight_label->setText(QString::asprintf("负重 %.2f / %.1f kg", session.selected_weight(),
                                                    session.capacity));
@@ -368,10 +373,12 @@ TEST_F(SearchScreenTest, Screenshots) {
             ExplorationSearchScreen panel;
             screen_test::apply_readability(&panel, large);
             panel.resize(size.size);
+            panel.show();
             const LocationDefinition* location =
                 LocationDefinition::find_in(trip.world.locations, "supermarket");
+            // A light party, so the finds outweigh what it can carry.
             ExplorationSession* session = trip.world.exploration_manager->start_exploration(
-                location, 12.0, 20260718, Record::object(), "lin", {"lin"});
+                location, 3.0, 20260718, Record::object(), "lin", {"lin"});
             ASSERT_NE(session, nullptr);
             panel.configure(location, QStringLiteral("林"),
                             trip.world.exploration_manager->get_resource_level(location), 12.0,
@@ -380,6 +387,8 @@ TEST_F(SearchScreenTest, Screenshots) {
                                                                large ? "_large" : "");
             auto shoot = [&](const char* stage) {
                 panel.set_stage(session->stage_snapshot());
+                if (session->is_searched)
+                    fill_loot_to_capacity(panel, *session, *trip.world.item_catalog);
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 EXPECT_FALSE(screen_test::save_grab(&panel, QStringLiteral("search_") +
                                                                 QLatin1String(stage) + suffix)
@@ -392,7 +401,6 @@ TEST_F(SearchScreenTest, Screenshots) {
             session->search();
             shoot("3_depth_choice");
             session->choose_stage_option(ExplorationStageCatalog::GO_DEEPER);
-            fill_loot_to_capacity(panel, *session, *trip.world.item_catalog);
             shoot("4_loot_at_capacity");
         }
     }
