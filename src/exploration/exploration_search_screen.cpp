@@ -1,61 +1,51 @@
 #include "exploration/exploration_search_screen.h"
 
-#include "common/game_data.h"
 #include "exploration/exploration_stage_catalog.h"
+#include "ui/kit_button.h"
+#include "ui/kit_label.h"
+#include "ui/kit_progress_bar.h"
+#include "ui/mobile_scroll_support.h"
+#include "ui/pixel_font.h"
+#include "ui/style_box.h"
+#include "ui/style_panel.h"
+#include "ui/texture_cache.h"
 #include "ui/tinted_picture.h"
 #include "ui_ExplorationSearchScreen.h"
 
 #include <QChildEvent>
 #include <QEvent>
 #include <QImage>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
+#include <QPalette>
 #include <QScrollArea>
-#include <QScroller>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
-const QString TEXT = QStringLiteral("#eee9dc");
-const QString MUTED = QStringLiteral("#aaa99f");
-const QString BRASS = QStringLiteral("#b79959");
+// The game's palette.
+const QColor BACKGROUND(0x171a1b);
+const QColor SURFACE(0x202425);
+const QColor SURFACE_LIGHT(0x303536);
+const QColor BRASS(0xb79959);
+const QColor TEXT(0xeee9dc);
+const QColor MUTED(0xaaa99f);
 
-void set_text_size(QWidget* widget, int pixels) {
-    QFont font = widget->font();
-    font.setPixelSize(pixels);
-    widget->setFont(font);
+StyleBox flat_box(const QColor& background, const QColor& border, int radius) {
+    StyleBox box;
+    box.background = background;
+    box.border = border;
+    box.border_width = QMargins(1, 1, 1, 1);
+    box.radius = CornerRadii::all(radius);
+    return box;
 }
 
-void set_label_look(QLabel* label, const QString& color, int pixels) {
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
-    set_text_size(label, pixels);
-}
-
-// Light text on a flat face; brass when pressed, dark and dimmed when disabled.
-void apply_action_look(QPushButton* button) {
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { color: #e4dfd2; background: #2b3032; border: 1px solid #5b5649;"
-        " border-radius: 4px; padding: 8px 14px; }"
-        "QPushButton:hover { color: #ffffff; background: #33393b; }"
-        "QPushButton:pressed { color: #171a1b; background: #b79959; border-color: #d6bd83; }"
-        "QPushButton:disabled { color: rgba(228, 223, 210, 90); background: #1d2021;"
-        " border-color: #2e3234; }"));
-}
-
-// Drag scrolling of the loot list on a touch screen; buttons in the rows keep their taps.
-void prepare_touch_scroll(QScrollArea* scroll) {
-    QScroller::grabGesture(scroll->viewport(), QScroller::TouchGesture);
-}
-
-// A row added later lets touches it does not use reach the list, so a drag on it scrolls.
-void prepare_touch_branch(QWidget* branch) {
-    branch->setAttribute(Qt::WA_AcceptTouchEvents, false);
-    for (QWidget* child : branch->findChildren<QWidget*>())
-        child->setAttribute(Qt::WA_AcceptTouchEvents, false);
+void set_label_look(KitLabel* label, const QColor& color, int pixels) {
+    label->set_color(color);
+    pixel_font::set_text_size(label, pixels);
 }
 
 QString fixed(double value, int decimals) {
@@ -67,20 +57,21 @@ QString fixed(double value, int decimals) {
 ExplorationSearchScreen::ExplorationSearchScreen(QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::ExplorationSearchScreen>()) {
     ui_->setupUi(this);
-    setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("#ExplorationSearchScreen { background: #171a1b; }"
-                                 "#SiteCard { background: #202425; border: 1px solid #3a3a33;"
-                                 " border-radius: 6px; }"
-                                 "#LocationImage { background: #141718; border-radius: 4px; }"
-                                 "#LootScroll, #LootList { background: transparent; }"));
-    ui_->LocationImage->setAttribute(Qt::WA_StyledBackground, true);
     setObjectName(QStringLiteral("ExplorationSearchScreen"));
+    QPalette shade = palette();
+    shade.setColor(QPalette::Window, BACKGROUND);
+    setPalette(shade);
+    setAutoFillBackground(true);
 
     loot_list = ui_->LootList;
     weight_label = ui_->WeightLabel;
     return_button = ui_->ReturnButton;
     select_all_button = ui_->SelectAllButton;
 
+    StyleBox card = flat_box(SURFACE, QColor(0x3a3a33), 6);
+    card.content_margin = QMargins(20, 20, 20, 20);
+    ui_->SiteCard->set_style_box(card);
+    ui_->LocationImage->set_fit(TintedPicture::Fit::KeepAspectCovered);
     set_label_look(ui_->LocationTitle, BRASS, 44);
     set_label_look(ui_->ExplorerLabel, TEXT, 28);
     set_label_look(ui_->LocationMeta, MUTED, 28);
@@ -89,15 +80,14 @@ ExplorationSearchScreen::ExplorationSearchScreen(QWidget* parent)
     set_label_look(ui_->LootHeading, BRASS, 32);
     set_label_look(ui_->LootHint, MUTED, 28);
     set_label_look(ui_->WeightLabel, TEXT, 30);
-    ui_->ResourceBar->setStyleSheet(
-        QStringLiteral("QProgressBar { background: #2a2e2f; border: none; border-radius: 7px; }"
-                       "QProgressBar::chunk { background: #b79959; border-radius: 7px; }"));
-    ui_->LocationImage->set_fit(TintedPicture::Fit::KeepAspectCovered);
+    ui_->ResourceBar->set_track_color(SURFACE_LIGHT);
+    ui_->ResourceBar->set_fill_color(BRASS);
+    ui_->ResourceBar->set_radius(7);
 
-    for (QPushButton* button : {ui_->SearchButton, ui_->SelectAllButton, ui_->ReturnButton,
-                                ui_->AbandonButton}) {
+    for (KitButton* button : {ui_->SearchButton, ui_->SelectAllButton, ui_->ReturnButton,
+                              ui_->AbandonButton}) {
         apply_action_look(button);
-        set_text_size(button, 30);
+        pixel_font::set_text_size(button, 30);
     }
     connect(ui_->SearchButton, &QPushButton::clicked, this,
             &ExplorationSearchScreen::search_requested);
@@ -108,9 +98,11 @@ ExplorationSearchScreen::ExplorationSearchScreen(QWidget* parent)
     connect(ui_->AbandonButton, &QPushButton::clicked, this,
             &ExplorationSearchScreen::abandon_requested);
 
-    prepare_touch_scroll(ui_->LootScroll);
-    ui_->LootList->installEventFilter(this);
+    ui_->LootScroll->viewport()->setAutoFillBackground(false);
+    ui_->LootList->setAutoFillBackground(false);
     ui_->LootColumn->setAlignment(Qt::AlignTop);
+    MobileScrollSupport::prepare_scroll(ui_->LootScroll);
+    ui_->LootList->installEventFilter(this);
 
     ui_->StageChoices->hide();
     set_searched(false);
@@ -118,12 +110,47 @@ ExplorationSearchScreen::ExplorationSearchScreen(QWidget* parent)
 
 ExplorationSearchScreen::~ExplorationSearchScreen() = default;
 
+void ExplorationSearchScreen::apply_action_look(KitButton* button) {
+    StyleBox face = flat_box(SURFACE_LIGHT, QColor(0x5b5649), 4);
+    face.content_margin = QMargins(14, 8, 14, 8);
+    button->set_face(KitButton::Face::Normal, face);
+    StyleBox hover = face;
+    hover.background = QColor(0x3a4042);
+    hover.border = BRASS;
+    button->set_face(KitButton::Face::Hover, hover);
+    StyleBox pressed = face;
+    pressed.background = BRASS;
+    pressed.border = BRASS;
+    button->set_face(KitButton::Face::Pressed, pressed);
+    StyleBox disabled = face;
+    disabled.background = QColor(0x1d2021);
+    disabled.border = QColor(0x2e3234);
+    button->set_face(KitButton::Face::Disabled, disabled);
+    button->set_text_color(KitButton::Face::Normal, QColor(0xe4dfd2));
+    button->set_text_color(KitButton::Face::Hover, QColor(Qt::white));
+    button->set_text_color(KitButton::Face::Pressed, BACKGROUND);
+    button->set_text_color(KitButton::Face::Disabled, QColor(0xe4, 0xdf, 0xd2, 90));
+}
+
 bool ExplorationSearchScreen::eventFilter(QObject* watched, QEvent* event) {
+    // A row is announced while it is still being built, so it is prepared at the end of the
+    // frame, once its buttons exist.
     if (watched == ui_->LootList && event->type() == QEvent::ChildAdded) {
-        auto* child = static_cast<QChildEvent*>(event)->child();
-        if (child->isWidgetType()) prepare_touch_branch(static_cast<QWidget*>(child));
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType()) {
+            if (rows_to_prepare_.isEmpty())
+                QTimer::singleShot(0, this, &ExplorationSearchScreen::prepare_added_rows);
+            rows_to_prepare_.append(static_cast<QWidget*>(child));
+        }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void ExplorationSearchScreen::prepare_added_rows() {
+    const QList<QPointer<QWidget>> rows = std::exchange(rows_to_prepare_, {});
+    for (const QPointer<QWidget>& row : rows) {
+        if (row && row->parentWidget() == ui_->LootList) MobileScrollSupport::prepare_branch(row);
+    }
 }
 
 void ExplorationSearchScreen::configure(const LocationDefinition* location,
@@ -134,13 +161,7 @@ void ExplorationSearchScreen::configure(const LocationDefinition* location,
     ui_->LocationTitle->setText(location->display_name);
     ui_->ExplorerLabel->setText(QStringLiteral("搜索人员：%1").arg(explorer_names));
 
-    QImage picture;
-    if (!location->image_path.isEmpty()) {
-        bool found = false;
-        const QByteArray bytes = GameData::read_bytes(location->image_path, &found);
-        if (found) picture.loadFromData(bytes);
-    }
-    ui_->LocationImage->set_image(picture);
+    ui_->LocationImage->set_image(TextureCache::shared().load(location->image_path));
 
     ui_->LocationMeta->setText(
         QStringLiteral("距离 %1 km · %2").arg(fixed(location->distance, 1), danger_intel));
@@ -205,12 +226,12 @@ void ExplorationSearchScreen::add_stage_choice(const Record& option) {
     if (id.isEmpty()) return;
     const QString title = rec::get_text(option, "title", id);
     const QString summary = rec::get_text(option, "summary");
-    auto* button = new QPushButton(title + QLatin1Char('\n') + summary, ui_->StageChoices);
+    auto* button = new KitButton(title + QLatin1Char('\n') + summary, ui_->StageChoices);
     button->setObjectName(QStringLiteral("StageChoice_") + id);
     button->setToolTip(rec::get_text(option, "description"));
     button->setEnabled(!rec::get_flag(option, "disabled", false));
     apply_action_look(button);
-    set_text_size(button, STAGE_CHOICE_TEXT_SIZE);
+    pixel_font::set_text_size(button, STAGE_CHOICE_TEXT_SIZE);
     button->setMinimumHeight(STAGE_CHOICE_MIN_HEIGHT);
     connect(button, &QPushButton::clicked, this, [this, id] { emit stage_choice_requested(id); });
     ui_->StageChoices->layout()->addWidget(button);

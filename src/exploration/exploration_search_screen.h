@@ -6,16 +6,15 @@
 #include "common/record.h"
 #include "exploration/location_definition.h"
 
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
 
-class QLabel;
-class QPushButton;
-class QProgressBar;
-class QScrollArea;
-class TintedPicture;
+class KitButton;
+class KitLabel;
 
 namespace Ui {
 class ExplorationSearchScreen;
@@ -44,11 +43,15 @@ public:
 
     QString arrival_status() const { return arrival_status_; }
 
-    // Filled and written by the main screen's loot-list refresh.
+    // Filled and written by the main screen's loot-list refresh. Rows added to the list are
+    // prepared for drag scrolling at the end of the frame.
     QWidget* loot_list = nullptr;
-    QLabel* weight_label = nullptr;
-    QPushButton* return_button = nullptr;
-    QPushButton* select_all_button = nullptr;
+    KitLabel* weight_label = nullptr;
+    KitButton* return_button = nullptr;
+    KitButton* select_all_button = nullptr;
+
+    // The look of the fixed buttons and the stage choices.
+    static void apply_action_look(KitButton* button);
 
 signals:
     void search_requested();
@@ -66,7 +69,9 @@ private:
     void set_loot_shown(bool shown);
     void set_carry_enabled(bool enabled);
     void set_search_button_live(bool live);
+    void prepare_added_rows();
 
     std::unique_ptr<Ui::ExplorationSearchScreen> ui_;
     QString arrival_status_ = DEFAULT_ARRIVAL_STATUS;
+    QList<QPointer<QWidget>> rows_to_prepare_;
 };

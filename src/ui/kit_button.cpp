@@ -3,6 +3,7 @@
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -98,14 +99,21 @@ QRect KitButton::text_rect() const {
 
 QString KitButton::displayed_text() const {
     if (!elide_) return text();
-    return fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, text_rect().width()));
+    // Each line is cut on its own, so a two-line card keeps its second line.
+    QStringList lines = text().split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = fontMetrics().elidedText(line, Qt::ElideRight, std::max(0, text_rect().width()));
+    return lines.join(QLatin1Char('\n'));
 }
 
 QSize KitButton::sizeHint() const {
     const QMargins margins = face(Face::Normal).content_margin;
     const QFontMetrics metrics = fontMetrics();
-    int width = metrics.horizontalAdvance(text()) + 1;
-    int height = metrics.height();
+    const QStringList lines = text().split(QLatin1Char('\n'));
+    int width = 0;
+    for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
+    width += 1;
+    int height = metrics.height() + metrics.lineSpacing() * int(lines.size() - 1);
     if (!icon_.isNull()) {
         const QSize icon = icon_size_for(
             QRect(0, 0, 0, std::max(height, minimumHeight() - margins.top() - margins.bottom())));
@@ -135,7 +143,9 @@ void KitButton::paintEvent(QPaintEvent*) {
     painter.setPen(text_color(state));
     painter.setFont(font());
     painter.setClipRect(rect());
-    painter.drawText(text_rect(), int(text_alignment_) | Qt::TextSingleLine, displayed_text());
+    const QString shown = displayed_text();
+    const int lines = shown.contains(QLatin1Char('\n')) ? 0 : int(Qt::TextSingleLine);
+    painter.drawText(text_rect(), int(text_alignment_) | lines, shown);
 }
 
 void KitButton::enterEvent(QEnterEvent* event) {

@@ -3,6 +3,11 @@
 #include "exploration/exploration_stage_catalog.h"
 #include "exploration_screens/screen_test_support.h"
 #include "items/item_catalog.h"
+#include "ui/kit_button.h"
+#include "ui/kit_label.h"
+#include "ui/mobile_scroll_support.h"
+#include "ui/pointer_mode.h"
+#include "ui/texture_cache.h"
 #include "ui/tinted_picture.h"
 
 #include "common/game_data.h"
@@ -21,6 +26,7 @@
 #include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,6 +86,20 @@ void expect_look(QWidget& screen, const Look& look, const char* where) {
     EXPECT_EQ(child(screen, QStringLiteral("ReturnButton"))->isEnabled(), look.carry_enabled);
 }
 
+// Light text on a flat face with a 1 px border and 4 px corners; brass when pressed.
+void expect_action_look(const KitButton* button) {
+    SCOPED_TRACE(button->objectName().toStdString());
+    const StyleBox& normal = button->face(KitButton::Face::Normal);
+    EXPECT_EQ(normal.border_width, QMargins(1, 1, 1, 1));
+    EXPECT_EQ(normal.radius, CornerRadii::all(4));
+    EXPECT_EQ(normal.content_margin, QMargins(14, 8, 14, 8));
+    EXPECT_EQ(button->face(KitButton::Face::Pressed).background, QColor(0xb79959));
+    EXPECT_EQ(button->text_color(KitButton::Face::Hover), QColor(Qt::white));
+    EXPECT_LT(button->text_color(KitButton::Face::Pressed).lightness(), 60);
+    EXPECT_LT(button->face(KitButton::Face::Disabled).background.lightness(),
+              normal.background.lightness());
+}
+
 class SearchScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -117,9 +137,9 @@ TEST_F(SearchScreenTest, LayoutHoldsEveryNamedChildAndTheFourPublicWidgets) {
         EXPECT_EQ(screen.findChildren<QWidget*>(QLatin1String(name)).size(), 1) << name;
     }
     EXPECT_EQ(screen.loot_list, child(screen, QStringLiteral("LootList")));
-    EXPECT_EQ(screen.weight_label, child(screen, QStringLiteral("WeightLabel")));
-    EXPECT_EQ(screen.return_button, child(screen, QStringLiteral("ReturnButton")));
-    EXPECT_EQ(screen.select_all_button, child(screen, QStringLiteral("SelectAllButton")));
+    EXPECT_EQ(screen.weight_label, child<KitLabel>(screen, QStringLiteral("WeightLabel")));
+    EXPECT_EQ(screen.return_button, child<KitButton>(screen, QStringLiteral("ReturnButton")));
+    EXPECT_EQ(screen.select_all_button, child<KitButton>(screen, QStringLiteral("SelectAllButton")));
     ASSERT_NE(screen.loot_list->layout(), nullptr);
     auto* bar = child<QProgressBar>(screen, QStringLiteral("ResourceBar"));
     EXPECT_EQ(bar->minimum(), 0);
@@ -162,6 +182,7 @@ TEST_F(SearchScreenTest, APictureThatIsMissingShowsNothingRatherThanThePreviousO
     png.fill(Qt::darkYellow);
     ASSERT_TRUE(png.save(root.path() + "/assets/game/locations/here.png"));
     GameData::set_root(root.path());
+    TextureCache::shared().clear();
 
     LocationDefinition here = *supermarket;
     here.image_path = QStringLiteral("assets/game/locations/here.png");
@@ -178,6 +199,24 @@ TEST_F(SearchScreenTest, APictureThatIsMissingShowsNothingRatherThanThePreviousO
     screen.configure(&here, QStringLiteral("林"), 50, 12, INTEL, false);
     EXPECT_FALSE(picture->has_image());
     test_paths::use_source_data();
+    TextureCache::shared().clear();
+}
+
+TEST_F(SearchScreenTest, RowsAddedToTheLootListScrollTheListWhenDragged) {
+    auto* scroll = child<QScrollArea>(screen, QStringLiteral("LootScroll"));
+    EXPECT_EQ(MobileScrollSupport::drag_deadzone(scroll), MobileScrollSupport::TOUCH_SCROLL_DEADZONE);
+
+    // Built the way the loot refresh builds rows: parented first, its buttons added after.
+    auto* row = new QWidget(screen.loot_list);
+    row->setObjectName(QStringLiteral("LootRow_canned_food"));
+    auto* layout = new QHBoxLayout(row);
+    auto* more = new QPushButton(QStringLiteral("+"), row);
+    layout->addWidget(more);
+    screen.loot_list->layout()->addWidget(row);
+    EXPECT_NE(pointer_mode::of(more), PointerMode::Pass);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pointer_mode::of(more), PointerMode::Pass);
+    EXPECT_EQ(pointer_mode::of(row), PointerMode::Pass);
 }
 
 TEST_F(SearchScreenTest, AStagedTripWalksThroughEveryPhaseOfARealSession) {
@@ -201,6 +240,7 @@ TEST_F(SearchScreenTest, AStagedTripWalksThroughEveryPhaseOfARealSession) {
     EXPECT_EQ(route_button->toolTip(), rec::get_text(route, "description"));
     EXPECT_EQ(route_button->font().pixelSize(), 20);
     EXPECT_GE(route_button->minimumHeight(), 76);
+    expect_action_look(qobject_cast<KitButton*>(route_button));
     QTest::mouseClick(route_button, Qt::LeftButton);
     ASSERT_EQ(choices.size(), 1);
     EXPECT_EQ(choices.at(0).at(0).toString(), route_id);
@@ -237,6 +277,8 @@ TEST_F(SearchScreenTest, AStagedTripWalksThroughEveryPhaseOfARealSession) {
 }
 
 TEST_F(SearchScreenTest, TheFixedButtonsSendTheirRequestsOnlyWhileEnabled) {
+    for (const char* name : {"SearchButton", "SelectAllButton", "ReturnButton", "AbandonButton"})
+        expect_action_look(child<KitButton>(screen, QLatin1String(name)));
     QSignalSpy select_all(&screen, &ExplorationSearchScreen::select_all_requested);
     QSignalSpy going_home(&screen, &ExplorationSearchScreen::return_requested);
     QSignalSpy abandon(&screen, &ExplorationSearchScreen::abandon_requested);
@@ -318,6 +360,7 @@ void fill_loot_to_capacity(ExplorationSearchScreen& screen, ExplorationSession& 
         delete item->widget();
         delete item;
     }
+    for (qsizetype i = 0; i < session.generated_loot.size(); ++i) session.set_selected_quantity(i, 0);
     for (qsizetype i = 0; i < session.generated_loot.size(); ++i) {
         const ExplorationLootStack& stack = session.generated_loot[i];
         qint64 take = 0;
@@ -366,7 +409,7 @@ TEST_F(SearchScreenTest, Screenshots) {
         const char* name;
         QSize size;
     };
-    const Size sizes[] = {{"1080x1636", {1080, 1636}}, {"wide_1600x900", {1600, 900}}};
+    const Size sizes[] = {{"1080x1636", {1080, 1636}}, {"wide_1600x1636", {1600, 1636}}};
     for (const bool large : {false, true}) {
         for (const Size& size : sizes) {
             HeadlessGame trip;
@@ -389,7 +432,7 @@ TEST_F(SearchScreenTest, Screenshots) {
                 panel.set_stage(session->stage_snapshot());
                 if (session->is_searched)
                     fill_loot_to_capacity(panel, *session, *trip.world.item_catalog);
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QCoreApplication::processEvents();
                 EXPECT_FALSE(screen_test::save_grab(&panel, QStringLiteral("search_") +
                                                                 QLatin1String(stage) + suffix)
                                  .isEmpty());
@@ -401,6 +444,7 @@ TEST_F(SearchScreenTest, Screenshots) {
             session->search();
             shoot("3_depth_choice");
             session->choose_stage_option(ExplorationStageCatalog::GO_DEEPER);
+            session->encounter_resolved = true;  // whatever stirred down there was beaten
             shoot("4_loot_at_capacity");
         }
     }

@@ -1,5 +1,6 @@
 #include "ui/canvas_view.h"
 #include "ui/fill_parent.h"
+#include "ui/kit_button.h"
 #include "ui/kit_label.h"
 #include "ui/pixel_font.h"
 #include "ui/style_box.h"
@@ -112,6 +113,22 @@ TEST(KitLabel, ShowsAtMostItsLinesAndCanEndThemWithAnEllipsis) {
     label.setText(QStringLiteral("短"));
     EXPECT_EQ(label.displayed_lines(), QStringList{QStringLiteral("短")});
     EXPECT_EQ(label.heightForWidth(300), label.fontMetrics().lineSpacing());
+}
+
+TEST(KitButton, ALineBreakGivesASecondLineThatIsCutOnItsOwn) {
+    KitButton one(QStringLiteral("侧门进入"));
+    KitButton two(QStringLiteral("侧门进入\n耗时 10 分钟 · 遭遇 +10% · 外围发现约 70%"));
+    for (KitButton* button : {&one, &two}) pixel_font::set_text_size(button, 24);
+    const int spacing = two.fontMetrics().lineSpacing();
+    EXPECT_EQ(two.sizeHint().height(), one.sizeHint().height() + spacing);
+    EXPECT_GT(two.sizeHint().width(), one.sizeHint().width());
+
+    two.set_elide_text(true);
+    two.resize(two.fontMetrics().horizontalAdvance(QStringLiteral("侧门进入")) + 40, 120);
+    const QStringList lines = two.displayed_text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("侧门进入"));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("…")));
 }
 
 TEST(FillParent, FollowsEveryResizeOfTheParent) {
