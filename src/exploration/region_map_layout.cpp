@@ -345,6 +345,7 @@ void RegionMapLayout::apply_dock_sizes(bool compact, const region_map::MapPlacem
 }
 
 void RegionMapLayout::ensure_dock_clearance() {
+    ++checks_run_;
     QWidget* dock = find(QStringLiteral("MapMissionDock"));
     if (dock) dock->setProperty(region_map::CLEARANCE_PENDING, false);
     if (!layer_ || !dock || !last_) return;

@@ -150,6 +150,7 @@ public:
     // What the last pass placed.
     const std::optional<region_map::MapPlacement>& last_placement() const { return last_; }
     bool clearance_check_pending() const;
+    int clearance_checks_run() const { return checks_run_; }
     double learned_clearance(bool open) const;
 
 protected:
@@ -166,4 +167,5 @@ private:
     std::optional<region_map::MapPlacement> last_;
     bool last_dock_open_ = false;
     double text_scale_ = 1.0;
+    int checks_run_ = 0;
 };
