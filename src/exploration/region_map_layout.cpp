@@ -233,10 +233,8 @@ bool RegionMapLayout::apply(const State& state) {
     input.feedback_visible = feedback && !feedback->isHidden();
     input.shown_party_cards = shown_party_cards();
     input.learned_clearance = learned_clearance(state.dock_open);
-    if (marker) {
-        const QSize size = marker->size().isEmpty() ? marker->sizeHint() : marker->size();
-        input.shelter_marker = size;
-    }
+    // The marker is sized to its text, so a readability pass never cuts it.
+    if (marker) input.shelter_marker = marker->sizeHint().expandedTo(marker->minimumSize());
     input.shelter_position = state.shelter_position;
     input.selected_location_id = state.selected_location_id;
     input.locations = state.locations;

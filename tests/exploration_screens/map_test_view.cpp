@@ -137,6 +137,7 @@ MapTestView::MapTestView(const QStringList& party) {
     preview->set_image(TextureCache::shared().load("assets/game/locations/location_supermarket_v1.png"));
     hero_items->addWidget(preview);
     auto* texts = new QVBoxLayout();
+    texts->setSpacing(0);
     texts->addWidget(label(QStringLiteral("行动筹备 / 目的地"),
                            QStringLiteral("LocationMissionEyebrow"), MUTED, hero_row));
     texts->addWidget(label(QStringLiteral("社区小超市"), QStringLiteral("LocationTitle"), BRASS,
