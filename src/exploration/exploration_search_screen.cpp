@@ -48,9 +48,7 @@ void set_label_look(KitLabel* label, const QColor& color, int pixels) {
     pixel_font::set_text_size(label, pixels);
 }
 
-QString fixed(double value, int decimals) {
-    return QString::asprintf("%.*f", decimals, value);
-}
+QString fixed(double value, int decimals) { return QString::asprintf("%.*f", decimals, value); }
 
 }  // namespace
 
@@ -84,8 +82,8 @@ ExplorationSearchScreen::ExplorationSearchScreen(QWidget* parent)
     ui_->ResourceBar->set_fill_color(BRASS);
     ui_->ResourceBar->set_radius(7);
 
-    for (KitButton* button : {ui_->SearchButton, ui_->SelectAllButton, ui_->ReturnButton,
-                              ui_->AbandonButton}) {
+    for (KitButton* button :
+         {ui_->SearchButton, ui_->SelectAllButton, ui_->ReturnButton, ui_->AbandonButton}) {
         apply_action_look(button);
         pixel_font::set_text_size(button, 30);
     }
@@ -170,10 +168,12 @@ void ExplorationSearchScreen::configure(const LocationDefinition* location,
     ui_->ResourceLabel->setText(QStringLiteral("地点物资：%1 · %2%")
                                     .arg(LocationDefinition::abundance_label(abundance))
                                     .arg(std::lround(abundance)));
-    ui_->SearchButton->setText(QStringLiteral("搜索物资（消耗 %1 精力）").arg(fixed(search_cost, 0)));
-    arrival_status_ = encounter_triggered
-                          ? QStringLiteral("途中遭遇敌对生物。即使击退它们，搜索时也必须保持警惕。")
-                          : QStringLiteral("暂未发现敌踪，但这里远谈不上安全。搜索后才会发现物资。");
+    ui_->SearchButton->setText(
+        QStringLiteral("搜索物资（消耗 %1 精力）").arg(fixed(search_cost, 0)));
+    arrival_status_ =
+        encounter_triggered
+            ? QStringLiteral("途中遭遇敌对生物。即使击退它们，搜索时也必须保持警惕。")
+            : QStringLiteral("暂未发现敌踪，但这里远谈不上安全。搜索后才会发现物资。");
     set_searched(false);
 }
 

@@ -36,20 +36,36 @@ double keep_within(double centre, double extent, double limit) {
 }  // namespace
 
 const DockSizes& DockSizes::for_map(bool compact) {
-    static const DockSizes regular{132, 108, {148, 104}, 36, 24, 22, 20, 26, 100, 48, 22, 16,
-                                   76,  28,  28,         124, 76, 26, 88, 28, 20, 54, 22, 76,
-                                   24,  96,  26,         30};
-    static const DockSizes narrow{90, 72, {82, 66}, 28, 20, 18, 16, 22, 68, 30, 18, 14,
-                                  58, 22, 22,       86, 52, 20, 64, 22, 16, 42, 18, 60,
-                                  20, 72, 22,       24};
+    // clang-format off
+    static const DockSizes regular{
+        .hero_height = 132, .hero_row_height = 108, .hero_picture = {148, 104},
+        .title_text = 36, .state_text = 24, .weather_text = 22, .eyebrow_text = 20,
+        .resource_heading_text = 26,
+        .preview_slot_height = 100, .preview_icon_height = 48, .preview_name_text = 22,
+        .preview_tier_text = 16,
+        .toggle_height = 76, .toggle_text = 28, .party_heading_text = 28,
+        .party_card_height = 124, .party_portrait_width = 76, .party_card_text = 26,
+        .forecast_cell_height = 88, .forecast_value_text = 28, .forecast_caption_text = 20,
+        .weapon_height = 54, .weapon_text = 22, .feedback_height = 76, .feedback_text = 24,
+        .action_row_height = 96, .rest_text = 26, .start_text = 30};
+    static const DockSizes narrow{
+        .hero_height = 90, .hero_row_height = 72, .hero_picture = {82, 66},
+        .title_text = 28, .state_text = 20, .weather_text = 18, .eyebrow_text = 16,
+        .resource_heading_text = 22,
+        .preview_slot_height = 68, .preview_icon_height = 30, .preview_name_text = 18,
+        .preview_tier_text = 14,
+        .toggle_height = 58, .toggle_text = 22, .party_heading_text = 22,
+        .party_card_height = 86, .party_portrait_width = 52, .party_card_text = 20,
+        .forecast_cell_height = 64, .forecast_value_text = 22, .forecast_caption_text = 16,
+        .weapon_height = 42, .weapon_text = 18, .feedback_height = 60, .feedback_text = 20,
+        .action_row_height = 72, .rest_text = 22, .start_text = 24};
+    // clang-format on
     return compact ? narrow : regular;
 }
 
 bool is_compact(double layer_width) { return layer_width < COMPACT_WIDTH; }
 
-int party_rows(int shown_cards) {
-    return std::clamp((std::max(shown_cards, 0) + 1) / 2, 1, 2);
-}
+int party_rows(int shown_cards) { return std::clamp((std::max(shown_cards, 0) + 1) / 2, 1, 2); }
 
 double party_list_height(int rows, bool compact) {
     return LIST_CARD_HEIGHT[mode(compact)] * rows + (rows == 2 ? 8.0 : 0.0) + 8.0;
@@ -65,8 +81,8 @@ double dock_table_height(bool compact, bool open, int rows, bool feedback_visibl
 
 QString card_text(const MapLocation& location, bool compact) {
     const QString marker = location.danger >= 4 ? QStringLiteral("▲") : QStringLiteral("◆");
-    const QString name = compact && !location.short_name.isEmpty() ? location.short_name
-                                                                    : location.display_name;
+    const QString name =
+        compact && !location.short_name.isEmpty() ? location.short_name : location.display_name;
     const QString detail = location.refresh_days > 0
                                ? QStringLiteral("搜空 · %1天").arg(location.refresh_days)
                                : QString::asprintf("%.1f km", location.distance_km);
@@ -86,9 +102,9 @@ std::optional<MapPlacement> place(const MapInput& input) {
     out.party_rows = party_rows(input.shown_party_cards);
     out.party_list_height = party_list_height(out.party_rows, out.compact);
 
-    double dock = dock_table_height(out.compact, input.dock_open, out.party_rows,
-                                    input.feedback_visible) +
-                  std::max(input.learned_clearance, 0.0);
+    double dock =
+        dock_table_height(out.compact, input.dock_open, out.party_rows, input.feedback_visible) +
+        std::max(input.learned_clearance, 0.0);
     dock = std::min(dock, std::max(height - DOCK_TOP_RESERVE, 0.0));
     out.dock_height = dock;
     out.dock = QRectF(DOCK_SIDE_INSET, height - dock, std::max(width - 2 * DOCK_SIDE_INSET, 0.0),
@@ -99,12 +115,11 @@ std::optional<MapPlacement> place(const MapInput& input) {
     const QSizeF marker = input.shelter_marker;
     QPointF shelter(width * input.shelter_position.x(), height * input.shelter_position.y());
     shelter.setY(std::min(shelter.y(), dock_top - marker.height() / 2.0 - MARKER_MARGIN));
-    if (out.compact)
-        shelter.setX(std::min(shelter.x(), marker.width() / 2.0 + MARKER_MARGIN));
+    if (out.compact) shelter.setX(std::min(shelter.x(), marker.width() / 2.0 + MARKER_MARGIN));
     out.shelter_point = shelter;
-    out.shelter_marker = QRectF(shelter.x() - marker.width() / 2.0,
-                                shelter.y() - marker.height() / 2.0, marker.width(),
-                                marker.height());
+    out.shelter_marker =
+        QRectF(shelter.x() - marker.width() / 2.0, shelter.y() - marker.height() / 2.0,
+               marker.width(), marker.height());
 
     const QSizeF card = CARD_SIZE[m];
     std::optional<QPointF> route_end;
@@ -121,15 +136,15 @@ std::optional<MapPlacement> place(const MapInput& input) {
                 std::min(centre.y(), height - dock - card.height() / 2.0 - MARKER_MARGIN),
                 card.height(), height));
             if (out.compact && input.dock_open) {
-                centre.setX(keep_within(std::max(centre.x(), marker.width() + 2 * MARKER_MARGIN +
-                                                                 card.width() / 2.0),
-                                        card.width(), width));
+                centre.setX(keep_within(
+                    std::max(centre.x(), marker.width() + 2 * MARKER_MARGIN + card.width() / 2.0),
+                    card.width(), width));
             }
             if (location.map_position) route_end = centre;
         }
         out.cards.append({location.location_id, card_text(location, out.compact),
-                          QRectF(centre.x() - card.width() / 2.0,
-                                 centre.y() - card.height() / 2.0, card.width(), card.height()),
+                          QRectF(centre.x() - card.width() / 2.0, centre.y() - card.height() / 2.0,
+                                 card.width(), card.height()),
                           CARD_TEXT[m]});
     }
     out.show_route = route_end.has_value();
@@ -351,9 +366,9 @@ void RegionMapLayout::ensure_dock_clearance() {
     const QWidget* row =
         find(open ? QStringLiteral("DepartureActionRow") : QStringLiteral("MapMissionDockToggle"));
     if (!row || !row->isVisible()) return;
-    const double growth = region_map::clearance_growth(
-        bottom_on_screen(layer_), bottom_on_screen(dock), bottom_on_screen(row), layer_->height(),
-        last_->dock_height);
+    const double growth =
+        region_map::clearance_growth(bottom_on_screen(layer_), bottom_on_screen(dock),
+                                     bottom_on_screen(row), layer_->height(), last_->dock_height);
     if (growth <= 0.0) return;
     const char* key = open ? region_map::EXPANDED_CLEARANCE : region_map::COLLAPSED_CLEARANCE;
     dock->setProperty(key, dock->property(key).toDouble() + growth);

@@ -66,7 +66,7 @@ struct MapLocation {
     QString short_name;  // empty: the display name is used on a compact map too
     qint64 danger = 0;
     double distance_km = 0.0;
-    qint64 refresh_days = 0;             // above 0 while the location refreshes
+    qint64 refresh_days = 0;              // above 0 while the location refreshes
     std::optional<QPointF> map_position;  // fractions of the layer; none: not on the table
     bool has_card = true;
 };

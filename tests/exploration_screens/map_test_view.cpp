@@ -26,15 +26,15 @@ const QColor MUTED(0xaaa99f);
 const QColor BRASS(0xb79959);
 
 const QMap<QString, QPointF> POSITIONS = {
-    {"supermarket", {0.31, 0.7}}, {"pharmacy", {0.43, 0.62}},   {"hardware_store", {0.66, 0.69}},
-    {"apartment", {0.44, 0.49}},  {"water_plant", {0.82, 0.42}}, {"hospital", {0.23, 0.35}},
+    {"supermarket", {0.31, 0.7}},  {"pharmacy", {0.43, 0.62}},    {"hardware_store", {0.66, 0.69}},
+    {"apartment", {0.44, 0.49}},   {"water_plant", {0.82, 0.42}}, {"hospital", {0.23, 0.35}},
     {"freight_depot", {0.68, 0.3}}};
 const QMap<QString, QString> SHORT_NAMES = {
-    {"supermarket", "小超市"}, {"pharmacy", "街角药店"}, {"hardware_store", "五金市场"},
-    {"apartment", "住宅区"},   {"water_plant", "旧净水厂"}, {"hospital", "区立医院"},
+    {"supermarket", "小超市"},  {"pharmacy", "街角药店"},    {"hardware_store", "五金市场"},
+    {"apartment", "住宅区"},    {"water_plant", "旧净水厂"}, {"hospital", "区立医院"},
     {"freight_depot", "货运站"}};
-const QMap<QString, QString> NAMES = {{"lin", "林"}, {"chen", "陈"}, {"yun", "云"},
-                                      {"suri", "苏芮"}, {"mia", "米娅"}};
+const QMap<QString, QString> NAMES = {
+    {"lin", "林"}, {"chen", "陈"}, {"yun", "云"}, {"suri", "苏芮"}, {"mia", "米娅"}};
 
 StyleBox box(const QColor& background, const QColor& border, int radius) {
     StyleBox b;
@@ -75,7 +75,8 @@ MapTestView::MapTestView(const QStringList& party) {
     auto* map = new TintedPicture(&layer);
     map->setObjectName(QStringLiteral("LocationImage"));
     map->set_fit(TintedPicture::Fit::KeepAspectCovered);
-    map->set_image(TextureCache::shared().load("assets/game/locations/wasteland_region_map_v2.png"));
+    map->set_image(
+        TextureCache::shared().load("assets/game/locations/wasteland_region_map_v2.png"));
     map->set_tint(QColor(220, 220, 220));
     auto* veil = new ColorLayer(QColor(0, 0, 0, 64), &layer);
     veil->setObjectName(QStringLiteral("SceneShade"));
@@ -104,9 +105,10 @@ MapTestView::MapTestView(const QStringList& party) {
         KitButton* card = button(location.display_name,
                                  QStringLiteral("LocationCard_") + location.location_id, &layer);
         card->set_face(KitButton::Face::Normal, box(QColor(23, 26, 27, 220), BRASS, 6));
-        region_map::MapLocation entry{location.location_id, location.display_name,
-                                      SHORT_NAMES.value(location.location_id), location.danger,
-                                      location.distance, 0, std::nullopt};
+        region_map::MapLocation entry{
+            location.location_id, location.display_name, SHORT_NAMES.value(location.location_id),
+            location.danger,      location.distance,     0,
+            std::nullopt};
         if (POSITIONS.contains(location.location_id))
             entry.map_position = POSITIONS.value(location.location_id);
         state.locations.append(entry);
@@ -134,14 +136,15 @@ MapTestView::MapTestView(const QStringList& party) {
     auto* preview = new TintedPicture(hero_row);
     preview->setObjectName(QStringLiteral("LocationPreviewImage"));
     preview->set_fit(TintedPicture::Fit::KeepAspectCovered);
-    preview->set_image(TextureCache::shared().load("assets/game/locations/location_supermarket_v1.png"));
+    preview->set_image(
+        TextureCache::shared().load("assets/game/locations/location_supermarket_v1.png"));
     hero_items->addWidget(preview);
     auto* texts = new QVBoxLayout();
     texts->setSpacing(0);
     texts->addWidget(label(QStringLiteral("行动筹备 / 目的地"),
                            QStringLiteral("LocationMissionEyebrow"), MUTED, hero_row));
-    texts->addWidget(label(QStringLiteral("社区小超市"), QStringLiteral("LocationTitle"), BRASS,
-                           hero_row));
+    texts->addWidget(
+        label(QStringLiteral("社区小超市"), QStringLiteral("LocationTitle"), BRASS, hero_row));
     texts->addWidget(label(QStringLiteral("1.2 km · 危险0/5 · 物资一般 55%"),
                            QStringLiteral("LocationState"), TEXT, hero_row));
     texts->addWidget(label(QStringLiteral("今日晴 · 明日雨"), QStringLiteral("LocationWeatherPlan"),
@@ -178,7 +181,8 @@ MapTestView::MapTestView(const QStringList& party) {
     }
     column->addWidget(preview_row);
 
-    toggle_ = button(QStringLiteral("准备出发  ▴"), QStringLiteral("MapMissionDockToggle"), content_);
+    toggle_ =
+        button(QStringLiteral("准备出发  ▴"), QStringLiteral("MapMissionDockToggle"), content_);
     column->addWidget(toggle_);
 
     body_ = new QWidget(content_);
@@ -200,8 +204,9 @@ MapTestView::MapTestView(const QStringList& party) {
     grid->setSpacing(8);
     int index = 0;
     for (const QString& id : party) {
-        KitButton* card = button(QStringLiteral("%1\n健康100 · 精力100\n负重 12 kg").arg(NAMES.value(id, id)),
-                                 QStringLiteral("ExplorerCard_") + id, grid_widget);
+        KitButton* card =
+            button(QStringLiteral("%1\n健康100 · 精力100\n负重 12 kg").arg(NAMES.value(id, id)),
+                   QStringLiteral("ExplorerCard_") + id, grid_widget);
         card->set_face(KitButton::Face::Normal, box(QColor(0x2a2a22), BRASS, 6));
         card->set_icon_image(TextureCache::shared().load(
             QStringLiteral("assets/game/residents/%1_portrait_v1.png").arg(id)));
@@ -228,14 +233,15 @@ MapTestView::MapTestView(const QStringList& party) {
         panel_items->setContentsMargins(12, 4, 12, 4);
         panel_items->setSpacing(0);
         panel_items->addWidget(label(QString::fromUtf8(cell[0]), {}, MUTED, panel));
-        panel_items->addWidget(label(QString::fromUtf8(cell[2]), QString::fromUtf8(cell[1]), TEXT, panel));
+        panel_items->addWidget(
+            label(QString::fromUtf8(cell[2]), QString::fromUtf8(cell[1]), TEXT, panel));
         cells->addWidget(panel);
     }
     body->addWidget(forecast);
     body->addWidget(label(QStringLiteral("武器 · 徒手出发"), QStringLiteral("DepartureWeaponLabel"),
                           QColor(0xd06f5f), body_));
-    KitLabel* feedback = label(QString(), QStringLiteral("DepartureFeedbackLabel"),
-                               QColor(0xd06f5f), body_);
+    KitLabel* feedback =
+        label(QString(), QStringLiteral("DepartureFeedbackLabel"), QColor(0xd06f5f), body_);
     feedback->hide();
     body->addWidget(feedback);
     filler_ = new QWidget(body_);
@@ -247,7 +253,8 @@ MapTestView::MapTestView(const QStringList& party) {
     actions->setObjectName(QStringLiteral("DepartureActionRow"));
     auto* action_row = new QHBoxLayout(actions);
     action_row->setContentsMargins(0, 0, 0, 0);
-    KitButton* rest = button(QStringLiteral("休息 6小时"), QStringLiteral("StayHomeButton"), actions);
+    KitButton* rest =
+        button(QStringLiteral("休息 6小时"), QStringLiteral("StayHomeButton"), actions);
     rest->hide();
     action_row->addWidget(rest);
     KitButton* start =
@@ -263,9 +270,7 @@ MapTestView::MapTestView(const QStringList& party) {
     layout = new RegionMapLayout(&layer, [this] { pass(); });
 }
 
-QWidget* MapTestView::named(const QString& name) const {
-    return layer.findChild<QWidget*>(name);
-}
+QWidget* MapTestView::named(const QString& name) const { return layer.findChild<QWidget*>(name); }
 
 QRect MapTestView::rect_in_layer(const QString& name) const {
     const QWidget* widget = named(name);
@@ -287,7 +292,8 @@ void MapTestView::set_filler_height(int height) {
 
 void MapTestView::pass() {
     ++passes;
-    for (QWidget* cover : {named(QStringLiteral("LocationImage")), named(QStringLiteral("SceneShade"))})
+    for (QWidget* cover :
+         {named(QStringLiteral("LocationImage")), named(QStringLiteral("SceneShade"))})
         cover->setGeometry(layer.rect());
     QWidget* header = named(QStringLiteral("MapHeader"));
     header->setGeometry(0, 0, layer.width(), 110);

@@ -1,5 +1,5 @@
-#include "exploration/map_route_line.h"
 #include "exploration/region_map_layout.h"
+#include "exploration/map_route_line.h"
 #include "exploration_screens/map_test_view.h"
 #include "exploration_screens/screen_test_support.h"
 
@@ -186,8 +186,8 @@ TEST(RegionMapPlacement, ClearanceGrowthCoversTheOverflowWithinTheCap) {
     EXPECT_DOUBLE_EQ(region_map::clearance_growth(1636, 1626, 1656, 1636, 980), 54);
     EXPECT_DOUBLE_EQ(region_map::clearance_growth(1636, 1626, 1656, 1636, 1636 - 116 - 20), 20);
     EXPECT_DOUBLE_EQ(region_map::clearance_growth(1636, 1626, 1656, 1636, 1636 - 116), 0);
-    EXPECT_DOUBLE_EQ(region_map::clearance_growth(1636, 1626, 1614, 1636, 980), 0);    // fits
-    EXPECT_DOUBLE_EQ(region_map::clearance_growth(1636, 1626, 1615, 1636, 980), 0);    // 1 px
+    EXPECT_DOUBLE_EQ(region_map::clearance_growth(1636, 1626, 1614, 1636, 980), 0);   // fits
+    EXPECT_DOUBLE_EQ(region_map::clearance_growth(1636, 1626, 1615, 1636, 980), 0);   // 1 px
     EXPECT_DOUBLE_EQ(region_map::clearance_growth(1636, 1626, 1616, 1636, 980), 14);  // 2 px
 }
 
@@ -330,8 +330,8 @@ TEST_F(RegionMapLayoutTest, Screenshots) {
             map.layer.show();
             map.set_dock_open(shot.open);
             settle();
-            EXPECT_FALSE(screen_test::save_grab(&map.layer, QLatin1String(shot.name) +
-                                                                (large ? "_large" : ""))
+            EXPECT_FALSE(screen_test::save_grab(&map.layer,
+                                                QLatin1String(shot.name) + (large ? "_large" : ""))
                              .isEmpty());
         }
     }

@@ -29,7 +29,8 @@ void apply_readability(QWidget* root, bool large_text) {
 }
 
 QString save_grab(QWidget* root, const QString& name) {
-    const QString path = test_paths::output_dir() + QLatin1Char('/') + name + QStringLiteral(".png");
+    const QString path =
+        test_paths::output_dir() + QLatin1Char('/') + name + QStringLiteral(".png");
     return root->grab().save(path) ? path : QString();
 }
 

@@ -129,17 +129,17 @@ protected:
 };
 
 TEST_F(SearchScreenTest, LayoutHoldsEveryNamedChildAndTheFourPublicWidgets) {
-    for (const char* name :
-         {"LocationTitle", "ExplorerLabel", "LocationImage", "LocationMeta", "ResourceBar",
-          "ResourceLabel", "SearchStatus", "SearchButton", "StageChoices", "LootHeader",
-          "LootScroll", "LootList", "WeightLabel", "SelectAllButton", "ReturnButton",
-          "AbandonButton"}) {
+    for (const char* name : {"LocationTitle", "ExplorerLabel", "LocationImage", "LocationMeta",
+                             "ResourceBar", "ResourceLabel", "SearchStatus", "SearchButton",
+                             "StageChoices", "LootHeader", "LootScroll", "LootList", "WeightLabel",
+                             "SelectAllButton", "ReturnButton", "AbandonButton"}) {
         EXPECT_EQ(screen.findChildren<QWidget*>(QLatin1String(name)).size(), 1) << name;
     }
     EXPECT_EQ(screen.loot_list, child(screen, QStringLiteral("LootList")));
     EXPECT_EQ(screen.weight_label, child<KitLabel>(screen, QStringLiteral("WeightLabel")));
     EXPECT_EQ(screen.return_button, child<KitButton>(screen, QStringLiteral("ReturnButton")));
-    EXPECT_EQ(screen.select_all_button, child<KitButton>(screen, QStringLiteral("SelectAllButton")));
+    EXPECT_EQ(screen.select_all_button,
+              child<KitButton>(screen, QStringLiteral("SelectAllButton")));
     ASSERT_NE(screen.loot_list->layout(), nullptr);
     auto* bar = child<QProgressBar>(screen, QStringLiteral("ResourceBar"));
     EXPECT_EQ(bar->minimum(), 0);
@@ -204,7 +204,8 @@ TEST_F(SearchScreenTest, APictureThatIsMissingShowsNothingRatherThanThePreviousO
 
 TEST_F(SearchScreenTest, RowsAddedToTheLootListScrollTheListWhenDragged) {
     auto* scroll = child<QScrollArea>(screen, QStringLiteral("LootScroll"));
-    EXPECT_EQ(MobileScrollSupport::drag_deadzone(scroll), MobileScrollSupport::TOUCH_SCROLL_DEADZONE);
+    EXPECT_EQ(MobileScrollSupport::drag_deadzone(scroll),
+              MobileScrollSupport::TOUCH_SCROLL_DEADZONE);
 
     // Built the way the loot refresh builds rows: parented first, its buttons added after.
     auto* row = new QWidget(screen.loot_list);
@@ -248,7 +249,8 @@ TEST_F(SearchScreenTest, AStagedTripWalksThroughEveryPhaseOfARealSession) {
     // Search: the button alone.
     ASSERT_FALSE(session->choose_stage_option(route_id).empty());
     screen.set_stage(session->stage_snapshot());
-    expect_look(screen, {QStringLiteral("路线已确定。处理遭遇后搜索外围。"), true, false, false, false},
+    expect_look(screen,
+                {QStringLiteral("路线已确定。处理遭遇后搜索外围。"), true, false, false, false},
                 "search");
     EXPECT_TRUE(choice_names(screen).isEmpty());
     QTest::mouseClick(child<QPushButton>(screen, QStringLiteral("SearchButton")), Qt::LeftButton);
@@ -270,7 +272,8 @@ TEST_F(SearchScreenTest, AStagedTripWalksThroughEveryPhaseOfARealSession) {
     // Loot: carry home.
     ASSERT_FALSE(session->choose_stage_option(ExplorationStageCatalog::LEAVE_NOW).empty());
     screen.set_stage(session->stage_snapshot());
-    expect_look(screen, {QStringLiteral("搜索结束，请挑选要带回的物资。"), false, false, true, true},
+    expect_look(screen,
+                {QStringLiteral("搜索结束，请挑选要带回的物资。"), false, false, true, true},
                 "loot");
     EXPECT_TRUE(choice_names(screen).isEmpty());
     EXPECT_EQ(choices.size(), 2);
@@ -305,24 +308,24 @@ TEST_F(SearchScreenTest, TheFixedButtonsSendTheirRequestsOnlyWhileEnabled) {
 }
 
 TEST_F(SearchScreenTest, ChoicesAreRebuiltNotAddedAndOddOptionsAreHandled) {
-    Record snapshot = {{"staged", true},
-                       {"phase_id", "approach"},
-                       {"status_text", "选一条路"},
-                       {"options",
-                        Record::array({Record{{"id", "side_door"},
-                                              {"title", "侧门"},
-                                              {"summary", "10分钟"},
-                                              {"description", "绕到侧面"}},
-                                       Record{{"id", ""}, {"title", "无名"}},
-                                       Record{{"title", "也无名"}},
-                                       Record{{"id", "roof"}, {"disabled", true}},
-                                       Record("not an option")})}};
+    Record snapshot = {
+        {"staged", true},
+        {"phase_id", "approach"},
+        {"status_text", "选一条路"},
+        {"options",
+         Record::array({Record{{"id", "side_door"},
+                               {"title", "侧门"},
+                               {"summary", "10分钟"},
+                               {"description", "绕到侧面"}},
+                        Record{{"id", ""}, {"title", "无名"}}, Record{{"title", "也无名"}},
+                        Record{{"id", "roof"}, {"disabled", true}}, Record("not an option")})}};
     screen.set_stage(snapshot);
     screen.set_stage(snapshot);
-    EXPECT_EQ(choice_names(screen),
-              (QStringList{QStringLiteral("StageChoice_side_door"), QStringLiteral("StageChoice_roof")}));
+    EXPECT_EQ(choice_names(screen), (QStringList{QStringLiteral("StageChoice_side_door"),
+                                                 QStringLiteral("StageChoice_roof")}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(child(screen, QStringLiteral("StageChoices"))->findChildren<QPushButton*>().size(), 2);
+    EXPECT_EQ(child(screen, QStringLiteral("StageChoices"))->findChildren<QPushButton*>().size(),
+              2);
 
     auto* roof = child<QPushButton>(screen, QStringLiteral("StageChoice_roof"));
     EXPECT_EQ(roof->text(), QStringLiteral("roof\n"));
@@ -332,7 +335,8 @@ TEST_F(SearchScreenTest, ChoicesAreRebuiltNotAddedAndOddOptionsAreHandled) {
     EXPECT_EQ(choices.size(), 0);
 
     // A phase the panel does not know shows its status and nothing to press.
-    screen.set_stage({{"staged", true}, {"phase_id", "elsewhere"}, {"options", snapshot["options"]}});
+    screen.set_stage(
+        {{"staged", true}, {"phase_id", "elsewhere"}, {"options", snapshot["options"]}});
     expect_look(screen, {QString(), false, false, false, false}, "unknown phase");
     EXPECT_TRUE(choice_names(screen).isEmpty());
 }
@@ -360,7 +364,8 @@ void fill_loot_to_capacity(ExplorationSearchScreen& screen, ExplorationSession& 
         delete item->widget();
         delete item;
     }
-    for (qsizetype i = 0; i < session.generated_loot.size(); ++i) session.set_selected_quantity(i, 0);
+    for (qsizetype i = 0; i < session.generated_loot.size(); ++i)
+        session.set_selected_quantity(i, 0);
     for (qsizetype i = 0; i < session.generated_loot.size(); ++i) {
         const ExplorationLootStack& stack = session.generated_loot[i];
         qint64 take = 0;
@@ -377,12 +382,11 @@ void fill_loot_to_capacity(ExplorationSearchScreen& screen, ExplorationSession& 
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(8);
-        auto* toggle = new QCheckBox(QString::asprintf("%s  %lld/%lld    %.2f kg/件",
-                                                       qPrintable(item ? item->display_name
-                                                                       : stack.item_id),
-                                                       stack.selected_quantity, stack.quantity,
-                                                       stack.unit_weight),
-                                     row);
+        auto* toggle = new QCheckBox(
+            QString::asprintf("%s  %lld/%lld    %.2f kg/件",
+                              qPrintable(item ? item->display_name : stack.item_id),
+                              stack.selected_quantity, stack.quantity, stack.unit_weight),
+            row);
         toggle->setChecked(stack.selected_quantity > 0);
         toggle->setMinimumHeight(64);
         toggle->setStyleSheet("color: #eee9dc;");
@@ -398,8 +402,8 @@ void fill_loot_to_capacity(ExplorationSearchScreen& screen, ExplorationSession& 
         column->addWidget(row);
         row->show();
     }
-    screen.weight_label->setText(QString::asprintf("负重 %.2f / %.1f kg", session.selected_weight(),
-                                                   session.capacity));
+    screen.weight_label->setText(
+        QString::asprintf("负重 %.2f / %.1f kg", session.selected_weight(), session.capacity));
     screen.select_all_button->setText(QStringLiteral("全选"));
     screen.return_button->setEnabled(session.can_return());
 }
@@ -426,15 +430,15 @@ TEST_F(SearchScreenTest, Screenshots) {
             panel.configure(location, QStringLiteral("林"),
                             trip.world.exploration_manager->get_resource_level(location), 12.0,
                             INTEL, false);
-            const QString suffix = QStringLiteral("_%1%2").arg(QLatin1String(size.name),
-                                                               large ? "_large" : "");
+            const QString suffix =
+                QStringLiteral("_%1%2").arg(QLatin1String(size.name), large ? "_large" : "");
             auto shoot = [&](const char* stage) {
                 panel.set_stage(session->stage_snapshot());
                 if (session->is_searched)
                     fill_loot_to_capacity(panel, *session, *trip.world.item_catalog);
                 QCoreApplication::processEvents();
-                EXPECT_FALSE(screen_test::save_grab(&panel, QStringLiteral("search_") +
-                                                                QLatin1String(stage) + suffix)
+                EXPECT_FALSE(screen_test::save_grab(
+                                 &panel, QStringLiteral("search_") + QLatin1String(stage) + suffix)
                                  .isEmpty());
             };
             shoot("1_approach");
