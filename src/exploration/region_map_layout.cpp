@@ -175,6 +175,10 @@ double bottom_on_screen(const QWidget* widget) {
     return widget->mapToGlobal(QPoint(0, widget->height())).y();
 }
 
+// The readability passes scale a control's text from this base, so a later switch of large text
+// starts from the map's own size.
+constexpr char BASE_TEXT_SIZE[] = "mobile_base_font_size";
+
 void set_pixel_size(QWidget* widget, int pixels) {
     if (!widget) return;
     QFont font = widget->font();
@@ -221,6 +225,8 @@ int RegionMapLayout::shown_party_cards() const {
 }
 
 void RegionMapLayout::set_text_size(QWidget* widget, int pixels) const {
+    if (!widget) return;
+    widget->setProperty(BASE_TEXT_SIZE, pixels);
     set_pixel_size(widget, static_cast<int>(std::lround(pixels * text_scale_)));
 }
 

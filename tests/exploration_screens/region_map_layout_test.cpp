@@ -222,6 +222,7 @@ TEST_F(RegionMapLayoutTest, APassPlacesTheNamedWidgetsAndSchedulesOneCheckPerFra
     EXPECT_EQ(market->text(), QStringLiteral("◆  社区小超市\n1.2 km"));
     EXPECT_EQ(market->font().pixelSize(), 24);
     EXPECT_EQ(market->size(), QSize(176, 76));
+    EXPECT_EQ(market->property("mobile_base_font_size").toInt(), 24);
     EXPECT_EQ(qobject_cast<QAbstractButton*>(view.named("LocationCard_hospital"))->text(),
               QStringLiteral("▲  区立医院\n3.2 km"));
     EXPECT_LE(view.rect_in_layer("ShelterMapMarker").bottom() + 1,
@@ -243,6 +244,19 @@ TEST_F(RegionMapLayoutTest, APassPlacesTheNamedWidgetsAndSchedulesOneCheckPerFra
     EXPECT_FALSE(view.named("LocationMissionEyebrow")->isHidden());
     EXPECT_LE(view.rect_in_layer("LocationCard_supermarket").bottom() + 1,
               view.rect_in_layer("MapMissionDock").top() - 12);
+}
+
+TEST_F(RegionMapLayoutTest, LargeTextScalesTheSizesThePassSetsFromTheTable) {
+    view.state.text_scale = 1.16;
+    view.pass();
+    auto* market = view.named("LocationCard_supermarket");
+    EXPECT_EQ(market->font().pixelSize(), 28);  // 24 x 1.16
+    EXPECT_EQ(market->property("mobile_base_font_size").toInt(), 24);
+    EXPECT_EQ(view.named("MapMissionDockToggle")->font().pixelSize(), 32);  // 28 x 1.16
+    EXPECT_EQ(view.named("MapMissionDockToggle")->height(), 76);            // heights do not scale
+    view.state.text_scale = 1.0;
+    view.pass();
+    EXPECT_EQ(market->font().pixelSize(), 24);
 }
 
 TEST_F(RegionMapLayoutTest, ALayerWithoutASizeChangesNothingAndSchedulesNoCheck) {
