@@ -4,4 +4,4 @@ quorvane_test(exploration_screens SOURCES
   exploration_screens/search_screen_test.cpp
   exploration_screens/map_test_view.cpp
   exploration_screens/region_map_layout_test.cpp
-  LIBS qv_exploration_screens qv_world UI)
+  LIBS qv_exploration_screens qv_main_screen qv_world UI)

@@ -419,6 +419,8 @@ TEST_F(SearchScreenTest, Screenshots) {
             HeadlessGame trip;
             ExplorationSearchScreen panel;
             screen_test::apply_readability(&panel, large);
+            EXPECT_EQ(child(panel, QStringLiteral("LocationTitle"))->font().pixelSize(),
+                      large ? 51 : 44);
             panel.resize(size.size);
             panel.show();
             const LocationDefinition* location =
