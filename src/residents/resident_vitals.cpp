@@ -13,6 +13,13 @@ double clamp_vital(double value) {
     return std::clamp(value, ResidentVitals::MIN_VITAL, ResidentVitals::MAX_VITAL);
 }
 
+// Sums of reals drift: a health left within the tolerance of 0 is 0, so the mortality rules and
+// the save's checks agree on who has run out of health.
+double settle_health(double value) {
+    const double clamped = clamp_vital(value);
+    return is_zero_approx(clamped) ? 0.0 : clamped;
+}
+
 const char* const VITAL_KEYS[] = {"hydration", "satiety", "energy", "health"};
 
 }  // namespace
@@ -43,7 +50,7 @@ void ResidentVitals::change_energy(double amount) {
 
 void ResidentVitals::change_health(double amount, const QString& cause_id, qint64 absolute_day) {
     if (is_dead || is_dying) return;
-    const double next = clamp_vital(health + amount);
+    const double next = settle_health(health + amount);
     if (is_equal_approx(health, next)) return;
     last_health_change_cause_id = cause_id;
     last_health_change_absolute_day = std::max<qint64>(absolute_day, 0);
@@ -62,14 +69,15 @@ void ResidentVitals::apply_effects(const std::optional<ItemUseEffects>& effects,
         // No day: a fatal item effect dates from the mortality rules' current day.
         last_health_change_absolute_day = 0;
     }
-    health = clamp_vital(health + effects->health);
+    health = settle_health(health + effects->health);
     emit vitals_changed();
 }
 
 bool ResidentVitals::enter_dying(qint64 deadline_absolute_day, const QString& cause_id) {
     if (is_dead || is_dying) return false;
-    if (health > 0.0) return false;
+    if (!is_zero_approx(health)) return false;
     if (deadline_absolute_day < 1) return false;
+    health = 0.0;
     is_dying = true;
     dying_deadline_absolute_day = deadline_absolute_day;
     dying_cause_id = cause_id.isEmpty() ? UNKNOWN_CAUSE : cause_id;
@@ -158,7 +166,7 @@ bool ResidentVitals::restore_state(const Record& state, bool emit_change) {
     hydration = rec::get_real(state, "hydration");
     satiety = rec::get_real(state, "satiety");
     energy = rec::get_real(state, "energy");
-    health = rec::get_real(state, "health");
+    health = settle_health(rec::get_real(state, "health"));
     is_dying = rec::get_flag(state, "is_dying");
     is_dead = rec::get_flag(state, "is_dead");
     dying_deadline_absolute_day = rec::get_int(state, "dying_deadline_absolute_day", 0);

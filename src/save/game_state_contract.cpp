@@ -1,5 +1,7 @@
 #include "save/game_state_contract.h"
 
+#include "common/approx.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -219,7 +221,8 @@ Record GameStateContract::normalized_snapshot(const Record& snapshot) {
         if (own_entry && rec::has(*own_entry, "is_dying")) continue;
         auto entry = by_id->find(key);
         if (entry == by_id->end() || !entry->is_object()) continue;
-        if (rec::get_real(*entry, "health", 0.0) > 0.0) continue;
+        const double health = rec::get_real(*entry, "health", 0.0);
+        if (health > 0.0 && !is_zero_approx(health)) continue;
         const Record* dead = rec::find(*entry, "is_dead");
         if (dead && dead->is_boolean() && dead->get<bool>()) continue;
         // A save from before residents could lie dying: give them the usual rescue window.

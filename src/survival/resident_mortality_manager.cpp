@@ -1,5 +1,6 @@
 #include "survival/resident_mortality_manager.h"
 
+#include "common/approx.h"
 #include "items/inventory_manager.h"
 #include "save/game_state_contract.h"
 #include "shelter/resident_task_controller.h"
@@ -50,7 +51,8 @@ void ResidentMortalityManager::set_current_absolute_day(qint64 absolute_day) {
 void ResidentMortalityManager::_on_vitals_changed(const QString& resident_id) {
     if (vitals_ == nullptr) return;
     ResidentVitals* vitals = vitals_->value(resident_id, nullptr);
-    if (vitals == nullptr || vitals->is_dead || vitals->is_dying || vitals->health > 0.0) return;
+    if (vitals == nullptr || vitals->is_dead || vitals->is_dying) return;
+    if (!is_zero_approx(vitals->health)) return;
     const qint64 start_day = vitals->last_health_change_absolute_day > 0
                                  ? vitals->last_health_change_absolute_day
                                  : current_absolute_day_;

@@ -185,6 +185,44 @@ Record entry(const char* overrides) {
     return base;
 }
 
+// Health is a sum of reals: 10 + six thirds of an hour of rest − three cold nights of 4 ends a
+// hair above zero. Whatever way health gets within the tolerance of 0, it is 0.
+TEST(ResidentVitals, HealthLeftWithinTheToleranceOfZeroIsZero) {
+    ResidentVitals rested;
+    rested.health = 10;
+    for (int i = 0; i < 6; ++i) rested.change_health(20.0 / 60.0, "rest_recovery", 1);
+    for (int night = 2; night <= 4; ++night) rested.change_health(-4, "cold_exposure", night);
+    EXPECT_EQ(rested.health, 0.0);
+    EXPECT_EQ(rested.last_health_change_cause_id, "cold_exposure");
+    EXPECT_EQ(rested.last_health_change_absolute_day, 4);
+    EXPECT_TRUE(rested.enter_dying(6, "cold_exposure"));
+
+    ResidentVitals dosed;
+    dosed.health = 8.000004;
+    ChangeCounter count(dosed);
+    dosed.apply_effects(ItemUseEffects{0, 0, 0, -8}, "dirty_water");
+    EXPECT_EQ(dosed.health, 0.0);
+    EXPECT_EQ(count.vitals, 1);
+
+    // Just outside the tolerance stays as it is.
+    ResidentVitals hurt;
+    hurt.health = 4.00002;
+    hurt.change_health(-4, "combat", 2);
+    EXPECT_GT(hurt.health, 0.0);
+    EXPECT_FALSE(hurt.enter_dying(4, "combat"));
+
+    // Set directly by a creator: dying still starts, and health is stored as 0.
+    ResidentVitals drifted;
+    drifted.health = 3e-9;
+    EXPECT_TRUE(drifted.enter_dying(4, "combat"));
+    EXPECT_EQ(drifted.health, 0.0);
+
+    ResidentVitals loaded;
+    ASSERT_TRUE(loaded.restore_state(
+        entry(R"({"health": 2e-12, "is_dying": true, "dying_deadline_absolute_day": 5})")));
+    EXPECT_EQ(loaded.health, 0.0);
+}
+
 TEST(ResidentVitals, ValidationNamesEachBrokenRule) {
     struct Case {
         Record state;

@@ -99,6 +99,8 @@ TEST(GameStateContract, LegacyDyingRepairDropsTheExpedition) {
         {"already dead", R"({"health": 0, "is_dead": true})", R"({"resident_ids": ["lin"]})",
          false},
         {"alive", R"({"health": 0.5})", R"({"resident_ids": ["lin"]})", false},
+        {"a hair above zero counts as zero", R"({"health": 3.552713678800501e-15})",
+         R"({"resident_ids": ["lin"]})", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

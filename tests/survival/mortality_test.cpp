@@ -119,6 +119,26 @@ TEST_F(MortalityTest, ZeroHealthStartsTheWindowInsideTheCallAndDeathFollowsIt) {
     EXPECT_EQ(manager.death_records.size(), 1u);
 }
 
+// A hair above zero is zero to the watch as much as to the save's checks.
+TEST_F(MortalityTest, HealthDriftedToAlmostZeroStartsTheWindow) {
+    configure(4);
+    record_events();
+    ResidentVitals* lin = vitals.value("lin");
+    lin->health = 4.0000000000000036;
+    lin->change_health(-4, "cold_exposure", 4);
+    EXPECT_EQ(lin->health, 0.0);
+    EXPECT_TRUE(lin->is_dying);
+    EXPECT_EQ(lin->dying_deadline_absolute_day, 6);
+
+    // A start value set by hand a hair above zero is caught by the next announcement.
+    ResidentVitals* chen = vitals.value("chen");
+    chen->health = 2e-9;
+    chen->change_energy(-5);
+    EXPECT_TRUE(chen->is_dying);
+    EXPECT_EQ(chen->health, 0.0);
+    EXPECT_EQ(events, (QStringList{"dying lin 6", "dying chen 6"}));
+}
+
 TEST_F(MortalityTest, FatalItemDatesFromTheCurrentDayAndIsDyingBeforeTheStockMoves) {
     configure(3);
     record_events();
