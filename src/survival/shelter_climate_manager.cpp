@@ -87,8 +87,10 @@ Record ShelterClimateManager::_settle_night(qint64 absolute_day, const WeatherDe
 
     Record penalties = Record::object();
     if (cold && !warmed) {
-        // QMap keeps its ids in ascending order.
-        for (auto it = vitals_by_resident.cbegin(); it != vitals_by_resident.cend(); ++it) {
+        // QMap keeps its ids in ascending order. Listeners of each health change may touch the
+        // map; walk a copy, so the night falls on those at home when it was settled.
+        const ResidentVitalsMap residents = vitals_by_resident;
+        for (auto it = residents.cbegin(); it != residents.cend(); ++it) {
             const QString task = rec::get_text(tasks, to_std(it.key()), QStringLiteral("idle"));
             if (task == QStringLiteral("away")) continue;
             ResidentVitals* vitals = it.value();

@@ -165,6 +165,28 @@ TEST_F(Climate, ColdNightWithoutFireHurtsOnlyAbleResidentsAtHome) {
     EXPECT_TRUE(naluo->is_dead);
 }
 
+// A listener of a health change may change the map while the night is being settled (someone
+// joins, someone leaves); the night falls on those who were home when it began.
+TEST_F(Climate, ColdNightFallsOnTheResidentsAtHomeWhenItBegan) {
+    ResidentVitals* chen = add_resident("chen");
+    ResidentVitals* lin = add_resident("lin");
+    ResidentVitals* suri = add_resident("suri");
+    auto joiner = std::make_unique<ResidentVitals>();
+    joiner->health = 80.0;
+    QObject::connect(chen, &ResidentVitals::vitals_changed, [&] {
+        vitals.insert("mia", joiner.get());
+        vitals.remove("suri");
+    });
+
+    const Record result = advance(at(1, 21), at(2, 6), &kSnow);
+    const Record night = rec::get_list(result, "settled_nights").at(0);
+    EXPECT_EQ(rec::get_record(night, "health_penalties"),
+              (Record{{"chen", 4.0}, {"lin", 4.0}, {"suri", 4.0}}));
+    for (ResidentVitals* hurt : {chen, lin, suri}) EXPECT_DOUBLE_EQ(hurt->health, 76.0);
+    EXPECT_DOUBLE_EQ(joiner->health, 80.0);
+    EXPECT_EQ(vitals.keys(), (QStringList{"chen", "lin", "mia"}));
+}
+
 TEST_F(Climate, ColdNightCanLeaveAResidentDying) {
     ResidentVitals* lin = add_resident("lin", 2.0);
     Record metadata = Record::object();
