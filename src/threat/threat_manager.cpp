@@ -37,6 +37,106 @@ Record units_record(const std::vector<std::pair<QString, int>>& entries) {
     return r;
 }
 
+// The saved warning and result are shown as they stand and a pending breach is fought from them,
+// so every field present must have the type and range the game itself writes. A field that is
+// absent reads as its fallback, as it always has.
+bool whole_at_least(const Record& v, qint64 minimum) {
+    return rec::is_whole_number(v) && rec::to_int(v) >= minimum;
+}
+
+bool is_night_minute(const Record& v) {
+    if (!rec::is_whole_number(v)) return false;
+    const qint64 minute = rec::to_int(v);
+    return (minute >= ThreatManager::EVENT_MINUTE_START && minute < 1440) ||
+           (minute >= 0 && minute <= ThreatManager::EVENT_MINUTE_END - 1440);
+}
+
+void check_warning_fields(const Record& warning, QStringList& errors) {
+    const QString prefix = QStringLiteral("threat.last_warning.");
+    if (const Record* v = rec::find(warning, "absolute_day"); v && !whole_at_least(*v, 0))
+        errors << prefix + QStringLiteral("absolute_day must be >= 0");
+    if (const Record* v = rec::find(warning, "pressure");
+        v && !(whole_at_least(*v, 0) && rec::to_int(*v) <= ThreatManager::MAX_PRESSURE))
+        errors << prefix + QStringLiteral("pressure must be between 0 and 100");
+    if (const Record* v = rec::find(warning, "visibility_multiplier");
+        v && !(rec::is_number(*v) && rec::to_real(*v) >= 0.0))
+        errors << prefix + QStringLiteral("visibility_multiplier must be >= 0");
+    if (const Record* v = rec::find(warning, "text"); v && !v->is_string())
+        errors << prefix + QStringLiteral("text must be a String");
+    if (const Record* v = rec::find(warning, "safe_days_remaining"); v && !whole_at_least(*v, 0))
+        errors << prefix + QStringLiteral("safe_days_remaining must be >= 0");
+}
+
+// A map of ids to amounts of at least 0; `known` names the ids it may use.
+void check_amounts(const Record& result, const char* key, const QStringList& known,
+                   const QString& unknown_kind, bool whole, QStringList& errors) {
+    const Record* map = rec::find(result, key);
+    if (!map) return;
+    const QString name = QStringLiteral("threat.last_result.") + QLatin1String(key);
+    if (!map->is_object()) {
+        errors << name + QStringLiteral(" must be a Dictionary");
+        return;
+    }
+    for (auto it = map->begin(); it != map->end(); ++it) {
+        const QString id = to_qstring(it.key());
+        if (!known.contains(id))
+            errors << QStringLiteral("%1 uses an unknown %2: %3").arg(name, unknown_kind, id);
+        const bool sound = whole ? whole_at_least(it.value(), 0)
+                                 : rec::is_number(it.value()) && rec::to_real(it.value()) >= 0.0;
+        if (!sound) errors << QStringLiteral("%1.%2 must be >= 0").arg(name, id);
+    }
+}
+
+void check_result_fields(const Record& result, QStringList& errors) {
+    const QString prefix = QStringLiteral("threat.last_result.");
+    if (const Record* v = rec::find(result, "absolute_day"); v && !whole_at_least(*v, 1))
+        errors << prefix + QStringLiteral("absolute_day must be >= 1");
+    if (const Record* v = rec::find(result, "event_minute"); v && !is_night_minute(*v))
+        errors << prefix + QStringLiteral("event_minute must fall between 21:00 and 03:59");
+    for (const char* key : {"strength", "defense_score"}) {
+        if (const Record* v = rec::find(result, key); v && !rec::is_whole_number(*v))
+            errors << prefix + QLatin1String(key) + QStringLiteral(" must be an integer");
+    }
+    for (const char* key : {"guard_count", "gate_damage"}) {
+        if (const Record* v = rec::find(result, key); v && !whole_at_least(*v, 0))
+            errors << prefix + QLatin1String(key) + QStringLiteral(" must be >= 0");
+    }
+    if (const Record* ids = rec::find(result, "equipment_item_ids")) {
+        bool valid = ids->is_array();
+        if (valid) {
+            for (const Record& id : *ids)
+                valid = valid && id.is_string() &&
+                        GameStateContract::ITEM_IDS.contains(rec::to_text(id));
+        }
+        if (!valid)
+            errors << prefix + QStringLiteral("equipment_item_ids must be a list of item ids");
+    }
+    if (const Record* v = rec::find(result, "gate_broken"); v && !v->is_boolean())
+        errors << prefix + QStringLiteral("gate_broken must be a bool");
+    check_amounts(result, "resource_losses", GameStateContract::ITEM_IDS, QStringLiteral("item"),
+                  true, errors);
+    check_amounts(result, "health_losses", GameStateContract::RESIDENT_IDS,
+                  QStringLiteral("resident"), false, errors);
+
+    const Record* combat_outcome = rec::find(result, "combat_outcome");
+    const QString settled_by = combat_outcome ? rec::to_text(*combat_outcome) : QString();
+    if (combat_outcome &&
+        !(combat_outcome->is_string() &&
+          (settled_by.isEmpty() || settled_by == QLatin1String("victory") ||
+           settled_by == QLatin1String("retreat") || settled_by == QLatin1String("defeat"))))
+        errors << prefix + QStringLiteral("combat_outcome is unknown");
+    if (const Record* v = rec::find(result, "requires_combat")) {
+        if (!v->is_boolean()) {
+            errors << prefix + QStringLiteral("requires_combat must be a bool");
+        } else if (v->get<bool>() &&
+                   (rec::get_text(result, "outcome") != ThreatManager::OUTCOME_BREACH ||
+                    !settled_by.isEmpty())) {
+            // A fight would be started for it on load, or never be settled.
+            errors << prefix + QStringLiteral("requires_combat is only for an unsettled breach");
+        }
+    }
+}
+
 }  // namespace
 
 ThreatManager::ThreatManager(QObject* parent) : QObject(parent) {
@@ -308,6 +408,8 @@ QStringList ThreatManager::state_validation_errors(const Record& state) {
         if (!GameStateContract::ENEMY_IDS.contains(enemy_id))
             errors << QStringLiteral("threat.last_result contains an unknown combat enemy");
     }
+    if (warning && warning->is_object()) check_warning_fields(*warning, errors);
+    if (result && result->is_object() && !result->empty()) check_result_fields(*result, errors);
     return errors;
 }
 

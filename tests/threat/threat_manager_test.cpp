@@ -546,6 +546,95 @@ TEST_F(ThreatTest, SectionValidation) {
         EXPECT_EQ(ThreatManager::state_validation_errors(parse(c.section)), c.errors) << c.section;
 }
 
+// Every inner field of the saved warning and result, broken one at a time on a section the game
+// wrote itself: each is refused with the dotted key, and what the game writes always passes.
+TEST_F(ThreatTest, InnerFieldsOfTheSavedNightAreCheckedOneByOne) {
+    stock(stockpile, {{"pistol", 1}, {"clean_water", 3}});
+    add_resident("lin");
+    threat.resolve_event(6, 1300, 72, &gate, parse(R"({"lin": "guard"})"), &stockpile, vitals);
+    const Record pending = threat.export_state();
+    ASSERT_TRUE(rec::get_flag(pending["last_result"], "requires_combat"));
+    ASSERT_EQ(pending["last_result"]["equipment_item_ids"], Record::array({"pistol"}));
+    threat.settle_breach_combat("defeat", &stockpile);
+    const Record settled = threat.export_state();
+    ASSERT_FALSE(rec::get_record(settled["last_result"], "resource_losses").empty());
+    for (const Record& section : {pending, settled})
+        EXPECT_EQ(ThreatManager::state_validation_errors(section), QStringList()) << section.dump();
+
+    struct Case {
+        const char* part;
+        const char* key;
+        const char* value;  // JSON
+        const char* error;
+    };
+    const Case cases[] = {
+        {"last_warning", "absolute_day", "-1", "threat.last_warning.absolute_day must be >= 0"},
+        {"last_warning", "absolute_day", "\"6\"", "threat.last_warning.absolute_day must be >= 0"},
+        {"last_warning", "pressure", "101",
+         "threat.last_warning.pressure must be between 0 and 100"},
+        {"last_warning", "pressure", "12.5",
+         "threat.last_warning.pressure must be between 0 and 100"},
+        {"last_warning", "visibility_multiplier", "-0.1",
+         "threat.last_warning.visibility_multiplier must be >= 0"},
+        {"last_warning", "visibility_multiplier", "true",
+         "threat.last_warning.visibility_multiplier must be >= 0"},
+        {"last_warning", "text", "42", "threat.last_warning.text must be a String"},
+        {"last_warning", "safe_days_remaining", "null",
+         "threat.last_warning.safe_days_remaining must be >= 0"},
+        {"last_result", "absolute_day", "0", "threat.last_result.absolute_day must be >= 1"},
+        {"last_result", "event_minute", "240",
+         "threat.last_result.event_minute must fall between 21:00 and 03:59"},
+        {"last_result", "event_minute", "1440",
+         "threat.last_result.event_minute must fall between 21:00 and 03:59"},
+        {"last_result", "event_minute", "\"night\"",
+         "threat.last_result.event_minute must fall between 21:00 and 03:59"},
+        {"last_result", "strength", "\"strong\"", "threat.last_result.strength must be an integer"},
+        {"last_result", "defense_score", "40.5",
+         "threat.last_result.defense_score must be an integer"},
+        {"last_result", "guard_count", "-2", "threat.last_result.guard_count must be >= 0"},
+        {"last_result", "gate_damage", "[]", "threat.last_result.gate_damage must be >= 0"},
+        {"last_result", "equipment_item_ids", "\"pistol\"",
+         "threat.last_result.equipment_item_ids must be a list of item ids"},
+        {"last_result", "equipment_item_ids", R"(["pistol", "railgun"])",
+         "threat.last_result.equipment_item_ids must be a list of item ids"},
+        {"last_result", "gate_broken", "1", "threat.last_result.gate_broken must be a bool"},
+        {"last_result", "resource_losses", "[]",
+         "threat.last_result.resource_losses must be a Dictionary"},
+        {"last_result", "resource_losses", R"({"clean_water": "1"})",
+         "threat.last_result.resource_losses.clean_water must be >= 0"},
+        {"last_result", "resource_losses", R"({"gold": 1})",
+         "threat.last_result.resource_losses uses an unknown item: gold"},
+        {"last_result", "health_losses", "7",
+         "threat.last_result.health_losses must be a Dictionary"},
+        {"last_result", "health_losses", R"({"lin": -3})",
+         "threat.last_result.health_losses.lin must be >= 0"},
+        {"last_result", "health_losses", R"({"stranger": 3})",
+         "threat.last_result.health_losses uses an unknown resident: stranger"},
+        {"last_result", "requires_combat", "\"yes\"",
+         "threat.last_result.requires_combat must be a bool"},
+        {"last_result", "requires_combat", "true",
+         "threat.last_result.requires_combat is only for an unsettled breach"},
+        {"last_result", "combat_outcome", "\"won\"",
+         "threat.last_result.combat_outcome is unknown"},
+        {"last_result", "combat_outcome", "false", "threat.last_result.combat_outcome is unknown"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.part) + "." + c.key + " = " + c.value);
+        Record broken = settled;
+        broken[c.part][c.key] = Record::parse(c.value);
+        EXPECT_EQ(ThreatManager::state_validation_errors(broken), QStringList{c.error});
+        ThreatManager other;
+        other.set_config(ThreatConfig{});
+        EXPECT_FALSE(other.restore_state(broken, false));
+    }
+
+    // A pending breach stays pending only as a breach without a fight's outcome.
+    Record held = pending;
+    held["last_result"]["outcome"] = "full_defense";
+    EXPECT_EQ(ThreatManager::state_validation_errors(held),
+              QStringList{"threat.last_result.requires_combat is only for an unsettled breach"});
+}
+
 TEST_F(ThreatTest, RestoreTakesCopiesAndRepairsOldResults) {
     listen();
     EXPECT_FALSE(threat.restore_state(parse(R"({"pressure": 101, "last_event_absolute_day": 3})")));
