@@ -154,7 +154,7 @@ bool SaveManager::save_steps(const Record& snapshot, const QString& p,
             remove_quietly(p);
         } else if (!set_aside_unusable(p, io_error)) {
             remove_quietly(tmp);
-            error = QStringLiteral("无法提交临时存档：%1").arg(io_error);
+            error = QStringLiteral("无法将损坏的旧存档移到一旁：%1").arg(io_error);
             return false;
         }
     }

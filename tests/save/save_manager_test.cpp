@@ -400,6 +400,44 @@ TEST_F(SaveManagerTest, FailuresAtEachStageLeaveTheDocumentedFiles) {
     }
 }
 
+// An unusable old save that cannot be moved aside stops the save with its own message; the
+// broken file, the backup and nothing else stay.
+TEST_F(SaveManagerTest, BrokenSaveThatCannotBeSetAsideFailsWithItsOwnMessage) {
+    for (const char* step : {"remove:save_v1.json.corrupt", "rename:save_v1.json.corrupt"}) {
+        SCOPED_TRACE(step);
+        fresh_dir();
+        save_clean(1);
+        save_clean(2);
+        write_file(p(), "{\"save_version\": 3, \"calen");
+        auto layer = std::make_shared<FaultyFileLayer>();
+        SaveManager writer;
+        writer.set_file_layer(layer);
+        {
+            QTemporaryDir scratch;
+            const QString sp = scratch.filePath("save_v1.json");
+            ASSERT_TRUE(SaveManager().save_snapshot(state(1), sp));
+            ASSERT_TRUE(SaveManager().save_snapshot(state(2), sp));
+            write_file(sp, "{\"save_version\": 3, \"calen");
+            layer->arm({});
+            ASSERT_TRUE(writer.save_snapshot(state(3), sp));
+        }
+        const int at = layer->log().indexOf(QString::fromLatin1(step));
+        ASSERT_GE(at, 0) << layer->log().join(' ').toStdString();
+        layer->arm({at, FaultyFileLayer::Mode::Fail});
+        QString message;
+        QObject::connect(&writer, &SaveManager::save_failed,
+                         [&](const QString&, const QString& m) { message = m; });
+        EXPECT_FALSE(writer.save_snapshot(state(3), p()));
+        EXPECT_EQ(message, "无法将损坏的旧存档移到一旁：operation not permitted");
+        EXPECT_EQ(read_file(p()), "{\"save_version\": 3, \"calen");
+        EXPECT_FALSE(exists(tmp()));
+        EXPECT_FALSE(exists(corrupt()));
+        const Record loaded = load();
+        EXPECT_TRUE(rec::get_flag(loaded, "used_backup"));
+        EXPECT_TRUE(comparable(rec::get_record(loaded, "snapshot")) == comparable(state(1)));
+    }
+}
+
 TEST_F(SaveManagerTest, FailedCommitRestoresTheSaveFromTheBackup) {
     save_clean(1);
     save_clean(2);
