@@ -7,9 +7,11 @@ cd "$(dirname "$0")/.."
 mode="${1:-run}"
 build_dir="${QUORVANE_BUILD_DIR:-build}"
 
+# Real package names only: dpkg never reports a name that is merely provided by another
+# package as installed, so such a name would send every run back to apt.
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev
-          libqt6svg6-dev qt6-svg-dev libgl-dev nlohmann-json3-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-noto-cjk xvfb xauth)
+          qt6-svg-dev libgl-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+          fonts-noto-cjk xvfb xauth)
 # Sound: Qt's decoder reads WAV and Ogg Vorbis through GStreamer; the tests encode Ogg fixtures.
 packages+=(gstreamer1.0-plugins-base gstreamer1.0-plugins-good libvorbis-dev)
 
