@@ -11,7 +11,7 @@ namespace {
 const QString kDefaultRoot = QStringLiteral(":");
 QString g_root = kDefaultRoot;
 
-constexpr int kMaxDepth = 256;
+constexpr int kMaxDepth = RECORD_TEXT_MAX_DEPTH;
 
 // Scans brackets outside strings; nlohmann's parser is iterative but other recursive
 // walks over a record are not.

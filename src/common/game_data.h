@@ -17,8 +17,11 @@ struct DataFile {
     bool ok() const { return status == Status::Loaded; }
 };
 
-// Parses JSON text without throwing. Nesting deeper than a sane limit is refused so a hostile
-// file cannot exhaust the stack. On failure `error` names the byte position.
+// The deepest nesting of objects and lists that parse_record_text accepts; the outermost counts 1.
+constexpr int RECORD_TEXT_MAX_DEPTH = 256;
+
+// Parses JSON text without throwing. Nesting deeper than RECORD_TEXT_MAX_DEPTH is refused so a
+// hostile file cannot exhaust the stack. On failure `error` names the byte position.
 bool parse_record_text(const QByteArray& text, Record& out, QString& error);
 
 class GameData {

@@ -7,9 +7,11 @@ namespace rec {
 
 const Record* find(const Record& r, std::string_view key) {
     if (!r.is_object()) return nullptr;
-    auto it = r.find(std::string(key));
-    if (it == r.end()) return nullptr;
-    return &*it;
+    // Members are kept in a plain list, so a lookup is a walk anyway; walking it here spares
+    // building a string from the key on every read.
+    for (const auto& member : r.get_ref<const Record::object_t&>())
+        if (member.first == key) return &member.second;
+    return nullptr;
 }
 
 bool has(const Record& r, std::string_view key) { return find(r, key) != nullptr; }

@@ -23,9 +23,23 @@ namespace {
 using C = GameStateContract;
 
 // The member as stored, or null when absent: the managers' own checks judge its type.
-Record member(const Record& r, std::string_view key) {
+const Record& member(const Record& r, std::string_view key) {
+    static const Record absent;
     const Record* v = rec::find(r, key);
-    return v ? *v : Record();
+    return v ? *v : absent;
+}
+
+// As rec::get_record and rec::get_list, without copying: the checks only read.
+const Record& object_at(const Record& r, std::string_view key) {
+    static const Record empty = Record::object();
+    const Record* v = rec::find(r, key);
+    return v && v->is_object() ? *v : empty;
+}
+
+const Record& list_at(const Record& r, std::string_view key) {
+    static const Record empty = Record::array();
+    const Record* v = rec::find(r, key);
+    return v && v->is_array() ? *v : empty;
 }
 
 bool flag_true(const Record& entry, std::string_view key) {
@@ -141,8 +155,8 @@ QStringList GameSaveCoordinator::validation_errors(const Record& snapshot) const
         return errors;
     }
     const qint64 today = C::snapshot_absolute_day(snapshot);
-    const Record shelter = rec::get_record(snapshot, "shelter");
-    const Record gate_section = member(shelter, "gate");
+    const Record& shelter = object_at(snapshot, "shelter");
+    const Record& gate_section = member(shelter, "gate");
 
     errors << CalendarManager::state_validation_errors(member(snapshot, "calendar"));
     errors << weather->state_validation_errors(member(snapshot, "weather"));
@@ -176,8 +190,8 @@ QStringList GameSaveCoordinator::validation_errors(const Record& snapshot) const
         return errors;
     }
 
-    const Record recruitment_section = rec::get_record(snapshot, "recruitment");
-    const Record research_section = rec::get_record(snapshot, "research");
+    const Record& recruitment_section = object_at(snapshot, "recruitment");
+    const Record& research_section = object_at(snapshot, "research");
     if (rec::get_int(recruitment_section, "current_absolute_day", 1) > today)
         errors << QStringLiteral("recruitment current day cannot be later than the saved calendar");
     if (rec::get_int(recruitment_section, "recruited_absolute_day", 0) > today)
@@ -187,7 +201,7 @@ QStringList GameSaveCoordinator::validation_errors(const Record& snapshot) const
 
     QStringList memorial;
     for (const Record& record :
-         rec::get_list(rec::get_record(snapshot, "mortality"), "death_records"))
+         list_at(object_at(snapshot, "mortality"), "death_records"))
         if (record.is_object()) memorial << rec::get_text(record, "resident_id");
 
     QStringList holders;
@@ -235,7 +249,7 @@ QStringList GameSaveCoordinator::validation_errors(const Record& snapshot) const
         !rec::get_string_list(recruitment_section, "recruited_ids").contains(holders.first()))
         errors << QStringLiteral("unrecruited resident cannot equip an ability");
 
-    const Record session = member(rec::get_record(snapshot, "exploration"), "active_session");
+    const Record& session = member(object_at(snapshot, "exploration"), "active_session");
     if (session.is_object()) {
         for (const QString& member_id : C::session_party(session)) {
             const Record* entry = C::RESIDENT_IDS.contains(member_id)
@@ -251,15 +265,15 @@ QStringList GameSaveCoordinator::validation_errors(const Record& snapshot) const
         }
     }
 
-    const Record bp = rec::get_record(shelter, to_std(BUILDING_PROGRESSION_KEY));
+    const Record& bp = object_at(shelter, to_std(BUILDING_PROGRESSION_KEY));
     const qint64 production_day = rec::has(bp, "last_production_absolute_day")
                                       ? rec::get_int(bp, "last_production_absolute_day", 0)
                                       : rec::get_int(shelter, "last_production_absolute_day", 0);
     const qint64 settled_days[] = {
-        rec::get_int(rec::get_record(snapshot, "daily_survival"), "last_settled_absolute_day", 0),
+        rec::get_int(object_at(snapshot, "daily_survival"), "last_settled_absolute_day", 0),
         production_day,
-        rec::get_int(rec::get_record(shelter, "fireplace"), "last_settled_absolute_day", 0),
-        rec::get_int(rec::get_record(snapshot, "threat"), "last_event_absolute_day", 0)};
+        rec::get_int(object_at(shelter, "fireplace"), "last_settled_absolute_day", 0),
+        rec::get_int(object_at(snapshot, "threat"), "last_event_absolute_day", 0)};
     for (qint64 day : settled_days)
         if (day > today)
             errors << QStringLiteral(

@@ -1,9 +1,15 @@
 #include "save/game_state_contract.h"
 
 #include "common/approx.h"
+#include "common/game_data.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -34,18 +40,32 @@ Record calendar_defaults() {
     return c;
 }
 
-Record complete(const Record& defaults, const Record& source) {
-    Record result = source;
-    if (!result.is_object() || !defaults.is_object()) return result;
-    for (auto it = defaults.begin(); it != defaults.end(); ++it) {
-        auto found = result.find(it.key());
-        if (found == result.end()) {
-            result[it.key()] = it.value();
-        } else if (it.value().is_object() && found->is_object()) {
-            *found = complete(it.value(), *found);
+// Fills in place what `defaults` has and `target` lacks: each value is visited once, and only the
+// missing ones are copied.
+void complete_in_place(const Record& defaults, Record& target) {
+    if (!target.is_object() || !defaults.is_object()) return;
+    auto& members = target.get_ref<Record::object_t&>();
+    std::size_t index = 0;
+    for (const auto& [key, value] : defaults.get_ref<const Record::object_t&>()) {
+        // A snapshot made by the game lists its keys in the defaults' order: look there first.
+        Record* found = nullptr;
+        if (index < members.size() && (members.begin() + index)->first == key)
+            found = &(members.begin() + index)->second;
+        else if (const Record* elsewhere = rec::find(target, key))
+            found = const_cast<Record*>(elsewhere);
+        ++index;
+        if (!found) {
+            target[key] = value;
+        } else if (value.is_object() && found->is_object()) {
+            complete_in_place(value, *found);
         }
     }
-    return result;
+}
+
+// Built once: every save and load completes from it.
+const Record& layout_defaults() {
+    static const Record defaults = GameStateContract::empty_snapshot();
+    return defaults;
 }
 
 }  // namespace
@@ -179,7 +199,9 @@ Record GameStateContract::empty_snapshot() {
 }
 
 Record GameStateContract::complete_from_defaults(const Record& defaults, const Record& source) {
-    return complete(defaults, source);
+    Record result = source;
+    complete_in_place(defaults, result);
+    return result;
 }
 
 qint64 GameStateContract::snapshot_absolute_day(const Record& snapshot) {
@@ -201,24 +223,33 @@ QStringList GameStateContract::session_party(const Record& session) {
     return party;
 }
 
-Record GameStateContract::normalized_snapshot(const Record& snapshot) {
+Record GameStateContract::normalized_snapshot(Record snapshot) {
     // A default-constructed record is null, not an object; it means "nothing saved" all the same.
-    Record completed = complete(empty_snapshot(), snapshot.is_null() ? Record::object() : snapshot);
-    if (!completed.is_object()) return completed;
-    auto residents = completed.find("residents");
-    if (residents == completed.end() || !residents->is_object()) return completed;
-    auto by_id = residents->find("by_id");
-    if (by_id == residents->end() || !by_id->is_object()) return completed;
+    if (snapshot.is_null()) snapshot = Record::object();
+    if (!snapshot.is_object()) return snapshot;
 
-    const qint64 today = snapshot_absolute_day(completed);
+    // Which residents the file itself says are (or are not) dying, before the defaults fill in.
+    std::vector<bool> states_dying(RESIDENT_IDS.size(), false);
     const Record* own_residents = rec::find(snapshot, "residents");
     const Record* own_by_id = own_residents ? rec::find(*own_residents, "by_id") : nullptr;
+    for (qsizetype i = 0; own_by_id && i < RESIDENT_IDS.size(); ++i) {
+        const Record* own_entry = rec::find(*own_by_id, to_std(RESIDENT_IDS[i]));
+        states_dying[i] = own_entry && rec::has(*own_entry, "is_dying");
+    }
+
+    complete_in_place(layout_defaults(), snapshot);
+    auto residents = snapshot.find("residents");
+    if (residents == snapshot.end() || !residents->is_object()) return snapshot;
+    auto by_id = residents->find("by_id");
+    if (by_id == residents->end() || !by_id->is_object()) return snapshot;
+
+    const qint64 today = snapshot_absolute_day(snapshot);
 
     QStringList repaired;
-    for (const QString& id : RESIDENT_IDS) {
+    for (qsizetype i = 0; i < RESIDENT_IDS.size(); ++i) {
+        if (states_dying[i]) continue;
+        const QString& id = RESIDENT_IDS[i];
         const std::string key = to_std(id);
-        const Record* own_entry = own_by_id ? rec::find(*own_by_id, key) : nullptr;
-        if (own_entry && rec::has(*own_entry, "is_dying")) continue;
         auto entry = by_id->find(key);
         if (entry == by_id->end() || !entry->is_object()) continue;
         const double health = rec::get_real(*entry, "health", 0.0);
@@ -237,8 +268,8 @@ Record GameStateContract::normalized_snapshot(const Record& snapshot) {
     }
 
     if (!repaired.isEmpty()) {
-        auto exploration = completed.find("exploration");
-        if (exploration != completed.end() && exploration->is_object()) {
+        auto exploration = snapshot.find("exploration");
+        if (exploration != snapshot.end() && exploration->is_object()) {
             auto session = exploration->find("active_session");
             if (session != exploration->end() && session->is_object()) {
                 const QStringList party = session_party(*session);
@@ -253,15 +284,15 @@ Record GameStateContract::normalized_snapshot(const Record& snapshot) {
             }
         }
     }
-    return completed;
+    return snapshot;
 }
 
-Record GameStateContract::migrate_snapshot(const Record& snapshot) {
+Record GameStateContract::migrate_snapshot(Record snapshot) {
     const qint64 version = rec::get_int(snapshot, "save_version", -1);
     if (version == SAVE_VERSION) return snapshot;
     if (version != ROOM_AUTHORITY_LEGACY_SAVE_VERSION) return Record::object();
 
-    Record migrated = snapshot;
+    Record migrated = std::move(snapshot);
     Record shelter = rec::get_record(migrated, "shelter");
     Record levels = rec::get_record(shelter, "room_levels");
     Record gate = rec::get_record(shelter, "gate");
@@ -316,9 +347,273 @@ QStringList GameStateContract::validation_errors(const Record& snapshot) {
     return errors;
 }
 
-QByteArray GameStateContract::to_save_text(const Record& snapshot) {
-    // nlohmann::json keeps members in a sorted map, which gives the file its key order.
-    const nlohmann::json sorted(snapshot);
-    const std::string text = sorted.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
+namespace {
+
+// Equal as JSON values. `read` comes from sorted text, so its members are in key order and are
+// found by halving; a number keeps its value but may change between signed and unsigned.
+bool same_value(const Record& written, const Record& read) {
+    if (written.is_number_integer() && read.is_number_integer()) {
+        if (written.is_number_unsigned() == read.is_number_unsigned()) return written == read;
+        const Record& signed_one = written.is_number_unsigned() ? read : written;
+        const Record& unsigned_one = written.is_number_unsigned() ? written : read;
+        const auto value = signed_one.get<std::int64_t>();
+        return value >= 0 && static_cast<std::uint64_t>(value) == unsigned_one.get<std::uint64_t>();
+    }
+    if (written.type() != read.type() || written.is_binary()) return false;
+    if (written.is_array()) {
+        if (written.size() != read.size()) return false;
+        for (std::size_t i = 0; i < written.size(); ++i)
+            if (!same_value(written[i], read[i])) return false;
+        return true;
+    }
+    if (written.is_object()) {
+        if (written.size() != read.size()) return false;
+        const auto& members = read.get_ref<const Record::object_t&>();
+        for (auto it = written.begin(); it != written.end(); ++it) {
+            const auto found = std::lower_bound(
+                members.begin(), members.end(), it.key(),
+                [](const auto& member, const std::string& key) { return member.first < key; });
+            if (found == members.end() || found->first != it.key()) return false;
+            if (!same_value(it.value(), found->second)) return false;
+        }
+        return true;
+    }
+    // Floats compare by value: a NaN, never read back as one, is never equal.
+    return written == read;
+}
+
+}  // namespace
+
+bool GameStateContract::reads_back_as(const QByteArray& text, const Record& snapshot) {
+    Record parsed;
+    QString error;
+    if (!parse_record_text(text, parsed, error)) return false;
+    return same_value(snapshot, parsed);
+}
+
+namespace {
+
+// Strict UTF-8 (RFC 3629), as the reader accepts it; the length of the sequence at `p`, or 0.
+int utf8_sequence(const unsigned char* p, const unsigned char* end) {
+    const unsigned char c = *p;
+    int follow = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        follow = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        follow = 2;
+        if (c == 0xE0) low = 0xA0;
+        if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        follow = 3;
+        if (c == 0xF0) low = 0x90;
+        if (c == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (end - p <= follow) return 0;
+    if (p[1] < low || p[1] > high) return 0;
+    for (int i = 2; i <= follow; ++i)
+        if (p[i] < 0x80 || p[i] > 0xBF) return 0;
+    return follow + 1;
+}
+
+enum class TextKind {
+    Plain,    // written as it stands between quotes
+    Escaped,  // sound UTF-8 with characters that the writer escapes
+    Broken,   // not UTF-8: the writer replaces what it cannot read
+};
+
+// Per byte: 0 for printable ASCII that needs no escape, 1 for ASCII that does, 2 for the start
+// or middle of a longer UTF-8 sequence.
+struct ByteClasses {
+    unsigned char of[256] = {};
+    constexpr ByteClasses() {
+        for (int c = 0; c < 256; ++c)
+            of[c] = c >= 0x80 ? 2 : (c < 0x20 || c == '"' || c == '\\' || c == 0x7F) ? 1 : 0;
+    }
+};
+constexpr ByteClasses kByteClasses;
+
+TextKind text_kind(const std::string& text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = p + text.size();
+    TextKind kind = TextKind::Plain;
+    while (p < end) {
+        const unsigned char c = *p;
+        if (kByteClasses.of[c] == 0) {
+            ++p;
+            continue;
+        }
+        if (kByteClasses.of[c] == 1) {
+            kind = TextKind::Escaped;
+            ++p;
+            continue;
+        }
+        const int length = utf8_sequence(p, end);
+        if (length == 0) return TextKind::Broken;
+        p += length;
+    }
+    return kind;
+}
+
+// Writes a record exactly as nlohmann's tab-indented dump of it as a sorted-key json would, but
+// without building that json: members are sorted by pointer instead of being copied into a map.
+// What needs escaping or replacing, and every real, goes through the library's own serializer.
+// On the way it notes whether the text will read back as the very same values.
+class SortedTextWriter {
+public:
+    explicit SortedTextWriter(std::string& out)
+        : out_(out),
+          scalars_(nlohmann::detail::output_adapter<char, std::string>(out), '\t',
+                   nlohmann::detail::error_handler_t::replace) {}
+
+    // False for nesting deeper than the library's own indentation keeps to tabs.
+    bool write(const Record& value, unsigned level) {
+        switch (value.type()) {
+            case Record::value_t::object:
+                return write_object(value, level);
+            case Record::value_t::array:
+                return write_array(value, level);
+            case Record::value_t::string:
+                write_text(value.get_ref<const std::string&>(), &value);
+                return true;
+            case Record::value_t::number_integer:
+                write_number(*value.get_ptr<const Record::number_integer_t*>());
+                return true;
+            case Record::value_t::number_unsigned:
+                write_number(*value.get_ptr<const Record::number_unsigned_t*>());
+                return true;
+            case Record::value_t::number_float:
+                // A NaN or an infinity is written as null.
+                if (!std::isfinite(value.get<double>())) exact_ = false;
+                scalars_.dump(value, true, false, 1, level);
+                return true;
+            case Record::value_t::binary:
+            case Record::value_t::discarded:
+                exact_ = false;
+                scalars_.dump(value, true, false, 1, level);
+                return true;
+            case Record::value_t::null:
+                out_.append("null", 4);
+                return true;
+            case Record::value_t::boolean:
+                if (value.get<bool>())
+                    out_.append("true", 4);
+                else
+                    out_.append("false", 5);
+                return true;
+        }
+        return true;
+    }
+
+    bool exact() const { return exact_; }
+
+private:
+    static constexpr unsigned kMaxTabbedLevel = 500;
+
+    // `value` is the text as a record when there is one, else the text is a key.
+    void write_text(const std::string& text, const Record* value) {
+        const TextKind kind = text_kind(text);
+        if (kind == TextKind::Plain) {
+            out_ += '"';
+            out_.append(text);
+            out_ += '"';
+            return;
+        }
+        if (kind == TextKind::Broken) exact_ = false;
+        if (value)
+            scalars_.dump(*value, false, false, 0);
+        else
+            scalars_.dump(Record(text), false, false, 0);
+    }
+
+    template <typename Number>
+    void write_number(Number number) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        out_.append(digits, end);
+    }
+
+    void open(char bracket, unsigned level) {
+        // The reader refuses text nested deeper than its limit; the outermost level counts 1.
+        if (level + 1 > unsigned(RECORD_TEXT_MAX_DEPTH)) exact_ = false;
+        out_ += bracket;
+        out_ += '\n';
+    }
+
+    void close(char bracket, unsigned level) {
+        out_ += '\n';
+        out_.append(level, '\t');
+        out_ += bracket;
+    }
+
+    bool write_object(const Record& value, unsigned level) {
+        const auto& members = value.get_ref<const Record::object_t&>();
+        if (members.empty()) {
+            if (level + 1 > unsigned(RECORD_TEXT_MAX_DEPTH)) exact_ = false;
+            out_.append("{}", 2);
+            return true;
+        }
+        if (level >= kMaxTabbedLevel) return false;
+        std::vector<const Record::object_t::value_type*> sorted;
+        sorted.reserve(members.size());
+        for (const auto& member : members) sorted.push_back(&member);
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const auto* a, const auto* b) { return a->first < b->first; });
+        // A sorted map would keep one of two equal keys; leave such a record to the library.
+        for (std::size_t i = 1; i < sorted.size(); ++i)
+            if (sorted[i - 1]->first == sorted[i]->first) return false;
+        open('{', level);
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            if (i > 0) out_.append(",\n", 2);
+            out_.append(level + 1, '\t');
+            write_text(sorted[i]->first, nullptr);
+            out_.append(": ", 2);
+            if (!write(sorted[i]->second, level + 1)) return false;
+        }
+        close('}', level);
+        return true;
+    }
+
+    bool write_array(const Record& value, unsigned level) {
+        if (value.empty()) {
+            if (level + 1 > unsigned(RECORD_TEXT_MAX_DEPTH)) exact_ = false;
+            out_.append("[]", 2);
+            return true;
+        }
+        if (level >= kMaxTabbedLevel) return false;
+        open('[', level);
+        bool first = true;
+        for (const Record& element : value) {
+            if (!first) out_.append(",\n", 2);
+            first = false;
+            out_.append(level + 1, '\t');
+            if (!write(element, level + 1)) return false;
+        }
+        close(']', level);
+        return true;
+    }
+
+    std::string& out_;
+    nlohmann::detail::serializer<Record> scalars_;
+    bool exact_ = true;
+};
+
+}  // namespace
+
+QByteArray GameStateContract::to_save_text(const Record& snapshot, bool* reads_back_exactly) {
+    std::string text;
+    text.reserve(32 * 1024);
+    SortedTextWriter writer(text);
+    bool exact = false;
+    if (writer.write(snapshot, 0)) {
+        exact = writer.exact();
+    } else {
+        // Deeper than any save (or holding a key twice): let the library sort and write it.
+        const nlohmann::json sorted(snapshot);
+        text = sorted.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
+    }
+    if (reads_back_exactly) *reads_back_exactly = exact;
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }

@@ -57,10 +57,11 @@ public:
     static Record empty_snapshot();
     // The default save entry of one resident (also for ids outside the roster: the common one).
     static Record default_resident_entry(const QString& resident_id);
-    // A deep copy completed from the defaults, with the legacy dying repair applied.
-    static Record normalized_snapshot(const Record& snapshot);
+    // The snapshot completed from the defaults, with the legacy dying repair applied. Taken by
+    // value: pass a snapshot that is no longer needed with std::move and it is not copied.
+    static Record normalized_snapshot(Record snapshot);
     // The snapshot brought to the current version, or an empty record when it cannot be.
-    static Record migrate_snapshot(const Record& snapshot);
+    static Record migrate_snapshot(Record snapshot);
     // The structural check: version, the twelve sections and a sound calendar.
     static QStringList validation_errors(const Record& snapshot);
 
@@ -70,6 +71,13 @@ public:
     static qint64 snapshot_absolute_day(const Record& snapshot);
     // The party of an expedition session: `resident_ids`, else the single `resident_id`.
     static QStringList session_party(const Record& session);
-    // The save file's text: tab-indented, object members in sorted key order.
-    static QByteArray to_save_text(const Record& snapshot);
+    // The save file's text: tab-indented, object members in sorted key order. When asked,
+    // `reads_back_exactly` tells whether the text parses back to the very same values: false
+    // when a real is not finite, a text or key is not sound UTF-8, or the nesting is past the
+    // reader's limit. It may say false where reads_back_as would say true, never the reverse.
+    static QByteArray to_save_text(const Record& snapshot, bool* reads_back_exactly = nullptr);
+    // True when `text` (from to_save_text) parses, as a save file is parsed, to exactly
+    // `snapshot`, member order aside. Text is lossy for a few values (a NaN becomes null, broken
+    // UTF-8 is replaced, nesting past the reader's limit is refused); then this is false.
+    static bool reads_back_as(const QByteArray& text, const Record& snapshot);
 };

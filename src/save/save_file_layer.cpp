@@ -6,8 +6,10 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +22,92 @@ QString errno_text() { return QString::fromLocal8Bit(std::strerror(errno)); }
 #endif
 
 }  // namespace
+
+#ifdef Q_OS_UNIX
+// Plain system calls: a save is a handful of them, and each Qt wrapper adds stat calls of its own.
+
+bool DiskSaveFileLayer::exists(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+SaveFileLayer::ReadStatus DiskSaveFileLayer::read(const QString& path, QByteArray& out) {
+    out.clear();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing
+                                                           : ReadStatus::Unreadable;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > MAX_READ_BYTES) {
+        ::close(fd);
+        return ReadStatus::Unreadable;
+    }
+    // The size is a hint: read to the end, in case the file grew, but never past the cap.
+    out.resize(static_cast<qsizetype>(info.st_size) + 1);
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == out.size()) {
+            if (out.size() > MAX_READ_BYTES) break;
+            out.resize(std::min<qsizetype>(out.size() * 2, MAX_READ_BYTES + 1));
+        }
+        const ssize_t got = ::read(fd, out.data() + filled, size_t(out.size() - filled));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            ::close(fd);
+            out.clear();
+            return ReadStatus::Unreadable;
+        }
+        if (got == 0) break;
+        filled += got;
+    }
+    ::close(fd);
+    if (filled > MAX_READ_BYTES) {
+        out.clear();
+        return ReadStatus::Unreadable;
+    }
+    out.resize(filled);
+    return ReadStatus::Ok;
+}
+
+bool DiskSaveFileLayer::write_durably(const QString& path, const QByteArray& data, QString& error) {
+    const QByteArray name = QFile::encodeName(path);
+    // A name that shares its file with another (a backup made by a hard link) is unlinked
+    // first: truncating it would empty the other name too.
+    struct stat info {};
+    if (::lstat(name.constData(), &info) == 0 && info.st_nlink > 1 &&
+        ::unlink(name.constData()) != 0) {
+        error = errno_text();
+        return false;
+    }
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = errno_text();
+        return false;
+    }
+    qsizetype written = 0;
+    while (written < data.size()) {
+        const ssize_t put = ::write(fd, data.constData() + written, size_t(data.size() - written));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            error = put < 0 ? errno_text() : QStringLiteral("nothing was written");
+            ::close(fd);
+            return false;
+        }
+        written += put;
+    }
+    // Without this a power cut after the rename can leave a renamed but empty file.
+    if (::fsync(fd) != 0) {
+        error = errno_text();
+        ::close(fd);
+        return false;
+    }
+    if (::close(fd) != 0) {
+        error = errno_text();
+        return false;
+    }
+    return true;
+}
+
+#else
 
 bool DiskSaveFileLayer::exists(const QString& path) { return QFileInfo::exists(path); }
 
@@ -48,14 +136,6 @@ bool DiskSaveFileLayer::write_durably(const QString& path, const QByteArray& dat
         file.close();
         return false;
     }
-#ifdef Q_OS_UNIX
-    // Without this a power cut after the rename can leave a renamed but empty file.
-    if (::fsync(file.handle()) != 0) {
-        error = errno_text();
-        file.close();
-        return false;
-    }
-#endif
     file.close();
     if (file.error() != QFileDevice::NoError) {
         error = file.errorString();
@@ -63,6 +143,8 @@ bool DiskSaveFileLayer::write_durably(const QString& path, const QByteArray& dat
     }
     return true;
 }
+
+#endif
 
 bool DiskSaveFileLayer::copy_durably(const QString& from, const QString& to, QString& error) {
     QByteArray data;
@@ -77,6 +159,23 @@ bool DiskSaveFileLayer::copy_durably(const QString& from, const QString& to, QSt
             return false;
     }
     return write_durably(to, data, error);
+}
+
+bool DiskSaveFileLayer::hard_link(const QString& from, const QString& to, QString& error) {
+#ifdef Q_OS_UNIX
+    const QByteArray a = QFile::encodeName(from);
+    const QByteArray b = QFile::encodeName(to);
+    if (::link(a.constData(), b.constData()) != 0) {
+        error = errno_text();
+        return false;
+    }
+    return true;
+#else
+    Q_UNUSED(from);
+    Q_UNUSED(to);
+    error = QStringLiteral("hard links are not available");
+    return false;
+#endif
 }
 
 bool DiskSaveFileLayer::rename(const QString& from, const QString& to, QString& error) {
@@ -98,6 +197,12 @@ bool DiskSaveFileLayer::rename(const QString& from, const QString& to, QString& 
 }
 
 bool DiskSaveFileLayer::remove(const QString& path, QString& error) {
+#ifdef Q_OS_UNIX
+    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT || errno == ENOTDIR)
+        return true;
+    error = errno_text();
+    return false;
+#else
     QFile file(path);
     if (!file.exists()) return true;
     if (!file.remove()) {
@@ -105,6 +210,7 @@ bool DiskSaveFileLayer::remove(const QString& path, QString& error) {
         return false;
     }
     return true;
+#endif
 }
 
 bool DiskSaveFileLayer::sync_folder_of(const QString& path, QString& error) {

@@ -18,6 +18,9 @@ public:
     virtual bool write_durably(const QString& path, const QByteArray& data, QString& error) = 0;
     // A durable copy: the destination is written and synced like write_durably.
     virtual bool copy_durably(const QString& from, const QString& to, QString& error) = 0;
+    // Gives the file at `from` the second name `to`, sharing its bytes; false, with nothing made,
+    // where the file system has no hard links. Not synced: the rename that follows is.
+    virtual bool hard_link(const QString& from, const QString& to, QString& error) = 0;
     // Renames and then syncs the folder, so the new name survives a power cut.
     virtual bool rename(const QString& from, const QString& to, QString& error) = 0;
     // A file that does not exist counts as removed.
@@ -34,6 +37,7 @@ public:
     ReadStatus read(const QString& path, QByteArray& out) override;
     bool write_durably(const QString& path, const QByteArray& data, QString& error) override;
     bool copy_durably(const QString& from, const QString& to, QString& error) override;
+    bool hard_link(const QString& from, const QString& to, QString& error) override;
     bool rename(const QString& from, const QString& to, QString& error) override;
     bool remove(const QString& path, QString& error) override;
 

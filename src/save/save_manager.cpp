@@ -12,11 +12,11 @@
 
 namespace {
 
-Record candidate(bool ok, const QString& error, const Record& snapshot = Record::object()) {
+Record candidate(bool ok, const QString& error, Record snapshot = Record::object()) {
     Record r = Record::object();
     r["ok"] = ok;
     r["error"] = to_std(error);
-    r["snapshot"] = snapshot;
+    r["snapshot"] = std::move(snapshot);
     return r;
 }
 
@@ -50,6 +50,15 @@ QStringList SaveManager::combined_errors(const Record& snapshot,
     return errors;
 }
 
+Record SaveManager::prepared_snapshot(Record snapshot, qint64 saved_at_unix) {
+    Record prepared = GameStateContract::normalized_snapshot(std::move(snapshot));
+    if (prepared.is_object()) {
+        prepared["save_version"] = GameStateContract::SAVE_VERSION;
+        prepared["saved_at_unix"] = saved_at_unix;
+    }
+    return prepared;
+}
+
 Record SaveManager::check_candidate_text(const QByteArray& text,
                                          const ExtraValidator& extra_validator) {
     try {
@@ -58,12 +67,12 @@ Record SaveManager::check_candidate_text(const QByteArray& text,
         if (!parse_record_text(text, parsed, parse_error))
             return candidate(false, QStringLiteral("JSON 解析失败"));
         if (!parsed.is_object()) return candidate(false, QStringLiteral("JSON 根节点不是对象"));
-        const Record migrated = GameStateContract::migrate_snapshot(parsed);
+        Record migrated = GameStateContract::migrate_snapshot(std::move(parsed));
         if (migrated.empty()) return candidate(false, QStringLiteral("不支持的 save_version"));
-        Record normalized = GameStateContract::normalized_snapshot(migrated);
+        Record normalized = GameStateContract::normalized_snapshot(std::move(migrated));
         const QStringList errors = combined_errors(normalized, extra_validator);
         if (!errors.isEmpty()) return candidate(false, errors.join(QStringLiteral("; ")));
-        return candidate(true, QString(), normalized);
+        return candidate(true, QString(), std::move(normalized));
     } catch (const std::exception&) {
         // A reader bug must not take the game down with a hostile file; refuse the file.
         return candidate(false, QStringLiteral("JSON 解析失败"));
@@ -72,17 +81,8 @@ Record SaveManager::check_candidate_text(const QByteArray& text,
 
 Record SaveManager::read_candidate(const QString& path,
                                    const ExtraValidator& extra_validator) const {
-    if (!layer_->exists(path)) return candidate(false, QStringLiteral("文件不存在"));
-    QByteArray text;
-    switch (layer_->read(path, text)) {
-        case SaveFileLayer::ReadStatus::Ok:
-            break;
-        case SaveFileLayer::ReadStatus::Missing:
-            return candidate(false, QStringLiteral("文件不存在"));
-        case SaveFileLayer::ReadStatus::Unreadable:
-            return candidate(false, QStringLiteral("无法读取文件"));
-    }
-    return check_candidate_text(text, extra_validator);
+    QByteArray bytes;
+    return check_file(path, nullptr, extra_validator, bytes);
 }
 
 void SaveManager::remove_quietly(const QString& path) {
@@ -95,13 +95,13 @@ bool SaveManager::fail(const QString& path, const QString& message) {
     return false;
 }
 
-bool SaveManager::save_snapshot(const Record& snapshot, const QString& path,
+bool SaveManager::save_snapshot(Record snapshot, const QString& path,
                                 const ExtraValidator& extra_validator) {
     const QString p = resolve_path(path);
     QString error;
     bool ok = false;
     try {
-        ok = save_steps(snapshot, p, extra_validator, error);
+        ok = save_steps(std::move(snapshot), p, extra_validator, error);
     } catch (const std::exception& e) {
         ok = false;
         error = QStringLiteral("无法创建临时存档：%1").arg(QString::fromUtf8(e.what()));
@@ -112,31 +112,32 @@ bool SaveManager::save_snapshot(const Record& snapshot, const QString& path,
     return true;
 }
 
-bool SaveManager::save_steps(const Record& snapshot, const QString& p,
+bool SaveManager::save_steps(Record snapshot, const QString& p,
                              const ExtraValidator& extra_validator, QString& error) {
     const QString tmp = p + TEMP_SUFFIX;
     const QString bak = p + BACKUP_SUFFIX;
 
-    Record prepared = GameStateContract::normalized_snapshot(snapshot);
-    if (prepared.is_object()) {
-        prepared["save_version"] = GameStateContract::SAVE_VERSION;
-        prepared["saved_at_unix"] = QDateTime::currentSecsSinceEpoch();
-    }
+    const Record prepared =
+        prepared_snapshot(std::move(snapshot), QDateTime::currentSecsSinceEpoch());
     const QStringList errors = combined_errors(prepared, extra_validator);
     if (!errors.isEmpty()) {
         error = QStringLiteral("存档校验失败：%1").arg(errors.join(QStringLiteral("; ")));
         return false;
     }
+    // The text shares the prepared snapshot's verdict only if it reads back as that snapshot.
+    bool text_checked = false;
+    const QByteArray text = GameStateContract::to_save_text(prepared, &text_checked);
 
     remove_quietly(tmp);
     QString io_error;
-    if (!layer_->write_durably(tmp, GameStateContract::to_save_text(prepared), io_error)) {
+    if (!layer_->write_durably(tmp, text, io_error)) {
         remove_quietly(tmp);
         error = QStringLiteral("无法创建临时存档：%1").arg(io_error);
         return false;
     }
 
-    const Record reread = read_candidate(tmp, extra_validator);
+    QByteArray written;
+    const Record reread = check_file(tmp, text_checked ? &text : nullptr, extra_validator, written);
     if (!rec::get_flag(reread, "ok")) {
         remove_quietly(tmp);
         error = QStringLiteral("临时存档复核失败：%1").arg(rec::get_text(reread, "error"));
@@ -144,9 +145,15 @@ bool SaveManager::save_steps(const Record& snapshot, const QString& p,
     }
 
     if (layer_->exists(p)) {
-        const Record old = read_candidate(p, extra_validator);
+        // Our own last commit needs no second look, unless it was judged without the check
+        // asked for now.
+        const bool known =
+            !committed_bytes_.isEmpty() && (committed_with_extra_check_ || !extra_validator);
+        QByteArray old_bytes;
+        const Record old =
+            check_file(p, known ? &committed_bytes_ : nullptr, extra_validator, old_bytes);
         if (rec::get_flag(old, "ok")) {
-            if (!rotate_backup(p, bak)) {
+            if (!rotate_backup(p, old_bytes, bak)) {
                 remove_quietly(tmp);
                 error = QStringLiteral("无法更新有效备份");
                 return false;
@@ -167,18 +174,39 @@ bool SaveManager::save_steps(const Record& snapshot, const QString& p,
         error = QStringLiteral("无法提交临时存档：%1").arg(io_error);
         return false;
     }
+    committed_bytes_ = written;
+    committed_with_extra_check_ = static_cast<bool>(extra_validator);
     return true;
 }
 
-bool SaveManager::rotate_backup(const QString& save_path, const QString& backup_path) {
+Record SaveManager::check_file(const QString& path, const QByteArray* known,
+                               const ExtraValidator& extra_validator, QByteArray& bytes) const {
+    bytes.clear();
+    switch (layer_->read(path, bytes)) {
+        case SaveFileLayer::ReadStatus::Ok:
+            break;
+        case SaveFileLayer::ReadStatus::Missing:
+            return candidate(false, QStringLiteral("文件不存在"));
+        case SaveFileLayer::ReadStatus::Unreadable:
+            return candidate(false, QStringLiteral("无法读取文件"));
+    }
+    if (known && bytes == *known) return candidate(true, QString());
+    return check_candidate_text(bytes, extra_validator);
+}
+
+bool SaveManager::rotate_backup(const QString& save_path, const QByteArray& save_bytes,
+                                const QString& backup_path) {
     const QString next = save_path + BACKUP_CANDIDATE_SUFFIX;
     QString error;
     remove_quietly(next);
-    if (!layer_->copy_durably(save_path, next, error)) {
+    // A second name for the save file costs no copy and no sync; not every file system has one.
+    if (!layer_->hard_link(save_path, next, error) &&
+        !layer_->copy_durably(save_path, next, error)) {
         remove_quietly(next);
         return false;
     }
-    if (!rec::get_flag(read_candidate(next, {}), "ok")) {
+    QByteArray ignored;
+    if (!rec::get_flag(check_file(next, &save_bytes, {}, ignored), "ok")) {
         remove_quietly(next);
         return false;
     }

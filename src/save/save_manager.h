@@ -2,6 +2,11 @@
 // The game's single save slot on disk. A save is written to a temporary file, read back and
 // tested, the old valid save becomes the backup, and only then is the new file renamed into
 // place, so a crash at any moment leaves a complete, valid save behind.
+//
+// A save never checks the same bytes twice: a file read back holding exactly the bytes whose
+// verdict is known shares that verdict, and anything else is read and checked in full. The
+// writer remembers the bytes it last committed; one writer serves one game, with the same extra
+// check on every call.
 
 #include "common/record.h"
 #include "save/save_file_layer.h"
@@ -35,7 +40,9 @@ public:
     static QString resolve_path(const QString& path);
 
     bool has_save(const QString& path = DEFAULT_SAVE_PATH) const;
-    bool save_snapshot(const Record& snapshot, const QString& path = DEFAULT_SAVE_PATH,
+    // The snapshot is taken by value: hand over one that is no longer needed with std::move, and
+    // the save does not copy it.
+    bool save_snapshot(Record snapshot, const QString& path = DEFAULT_SAVE_PATH,
                        const ExtraValidator& extra_validator = {});
     // SaveLoadResult: ok, snapshot (on success), error (on failure), used_backup, path.
     Record load_snapshot(const QString& path = DEFAULT_SAVE_PATH,
@@ -47,6 +54,9 @@ public:
     // The same verdict on text already in memory (everything after the file was read).
     static Record check_candidate_text(const QByteArray& text,
                                        const ExtraValidator& extra_validator);
+    // What a save writes: the snapshot normalised, at the current version, stamped with the
+    // save time in Unix seconds.
+    static Record prepared_snapshot(Record snapshot, qint64 saved_at_unix);
     // The contract's messages, or when there are none the extra check's.
     static QStringList combined_errors(const Record& snapshot,
                                        const ExtraValidator& extra_validator);
@@ -58,12 +68,22 @@ signals:
     void load_failed(const QString& path, const QString& error_message);
 
 private:
-    bool save_steps(const Record& snapshot, const QString& path,
+    bool save_steps(Record snapshot, const QString& path,
                     const ExtraValidator& extra_validator, QString& error);
-    bool rotate_backup(const QString& save_path, const QString& backup_path);
+    // The verdict on the file at `path`: the known one when the file holds exactly `known`
+    // (whose verdict is ok), else a full check. `bytes` receives what the file held.
+    Record check_file(const QString& path, const QByteArray* known,
+                      const ExtraValidator& extra_validator, QByteArray& bytes) const;
+    // `save_bytes` are the save file's bytes, already found usable.
+    bool rotate_backup(const QString& save_path, const QByteArray& save_bytes,
+                       const QString& backup_path);
     bool set_aside_unusable(const QString& save_path, QString& error);
     void remove_quietly(const QString& path);
     bool fail(const QString& path, const QString& message);
 
     std::shared_ptr<SaveFileLayer> layer_;
+    // The bytes of the last save this writer committed, read back and found usable; and whether
+    // the extra check was part of that verdict.
+    QByteArray committed_bytes_;
+    bool committed_with_extra_check_ = false;
 };

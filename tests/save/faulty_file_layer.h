@@ -1,7 +1,8 @@
 #pragma once
-// A disk that fails or dies on demand. Every change to the disk (write, copy, rename, remove)
-// is one numbered step; a fault picks a step and what happens there. After a stop the disk is
-// frozen, as if the process had been killed at that instant.
+// A disk that fails or dies on demand. Every change to the disk (write, copy, link, rename,
+// remove) is one numbered step; a fault picks a step and what happens there. After a stop the
+// disk is frozen, as if the process had been killed at that instant. It can also play a file
+// system without hard links, where every link is refused.
 
 #include "save/save_file_layer.h"
 
@@ -26,9 +27,13 @@ public:
         stopped_ = false;
         log_.clear();
     }
+    // Off: every hard link is refused, as on a memory card's file system.
+    bool hard_links = true;
+
     int steps() const { return steps_; }
     bool stopped() const { return stopped_; }
-    // "write:<name>", "copy:<name>", "rename:<name>", "remove:<name>" for every step taken.
+    // "write:<name>", "copy:<name>", "link:<name>", "rename:<name>", "remove:<name>" for every
+    // step taken.
     const QStringList& log() const { return log_; }
 
     bool exists(const QString& path) override { return disk_.exists(path); }
@@ -46,6 +51,13 @@ public:
             return false;
         }
         return write_step("copy", to, data, error);
+    }
+    bool hard_link(const QString& from, const QString& to, QString& error) override {
+        return simple_step("link", to, error, [&] {
+            if (hard_links) return disk_.hard_link(from, to, error);
+            error = QStringLiteral("operation not supported");
+            return false;
+        });
     }
     bool rename(const QString& from, const QString& to, QString& error) override {
         return simple_step("rename", to, error, [&] { return disk_.rename(from, to, error); });

@@ -387,7 +387,7 @@ TEST(GameSaveCoordinator, MangledSnapshotsAreCheckedWithoutCrashing) {
 
     TestGame target;
     SeededRandom rng(11);
-    int checked = 0, restored = 0;
+    int checked = 0, restored = 0, shared = 0;
     for (int i = 0; i < 1500; ++i) {
         Record s = base;
         const int rounds = static_cast<int>(rng.randi_range(1, 3));
@@ -399,6 +399,18 @@ TEST(GameSaveCoordinator, MangledSnapshotsAreCheckedWithoutCrashing) {
         ASSERT_NO_THROW(errors = target.coordinator.validation_errors(s))
             << C::to_save_text(s).toStdString();
         if (!errors.isEmpty()) continue;
+        // The writer lets text that reads back as the checked snapshot share its verdict; a
+        // full check of that text must say the same.
+        const Record prepared = SaveManager::prepared_snapshot(s, 1784000000);
+        bool exact = false;
+        const QByteArray text = C::to_save_text(prepared, &exact);
+        if (exact) {
+            ++shared;
+            ASSERT_TRUE(C::reads_back_as(text, prepared)) << text.toStdString();
+            ASSERT_TRUE(rec::get_flag(
+                SaveManager::check_candidate_text(text, check_of(target.coordinator)), "ok"))
+                << text.toStdString();
+        }
         bool ok = false;
         ASSERT_NO_THROW(ok = target.coordinator.restore_snapshot(s));
         ASSERT_TRUE(ok) << C::to_save_text(s).toStdString();
@@ -409,6 +421,7 @@ TEST(GameSaveCoordinator, MangledSnapshotsAreCheckedWithoutCrashing) {
     }
     EXPECT_GT(checked, 500);
     EXPECT_GT(restored, 20);
+    EXPECT_GT(shared, 20);
 }
 
 #include "game_save_coordinator_test.moc"

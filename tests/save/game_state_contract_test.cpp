@@ -272,3 +272,62 @@ TEST(GameStateContract, SaveTextIsTabIndentedWithSortedKeys) {
     EXPECT_EQ(nlohmann::json(back), nlohmann::json(s));
     EXPECT_EQ(rec::get_text(back["weather"], "rng_state"), "-9223372036854775807");
 }
+
+// Whether a snapshot's save text reads back as the very same values: what the save writer
+// relies on to let the written bytes share the snapshot's verdict. The writer's own answer must
+// agree with parsing the text back, and its text must be the library's dump of the sorted record.
+TEST(GameStateContract, TextReadsBackAsTheSnapshotUnlessItCannotHoldAValue) {
+    // Lists nested `levels` deep; the case's value sits four levels into the save.
+    const auto nested = [](int levels) {
+        Record r = Record::array();
+        for (int i = 1; i < levels; ++i) r = Record::array({r});
+        return r;
+    };
+    const int room = RECORD_TEXT_MAX_DEPTH - 4;
+    const struct {
+        const char* name;
+        Record value;
+        bool reads_back;
+    } cases[] = {
+        {"texts, flags and nulls", Record{{"a", "末尾"}, {"b", true}, {"c", nullptr}}, true},
+        {"whole numbers of every kind",
+         Record::array({std::numeric_limits<qint64>::min(), qint64(7), std::uint64_t(7),
+                        std::numeric_limits<std::uint64_t>::max()}),
+         true},
+        {"reals, negative zero and the far ends", Record::array({0.1, -0.0, 1e308, 5.0, 4e-320}),
+         true},
+        {"members in any order", Record{{"z", 1}, {"a", Record{{"y", 2}, {"b", 3}}}}, true},
+        {"texts and keys that need escapes",
+         Record{{"quote\"back\\slash", "tab\tnew\nline\x01\x7f"}, {"\x1f", "雪夜\"失温\""}},
+         true},
+        {"four-byte characters and empty containers",
+         Record{{"😀", Record::array({Record::object(), Record::array(), ""})}}, true},
+        {"nesting right at the reader's limit", nested(room), true},
+        {"a NaN", Record::array({std::nan("")}), false},
+        {"an infinity", Record{{"x", std::numeric_limits<double>::infinity()}}, false},
+        {"broken UTF-8 in a text", Record{{"x", std::string("\xc3")}}, false},
+        {"broken UTF-8 in a key", Record{{std::string("\xff"), 1}}, false},
+        {"a surrogate written as UTF-8", Record{{"x", std::string("\xed\xa0\x80")}}, false},
+        {"an overlong encoding", Record{{"x", std::string("a\xc0\x80")}}, false},
+        {"nesting one past the reader's limit", nested(room + 1), false},
+        {"nesting past the tabbed indentation", nested(600), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Record s = C::empty_snapshot();
+        s["shelter"]["fireplace"]["last_report"] = Record{{"value", c.value}};
+        bool exact = !c.reads_back;
+        const QByteArray text = C::to_save_text(s, &exact);
+        EXPECT_EQ(exact, c.reads_back);
+        EXPECT_EQ(C::reads_back_as(text, s), c.reads_back);
+        const std::string reference =
+            nlohmann::json(s).dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
+        EXPECT_EQ(text.toStdString(), reference);
+    }
+    EXPECT_FALSE(C::reads_back_as("{\"calendar\": ", C::empty_snapshot()));
+    Record other = C::empty_snapshot();
+    other["calendar"]["day"] = 2;
+    EXPECT_FALSE(C::reads_back_as(C::to_save_text(C::empty_snapshot()), other));
+    // A whole number read back as a real is another value to the checks.
+    EXPECT_FALSE(C::reads_back_as("{\"x\": 5.0}", Record{{"x", 5}}));
+}

@@ -1,5 +1,6 @@
 // What survives when a save is cut short: a failing or dying disk at every step of a save, a
-// process killed at random while it saves, and a corpus of mangled files fed to the loader.
+// process killed at random while it saves (each on disks with and without hard links), and a
+// corpus of mangled files fed to the loader.
 
 #include "save/faulty_file_layer.h"
 #include "save/fuzz/save_pipeline.h"
@@ -11,6 +12,7 @@
 #include "common/seeded_random.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -48,41 +50,81 @@ void write_file(const QString& path, const QByteArray& bytes) {
 
 const QByteArray kBroken = "{\"save_version\": 3, \"calendar\": {\"ye";
 
+// The sweep plays its crashes through the file layer, so the disk's own syncs buy it nothing; a
+// memory-backed folder, where there is one, keeps hundreds of saves quick.
+std::unique_ptr<QTemporaryDir> sweep_dir() {
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    if (shm.isDir() && shm.isWritable())
+        return std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/quorvane-sweep-XXXXXX"));
+    return std::make_unique<QTemporaryDir>();
+}
+
+void hard_link(const QString& from, const QString& to) {
+    QString error;
+    ASSERT_TRUE(DiskSaveFileLayer().hard_link(from, to, error)) << error.toStdString();
+}
+
 struct Scenario {
     const char* name;
-    std::function<void(const QString&)> setup;
+    // Saves through `writer`, the one that then saves again: it knows its own last commit.
+    std::function<void(const QString&, SaveManager& writer)> setup;
     int committed;  // the generation a load must still find; -1 when there was no usable save
     bool keeps_broken_file;
 };
 
 const Scenario kScenarios[] = {
-    {"no save yet", [](const QString&) {}, -1, false},
-    {"one save", [](const QString& p) { SaveManager().save_snapshot(state(1), p); }, 1, false},
+    {"no save yet", [](const QString&, SaveManager&) {}, -1, false},
+    {"one save", [](const QString& p, SaveManager& w) { w.save_snapshot(state(1), p); }, 1, false},
     {"save and backup",
-     [](const QString& p) {
-         SaveManager().save_snapshot(state(1), p);
-         SaveManager().save_snapshot(state(2), p);
+     [](const QString& p, SaveManager& w) {
+         w.save_snapshot(state(1), p);
+         w.save_snapshot(state(2), p);
      },
      2, false},
     {"broken save over a backup",
-     [](const QString& p) {
-         SaveManager().save_snapshot(state(1), p);
-         SaveManager().save_snapshot(state(2), p);
+     [](const QString& p, SaveManager& w) {
+         w.save_snapshot(state(1), p);
+         w.save_snapshot(state(2), p);
          write_file(p, kBroken);
      },
      1, true},
     {"save over a broken backup",
-     [](const QString& p) {
-         SaveManager().save_snapshot(state(1), p);
+     [](const QString& p, SaveManager& w) {
+         w.save_snapshot(state(1), p);
          write_file(p + ".bak", QByteArray(64, '\0'));
      },
      1, false},
     {"leftovers of an interrupted save",
-     [](const QString& p) {
-         SaveManager().save_snapshot(state(1), p);
-         SaveManager().save_snapshot(state(2), p);
+     [](const QString& p, SaveManager& w) {
+         w.save_snapshot(state(1), p);
+         w.save_snapshot(state(2), p);
          write_file(p + ".tmp", kBroken);
          write_file(p + ".bak.next", kBroken);
+     },
+     2, false},
+    // The writer's last commit is no longer what the slot holds.
+    {"save replaced since the last commit",
+     [](const QString& p, SaveManager& w) {
+         w.save_snapshot(state(1), p);
+         w.save_snapshot(state(2), p);
+         SaveManager().save_snapshot(state(7), p);
+     },
+     7, false},
+    // Cut off between linking the candidate and renaming it: two names for the save file.
+    {"candidate still linked to the save",
+     [](const QString& p, SaveManager& w) {
+         w.save_snapshot(state(1), p);
+         w.save_snapshot(state(2), p);
+         hard_link(p, p + ".bak.next");
+     },
+     2, false},
+    // Cut off after the rotation, before the old save was removed.
+    {"backup still linked to the save",
+     [](const QString& p, SaveManager& w) {
+         w.save_snapshot(state(1), p);
+         w.save_snapshot(state(2), p);
+         QFile::remove(p + ".bak");
+         hard_link(p, p + ".bak");
      },
      2, false},
 };
@@ -110,67 +152,76 @@ std::vector<FaultyFileLayer::Fault> faults_for(const QString& step_name, int ste
 
 TEST(SaveCrashPoints, EveryStepLeavesTheOldSaveOrTheNewOne) {
     int runs = 0;
-    for (const Scenario& scenario : kScenarios) {
-        SCOPED_TRACE(scenario.name);
-        // A clean run tells which steps this save takes from this disk state.
-        auto layer = std::make_shared<FaultyFileLayer>();
-        QStringList steps;
-        {
-            QTemporaryDir scratch;
-            const QString sp = scratch.filePath("save_v1.json");
-            scenario.setup(sp);
-            SaveManager probe;
-            probe.set_file_layer(layer);
-            layer->arm({});
-            ASSERT_TRUE(probe.save_snapshot(state(3), sp));
-            steps = layer->log();
-        }
-        ASSERT_GE(steps.size(), 3);
+    for (const bool links : {true, false})
+        for (const Scenario& scenario : kScenarios) {
+            SCOPED_TRACE(std::string(scenario.name) + (links ? "" : ", no hard links"));
+            // A clean run tells which steps this save takes from this disk state.
+            auto layer = std::make_shared<FaultyFileLayer>();
+            layer->hard_links = links;
+            QStringList steps;
+            {
+                const auto scratch = sweep_dir();
+                const QString sp = scratch->filePath("save_v1.json");
+                SaveManager probe;
+                scenario.setup(sp, probe);
+                probe.set_file_layer(layer);
+                layer->arm({});
+                ASSERT_TRUE(probe.save_snapshot(state(3), sp));
+                steps = layer->log();
+            }
+            ASSERT_GE(steps.size(), 3);
 
-        for (int step = 0; step < steps.size(); ++step) {
-            for (const FaultyFileLayer::Fault& fault : faults_for(steps[step], step)) {
-                SCOPED_TRACE(QStringLiteral("%1 at %2 (mode %3, leaves %4, after %5)")
-                                 .arg(steps[step])
-                                 .arg(step)
-                                 .arg(int(fault.mode))
-                                 .arg(int(fault.leaves))
-                                 .arg(fault.after)
-                                 .toStdString());
-                ++runs;
-                QTemporaryDir dir;
-                const QString p = dir.filePath("save_v1.json");
-                scenario.setup(p);
-                SaveManager writer;
-                writer.set_file_layer(layer);
-                layer->arm(fault);
-                const bool saved = writer.save_snapshot(state(3), p);
+            for (int step = 0; step < steps.size(); ++step) {
+                for (const FaultyFileLayer::Fault& fault : faults_for(steps[step], step)) {
+                    SCOPED_TRACE(QStringLiteral("%1 at %2 (mode %3, leaves %4, after %5)")
+                                     .arg(steps[step])
+                                     .arg(step)
+                                     .arg(int(fault.mode))
+                                     .arg(int(fault.leaves))
+                                     .arg(fault.after)
+                                     .toStdString());
+                    ++runs;
+                    const auto dir = sweep_dir();
+                    const QString p = dir->filePath("save_v1.json");
+                    SaveManager writer;
+                    scenario.setup(p, writer);
+                    writer.set_file_layer(layer);
+                    layer->arm(fault);
+                    const bool saved = writer.save_snapshot(state(3), p);
 
-                const Record loaded = SaveManager().load_snapshot(p);
-                const bool ok = rec::get_flag(loaded, "ok");
-                const auto got = comparable(rec::get_record(loaded, "snapshot"));
-                if (saved) {
-                    ASSERT_TRUE(ok);
-                    EXPECT_EQ(got, comparable(state(3)));
-                } else if (scenario.committed >= 0) {
-                    ASSERT_TRUE(ok) << rec::get_text(loaded, "error").toStdString();
-                    EXPECT_TRUE(got == comparable(state(scenario.committed)) ||
-                                got == comparable(state(3)));
-                } else if (ok) {
-                    EXPECT_EQ(got, comparable(state(3)));
+                    const Record loaded = SaveManager().load_snapshot(p);
+                    const bool ok = rec::get_flag(loaded, "ok");
+                    const auto got = comparable(rec::get_record(loaded, "snapshot"));
+                    if (saved) {
+                        ASSERT_TRUE(ok);
+                        EXPECT_EQ(got, comparable(state(3)));
+                    } else if (scenario.committed >= 0) {
+                        ASSERT_TRUE(ok) << rec::get_text(loaded, "error").toStdString();
+                        EXPECT_TRUE(got == comparable(state(scenario.committed)) ||
+                                    got == comparable(state(3)));
+                    } else if (ok) {
+                        EXPECT_EQ(got, comparable(state(3)));
+                    }
+                    if (scenario.keeps_broken_file) {
+                        EXPECT_TRUE(read_file(p) == kBroken ||
+                                    read_file(p + ".corrupt") == kBroken);
+                    }
+
+                    // Whatever the crash left behind, the next save on a sound disk succeeds: by
+                    // the
+                    // writer that failed, which remembers its last commit, or by a fresh process.
+                    SaveManager fresh;
+                    SaveManager& next = runs % 2 ? writer : fresh;
+                    writer.set_file_layer(nullptr);
+                    ASSERT_TRUE(next.save_snapshot(state(4), p));
+                    EXPECT_EQ(
+                        comparable(rec::get_record(SaveManager().load_snapshot(p), "snapshot")),
+                        comparable(state(4)));
+                    if (HasFailure()) return;
                 }
-                if (scenario.keeps_broken_file) {
-                    EXPECT_TRUE(read_file(p) == kBroken || read_file(p + ".corrupt") == kBroken);
-                }
-
-                // Whatever the crash left behind, the next save on a sound disk succeeds.
-                ASSERT_TRUE(SaveManager().save_snapshot(state(4), p));
-                EXPECT_EQ(comparable(rec::get_record(SaveManager().load_snapshot(p), "snapshot")),
-                          comparable(state(4)));
-                if (HasFailure()) return;
             }
         }
-    }
-    EXPECT_GT(runs, 100);
+    EXPECT_GT(runs, 200);
 }
 
 TEST(SaveCrashPoints, KilledWhileSavingStillLoads) {
@@ -181,8 +232,9 @@ TEST(SaveCrashPoints, KilledWhileSavingStillLoads) {
     for (int kill = 0; kill < 12; ++kill) {
         SCOPED_TRACE(kill);
         QProcess helper;
-        helper.start(QStringLiteral(SAVE_KILL_HELPER),
-                     {dir.path(), QString::number(committed + 1)});
+        QStringList arguments{dir.path(), QString::number(committed + 1)};
+        if (kill % 2) arguments << QStringLiteral("no-links");
+        helper.start(QStringLiteral(SAVE_KILL_HELPER), arguments);
         ASSERT_TRUE(helper.waitForStarted(10000));
         // "ready" comes after the first save of this run has been committed.
         while (!helper.canReadLine()) ASSERT_TRUE(helper.waitForReadyRead(20000));

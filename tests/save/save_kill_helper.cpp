@@ -1,5 +1,7 @@
 // Saves one state after another into the folder given on the command line until it is killed.
 // Each state carries its generation, so the test can tell which save survived a kill.
+// Usage: save_kill_helper <folder> <first generation> [no-links]; "no-links" plays a file
+// system without hard links, so the backup candidate is copied.
 
 #include "save/game_state_contract.h"
 #include "save/save_manager.h"
@@ -8,12 +10,27 @@
 #include <QDir>
 
 #include <cstdio>
+#include <memory>
+
+namespace {
+
+class NoLinkDisk : public DiskSaveFileLayer {
+public:
+    bool hard_link(const QString&, const QString&, QString& error) override {
+        error = QStringLiteral("operation not supported");
+        return false;
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc < 2) return 2;
     const QString path = QDir(QString::fromLocal8Bit(argv[1])).filePath("save_v1.json");
     SaveManager manager;
+    if (argc > 3 && QByteArray(argv[3]) == "no-links")
+        manager.set_file_layer(std::make_shared<NoLinkDisk>());
     const qint64 first = argc > 2 ? QByteArray(argv[2]).toLongLong() : 1;
     for (qint64 generation = first;; ++generation) {
         Record s = GameStateContract::empty_snapshot();

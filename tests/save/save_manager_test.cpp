@@ -6,9 +6,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -344,6 +347,7 @@ TEST_F(SaveManagerTest, FailuresAtEachStageLeaveTheDocumentedFiles) {
         const char* message_prefix;
         int p_generation;  // -1: no save file
         int b_generation;
+        bool hard_links = true;  // off: the backup candidate is a copy
     };
     const Case cases[] = {
         {"temporary file not created", "write:save_v1.json.tmp", F::Mode::Fail, F::Leaves::Nothing,
@@ -354,10 +358,10 @@ TEST_F(SaveManagerTest, FailuresAtEachStageLeaveTheDocumentedFiles) {
          "无法创建临时存档：", 2, 1},
         {"write claims success but is short", "write:save_v1.json.tmp", F::Mode::Lie,
          F::Leaves::Half, "临时存档复核失败：JSON 解析失败", 2, 1},
-        {"backup copy fails", "copy:save_v1.json.bak.next", F::Mode::Fail, F::Leaves::Half,
-         "无法更新有效备份", 2, 1},
+        {"backup link and copy fail", "copy:save_v1.json.bak.next", F::Mode::Fail, F::Leaves::Half,
+         "无法更新有效备份", 2, 1, false},
         {"backup copy is short", "copy:save_v1.json.bak.next", F::Mode::Lie, F::Leaves::Half,
-         "无法更新有效备份", 2, 1},
+         "无法更新有效备份", 2, 1, false},
         {"backup rename fails", "rename:save_v1.json.bak", F::Mode::Fail, F::Leaves::Nothing,
          "无法更新有效备份", 2, 2},
         {"commit rename fails", "rename:save_v1.json", F::Mode::Fail, F::Leaves::Nothing,
@@ -370,6 +374,7 @@ TEST_F(SaveManagerTest, FailuresAtEachStageLeaveTheDocumentedFiles) {
         save_clean(2);
 
         auto layer = std::make_shared<F>();
+        layer->hard_links = c.hard_links;
         layer->arm({});
         SaveManager probe;
         probe.set_file_layer(layer);
@@ -459,3 +464,140 @@ TEST_F(SaveManagerTest, FailedCommitRestoresTheSaveFromTheBackup) {
     EXPECT_EQ(read_file(p()), read_file(bak()));
     EXPECT_EQ(comparable(rec::get_record(load(), "snapshot")), comparable(state(2)));
 }
+
+namespace {
+
+// The real disk, except that a temporary file reads back re-indented: other bytes, same save.
+class ReindentingLayer : public DiskSaveFileLayer {
+public:
+    ReadStatus read(const QString& path, QByteArray& out) override {
+        const ReadStatus status = DiskSaveFileLayer::read(path, out);
+        if (status == ReadStatus::Ok && path.endsWith(".tmp")) out.replace('\t', "  ");
+        return status;
+    }
+};
+
+}  // namespace
+
+// The extra check runs once per save when the other files hold bytes whose verdict is known,
+// and again for every file that holds anything else.
+TEST_F(SaveManagerTest, KnownBytesAreNotCheckedAgain) {
+    int calls = 0;
+    const auto counting = [&](const Record&) {
+        ++calls;
+        return QStringList();
+    };
+    const auto save_with = [&](SaveManager& writer, int generation) {
+        calls = 0;
+        EXPECT_TRUE(writer.save_snapshot(state(generation), p(), counting));
+        return calls;
+    };
+    SaveManager writer;
+    EXPECT_EQ(save_with(writer, 1), 1);  // nothing on disk yet
+    EXPECT_EQ(save_with(writer, 2), 1);  // the old save is this writer's own last commit
+
+    SaveManager other;
+    EXPECT_EQ(save_with(other, 3), 2);   // someone else's save is checked in full
+    EXPECT_EQ(save_with(writer, 4), 2);  // and so is a file changed since the last commit
+
+    // A commit judged without the extra check does not vouch for a save that asks for it.
+    SaveManager plain;
+    ASSERT_TRUE(plain.save_snapshot(state(5), p()));
+    EXPECT_EQ(save_with(plain, 6), 2);
+
+    // A temporary file that reads back as other bytes is read and checked as it stands.
+    SaveManager reindented;
+    reindented.set_file_layer(std::make_shared<ReindentingLayer>());
+    EXPECT_EQ(save_with(reindented, 7), 3);
+    EXPECT_EQ(comparable(rec::get_record(load(), "snapshot")), comparable(state(7)));
+    EXPECT_EQ(comparable(rec::get_record(SaveManager().read_candidate(bak(), {}), "snapshot")),
+              comparable(state(6)));
+}
+
+// What text cannot hold never shares the verdict of the snapshot it was written from.
+TEST_F(SaveManagerTest, SnapshotsTheTextCannotHoldAreCheckedAsWritten) {
+    // A NaN passes a check that wants "not null"; the file holds null.
+    Record lossy = state(1);
+    lossy["shelter"]["fireplace"]["last_report"] = Record{{"warmth", std::nan("")}};
+    const auto wants_a_number = [](const Record& s) {
+        const Record* report = rec::find(s["shelter"]["fireplace"], "last_report");
+        const Record* warmth = report ? rec::find(*report, "warmth") : nullptr;
+        return warmth && warmth->is_null()
+                   ? QStringList{"shelter.fireplace.last_report.warmth must be a number"}
+                   : QStringList();
+    };
+    QString message;
+    QObject::connect(&manager, &SaveManager::save_failed,
+                     [&](const QString&, const QString& m) { message = m; });
+    EXPECT_FALSE(manager.save_snapshot(lossy, p(), wants_a_number));
+    EXPECT_EQ(message, "临时存档复核失败：shelter.fireplace.last_report.warmth must be a number");
+    EXPECT_FALSE(exists(p()));
+    EXPECT_FALSE(exists(tmp()));
+
+    // Broken UTF-8 is written replaced; the file is checked as it reads, and kept.
+    Record replaced = state(2);
+    replaced["shelter"]["fireplace"]["last_report"] = Record{{"note", std::string("\xff\xfe")}};
+    int calls = 0;
+    ASSERT_TRUE(manager.save_snapshot(replaced, p(), [&](const Record&) {
+        ++calls;
+        return QStringList();
+    }));
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(read_file(p()).contains("\"note\": \"\xef\xbf\xbd\xef\xbf\xbd\""));
+}
+
+// The backup candidate is a second name of the save file where the file system has hard links,
+// and a durable copy where it does not; the backup ends the same either way.
+TEST_F(SaveManagerTest, BackupCandidateIsALinkWhereTheDiskAllowsIt) {
+    for (const bool links : {true, false}) {
+        SCOPED_TRACE(links ? "hard links" : "no hard links");
+        fresh_dir();
+        auto layer = std::make_shared<FaultyFileLayer>();
+        layer->hard_links = links;
+        SaveManager writer;
+        writer.set_file_layer(layer);
+        ASSERT_TRUE(writer.save_snapshot(state(1), p()));
+        const QByteArray first = read_file(p());
+        layer->arm({});
+        ASSERT_TRUE(writer.save_snapshot(state(2), p()));
+        const QStringList expected =
+            links ? QStringList{"remove:save_v1.json.tmp",      "write:save_v1.json.tmp",
+                                "remove:save_v1.json.bak.next", "link:save_v1.json.bak.next",
+                                "remove:save_v1.json.bak",      "rename:save_v1.json.bak",
+                                "remove:save_v1.json",          "rename:save_v1.json"}
+                  : QStringList{"remove:save_v1.json.tmp",      "write:save_v1.json.tmp",
+                                "remove:save_v1.json.bak.next", "link:save_v1.json.bak.next",
+                                "copy:save_v1.json.bak.next",   "remove:save_v1.json.bak",
+                                "rename:save_v1.json.bak",      "remove:save_v1.json",
+                                "rename:save_v1.json"};
+        EXPECT_EQ(layer->log(), expected);
+        EXPECT_EQ(read_file(bak()), first);
+        EXPECT_FALSE(exists(next()));
+        EXPECT_EQ(comparable(rec::get_record(load(), "snapshot")), comparable(state(2)));
+    }
+}
+
+#ifdef Q_OS_UNIX
+// The disk's link shares the file; a write to a shared name never reaches the other name.
+TEST(DiskSaveFileLayer, HardLinkSharesTheFileAndWritesNeverGoThroughIt) {
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a"), b = dir.filePath("b");
+    DiskSaveFileLayer disk;
+    QString error;
+    ASSERT_TRUE(disk.write_durably(a, "first", error));
+    ASSERT_TRUE(disk.hard_link(a, b, error)) << error.toStdString();
+    EXPECT_EQ(QFileInfo(b).size(), 5);
+    EXPECT_FALSE(disk.hard_link(a, b, error));  // an existing name is never replaced
+    EXPECT_FALSE(error.isEmpty());
+
+    QByteArray text;
+    ASSERT_TRUE(disk.write_durably(b, "second", error));
+    ASSERT_EQ(disk.read(a, text), SaveFileLayer::ReadStatus::Ok);
+    EXPECT_EQ(text, "first");
+    ASSERT_TRUE(disk.copy_durably(b, a, error));
+    ASSERT_TRUE(disk.hard_link(a, b + ".2", error));
+    ASSERT_TRUE(disk.write_durably(a, "third", error));
+    ASSERT_EQ(disk.read(b + ".2", text), SaveFileLayer::ReadStatus::Ok);
+    EXPECT_EQ(text, "second");
+}
+#endif
