@@ -18,7 +18,7 @@ public:
         int step = -1;
         Mode mode = Mode::Fail;
         Leaves leaves = Leaves::Nothing;  // writes and copies
-        bool after = false;               // renames and removes: stop once done
+        bool after = false;  // links, renames and removes: done before the fault hits
     };
 
     void arm(const Fault& fault) {
@@ -111,10 +111,9 @@ private:
             return false;
         }
         if (!here) return op();
-        if (fault_.mode == Mode::Stop) {
-            if (fault_.after) op();
-            stopped_ = true;
-        }
+        // Done and then reported failed (a lost reply), or done just before the process died.
+        if (fault_.after) op();
+        if (fault_.mode == Mode::Stop) stopped_ = true;
         error = QStringLiteral("operation not permitted");
         return false;
     }

@@ -142,6 +142,7 @@ std::vector<FaultyFileLayer::Fault> faults_for(const QString& step_name, int ste
         faults.push_back({step, F::Mode::Lie, F::Leaves::Half, false});
     } else {
         faults.push_back({step, F::Mode::Fail, F::Leaves::Nothing, false});
+        faults.push_back({step, F::Mode::Fail, F::Leaves::Nothing, true});
         faults.push_back({step, F::Mode::Stop, F::Leaves::Nothing, false});
         faults.push_back({step, F::Mode::Stop, F::Leaves::Nothing, true});
     }
@@ -207,9 +208,9 @@ TEST(SaveCrashPoints, EveryStepLeavesTheOldSaveOrTheNewOne) {
                                     read_file(p + ".corrupt") == kBroken);
                     }
 
-                    // Whatever the crash left behind, the next save on a sound disk succeeds: by
-                    // the
-                    // writer that failed, which remembers its last commit, or by a fresh process.
+                    // Whatever the crash left behind, the next save on a sound disk succeeds:
+                    // by the writer that failed, which remembers its last commit, or by a fresh
+                    // process.
                     SaveManager fresh;
                     SaveManager& next = runs % 2 ? writer : fresh;
                     writer.set_file_layer(nullptr);

@@ -601,3 +601,35 @@ TEST(DiskSaveFileLayer, HardLinkSharesTheFileAndWritesNeverGoThroughIt) {
     EXPECT_EQ(text, "second");
 }
 #endif
+
+// What the writer relies on from the disk: a missing file reads as missing and counts as
+// removed, a folder is neither readable nor removable, and a write that cannot create its file
+// says why.
+TEST(DiskSaveFileLayer, MissingFilesFoldersAndFailedWrites) {
+    QTemporaryDir dir;
+    DiskSaveFileLayer disk;
+    QString error;
+    QByteArray text = "stale";
+    const QString missing = dir.filePath("missing.json");
+    EXPECT_FALSE(disk.exists(missing));
+    EXPECT_EQ(disk.read(missing, text), SaveFileLayer::ReadStatus::Missing);
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_TRUE(disk.remove(missing, error));
+    EXPECT_TRUE(disk.remove(dir.filePath("no_folder/missing.json"), error));
+
+    const QString folder = dir.filePath("folder");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(disk.exists(folder));
+    EXPECT_EQ(disk.read(folder, text), SaveFileLayer::ReadStatus::Unreadable);
+    EXPECT_FALSE(disk.remove(folder, error));
+    EXPECT_FALSE(error.isEmpty());
+
+    error.clear();
+    EXPECT_FALSE(disk.write_durably(dir.filePath("no_folder/save.json"), "{}", error));
+    EXPECT_FALSE(error.isEmpty());
+
+    const QByteArray big(300000, 'x');  // larger than one read
+    ASSERT_TRUE(disk.write_durably(dir.filePath("big"), big, error));
+    ASSERT_EQ(disk.read(dir.filePath("big"), text), SaveFileLayer::ReadStatus::Ok);
+    EXPECT_EQ(text, big);
+}
