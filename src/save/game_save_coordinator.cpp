@@ -200,8 +200,7 @@ QStringList GameSaveCoordinator::validation_errors(const Record& snapshot) const
         errors << QStringLiteral("research completion day cannot be later than the saved calendar");
 
     QStringList memorial;
-    for (const Record& record :
-         list_at(object_at(snapshot, "mortality"), "death_records"))
+    for (const Record& record : list_at(object_at(snapshot, "mortality"), "death_records"))
         if (record.is_object()) memorial << rec::get_text(record, "resident_id");
 
     QStringList holders;

@@ -34,8 +34,8 @@ bool DiskSaveFileLayer::exists(const QString& path) {
 SaveFileLayer::ReadStatus DiskSaveFileLayer::read(const QString& path, QByteArray& out) {
     out.clear();
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing
-                                                           : ReadStatus::Unreadable;
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > MAX_READ_BYTES) {
         ::close(fd);

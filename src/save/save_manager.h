@@ -68,8 +68,8 @@ signals:
     void load_failed(const QString& path, const QString& error_message);
 
 private:
-    bool save_steps(Record snapshot, const QString& path,
-                    const ExtraValidator& extra_validator, QString& error);
+    bool save_steps(Record snapshot, const QString& path, const ExtraValidator& extra_validator,
+                    QString& error);
     // The verdict on the file at `path`: the known one when the file holds exactly `known`
     // (whose verdict is ok), else a full check. `bytes` receives what the file held.
     Record check_file(const QString& path, const QByteArray* known,

@@ -18,7 +18,7 @@ public:
         int step = -1;
         Mode mode = Mode::Fail;
         Leaves leaves = Leaves::Nothing;  // writes and copies
-        bool after = false;  // links, renames and removes: done before the fault hits
+        bool after = false;               // links, renames and removes: done before the fault hits
     };
 
     void arm(const Fault& fault) {

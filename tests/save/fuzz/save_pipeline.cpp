@@ -22,8 +22,8 @@ Outcome run_pipeline(const QByteArray& bytes) {
         bool exact = false;
         const QByteArray text = GameStateContract::to_save_text(prepared, &exact);
         // The writer's own text is the library's dump of the sorted record, byte for byte.
-        const std::string reference = nlohmann::json(prepared).dump(
-            1, '\t', false, nlohmann::json::error_handler_t::replace);
+        const std::string reference =
+            nlohmann::json(prepared).dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
         if (text != QByteArray::fromStdString(reference)) return Outcome::RoundTripBroken;
         if (exact && !GameStateContract::reads_back_as(text, prepared))
             return Outcome::RoundTripBroken;
