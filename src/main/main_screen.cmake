@@ -2,6 +2,8 @@
 # the main screen's methods.
 quorvane_ui_area(main_screen SOURCES
   main/main_screen.cpp
+  main/main_screen_day_cycle.cpp
+  main/main_screen_wiring.cpp
   main/modules/main_screen_combat.cpp
   main/modules/main_screen_exploration.cpp
   main/modules/main_screen_goals.cpp
@@ -11,4 +13,4 @@ quorvane_ui_area(main_screen SOURCES
   main/modules/main_screen_shell.cpp
   main/modules/main_screen_ui_factory.cpp
   main/modules/main_screen_warehouse.cpp
-  DEPS qv_ui_kit quorvane_core)
+  DEPS qv_ui_kit qv_world qv_ration_dialog quorvane_core)

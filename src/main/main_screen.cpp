@@ -2,10 +2,14 @@
 
 #include "building/building_catalog.h"
 #include "common/game_ids.h"
+#include "main/day_cycle_driver.h"
+#include "main/shelter_world.h"
+#include "survival/ration_shortage_dialog.h"
 #include "defense/gate_config.h"
 #include "goals/player_goal_catalog.h"
 #include "items/item_catalog.h"
 #include "recruitment/recruitment_config.h"
+#include "save/save_manager.h"
 #include "research/research_config.h"
 #include "survival/daily_survival_config.h"
 #include "survival/resident_mortality_config.h"
@@ -14,6 +18,8 @@
 #include "ui/stepped_time.h"
 #include "ui/texture_cache.h"
 #include "weather/weather_gameplay_config.h"
+
+#include <QGuiApplication>
 
 // Each record's loader knows its own path; the main screen names the same ones.
 const QString& MainScreen::ITEM_CATALOG_PATH = ItemCatalog::DEFAULT_PATH;
@@ -63,7 +69,96 @@ MainScreen::MainScreen(QWidget* parent)
     setObjectName(QStringLiteral("MainScreen"));
 }
 
-MainScreen::~MainScreen() = default;
+// The driver goes before the world it settles, the world (and the managers it made children of
+// this screen) before the widgets.
+MainScreen::~MainScreen() {
+    driver_.reset();
+    world_.reset();
+}
+
+void MainScreen::configure_startup(bool load_existing, bool enable_auto_save,
+                                   bool enable_large_text) {
+    startup_load_requested = load_existing;
+    auto_save_enabled = enable_auto_save;
+    large_text_enabled = enable_large_text;
+}
+
+// One go, in order; the screens that are not built yet are skipped where they would come.
+void MainScreen::start() {
+    if (world_) return;
+    // The shelter view (a child made by the layout) would be taken here; until it exists the
+    // world keeps the task board.
+    _create_gameplay_state();
+    // Of the global interface, the ration shortage dialog so far: the wiring subscribes to it.
+    _build_ration_shortage_dialog();
+    // The save coordinator was configured by the world with every stateful manager.
+    _connect_global_state();
+    _setup_auto_save();
+    _sync_shelter_room_functions();
+    select_tab(TAB_SHELTER);
+    // The readability passes over the tree as it now stands.
+    _enforce_mobile_scale(this);
+    _refresh_mobile_scroll_input(this);
+    set_large_text_enabled(large_text_enabled);
+    if (qGuiApp)
+        connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+                &MainScreen::_on_application_state_changed);
+    save_system_ready = true;
+    if (startup_load_requested && save_manager && save_manager->has_save()) _load_game();
+}
+
+void MainScreen::_create_gameplay_state() {
+    // The world builds a new game on the services' current date and weather: managers named and
+    // made children of this screen in their order, the starting residents and stock (before
+    // anything listens), the locations, the opening weather, the coordinator.
+    world_ = std::make_unique<ShelterWorld>(this);
+    ShelterWorld& w = *world_;
+    item_catalog = w.item_catalog.get();
+    inventory = w.inventory;
+    exploration_manager = w.exploration_manager;
+    survival_manager = w.survival_manager;
+    daily_survival_manager = w.daily_survival_manager;
+    weather_gameplay = &w.weather_gameplay;
+    shelter_climate_manager = w.shelter_climate_manager;
+    room_level_state = &w.room_level_state;
+    shelter_progression_manager = w.shelter_progression_manager;
+    gate_state = w.gate_state;
+    threat_manager = w.threat_manager;
+    combat_manager = w.combat_manager;
+    recruitment_manager = w.recruitment_manager;
+    research_manager = w.research_manager;
+    goal_manager = w.goal_manager;
+    save_manager = w.save_manager;
+    mortality_manager = w.mortality_manager;
+    save_coordinator = &w.save_coordinator;
+    resident_vitals = &w.resident_vitals;
+    resident_metadata = &w.resident_metadata;
+    locations = &w.locations;
+    active_explorer_ids = &w.active_explorer_ids;
+    driver_ = std::make_unique<DayCycleDriver>(w);
+    // The audio director (configured with this screen) and the shelter view's syncs of the
+    // fireplace, buildings and gate come here once they exist.
+}
+
+qint64 MainScreen::last_calendar_absolute_day() const {
+    return driver_ ? driver_->last_calendar_absolute_day : 1;
+}
+
+qint64 MainScreen::last_calendar_total_minutes() const {
+    return driver_ ? driver_->last_calendar_total_minutes : 0;
+}
+
+qint64 MainScreen::pending_world_day_advances() const {
+    return driver_ ? driver_->pending_world_day_advances : 0;
+}
+
+// Sent to the background: saved at once, but only once the game is up and only while the
+// player keeps auto-save on.
+void MainScreen::_on_application_state_changed(Qt::ApplicationState state) {
+    if (state != Qt::ApplicationSuspended) return;
+    if (!save_system_ready || !auto_save_enabled) return;
+    save_game_now(QStringLiteral("background"));
+}
 
 void MainScreen::select_tab(const QString& tab_id) {
     if (!TAB_IDS.contains(tab_id)) return;

@@ -17,6 +17,7 @@
 
 #include "common/record.h"
 #include "residents/resident_vitals.h"
+#include "weather/weather_definition.h"
 
 #include <QColor>
 #include <QHash>
@@ -25,6 +26,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QWidget>
 
 #include <memory>
@@ -52,6 +54,11 @@ class GameSaveCoordinator;
 class GameAudioDirector;
 class ShelterScreen;
 class LocationDefinition;
+class ShelterWorld;
+class DayCycleDriver;
+class CalendarManager;
+class WeatherSequenceManager;
+
 
 class MainScreen : public QWidget {
     Q_OBJECT
@@ -136,13 +143,13 @@ public:
 
     // 1. Managers, services and the shelter view: aliases of what the world owns, set once at
     // start-up and never replaced; null before.
-    ItemCatalog* item_catalog = nullptr;
+    const ItemCatalog* item_catalog = nullptr;
     InventoryManager* inventory = nullptr;
     ShelterSurvivalManager* survival_manager = nullptr;
     ResidentMortalityManager* mortality_manager = nullptr;
     DailySurvivalManager* daily_survival_manager = nullptr;
     ShelterClimateManager* shelter_climate_manager = nullptr;
-    WeatherGameplay* weather_gameplay = nullptr;
+    const WeatherGameplay* weather_gameplay = nullptr;
     ThreatManager* threat_manager = nullptr;
     ShelterGateState* gate_state = nullptr;
     ExplorationManager* exploration_manager = nullptr;
@@ -154,8 +161,8 @@ public:
     PlayerGoalManager* goal_manager = nullptr;
     SaveManager* save_manager = nullptr;
     GameSaveCoordinator* save_coordinator = nullptr;
-    GameAudioDirector* audio_director = nullptr;
-    ShelterScreen* shelter_screen = nullptr;
+    GameAudioDirector* audio_director = nullptr;  // until the sound arrives, none
+    ShelterScreen* shelter_screen = nullptr;      // until the shelter view arrives, none
 
     // 2. Residents and places: the world's shared maps, aliased at start-up.
     ResidentVitalsMap* resident_vitals = nullptr;    // every resident who joined, away and dead too
@@ -186,7 +193,7 @@ public:
     QString selected_location_id;
     QStringList selected_explorer_ids = {QStringLiteral("lin")};
     QString selected_explorer_id = QStringLiteral("lin");
-    QStringList active_explorer_ids;
+    QStringList* active_explorer_ids = nullptr;  // the world's running party, aliased at start-up
     QString active_explorer_id;
     QMap<QString, double> combat_start_health;
     QString post_combat_treatment_resident_id;
@@ -194,10 +201,10 @@ public:
     bool goal_completion_feedback_pending = false;
     bool advance_day_transition_active = false;
 
-    // 4. Day bookkeeping.
-    qint64 last_calendar_absolute_day = 1;
-    qint64 last_calendar_total_minutes = 0;
-    int pending_world_day_advances = 0;
+    // 4. Day bookkeeping: the day-cycle driver's, read here (the start values before start-up).
+    qint64 last_calendar_absolute_day() const;
+    qint64 last_calendar_total_minutes() const;
+    qint64 pending_world_day_advances() const;
 
     // 5. Start-up, save and settings (the save module's timers are in save_state).
     bool startup_load_requested = false;
@@ -216,6 +223,63 @@ public:
     CombatUi combat_ui;
     GoalsUi goals_ui;
     SaveState save_state;
+
+    // The game itself: set at start-up, null before.
+    ShelterWorld* world() const { return world_.get(); }
+    DayCycleDriver* day_cycle() const { return driver_.get(); }
+
+    // Start-up. The application root hands over its three flags, then starts the game once it
+    // sits in the window; a second start does nothing.
+    void configure_startup(bool load_existing, bool enable_auto_save, bool enable_large_text);
+    void start();
+    bool is_started() const { return world_ != nullptr; }
+
+    // The two process-wide services; either may be missing.
+    CalendarManager* _get_calendar() const;
+    WeatherSequenceManager* _weather_service() const;
+    static qint64 _calendar_absolute_day(const CalendarManager* calendar);  // 1 without one
+    static qint64 _calendar_total_minutes(const CalendarManager* calendar);  // 0 without one
+    // A declared property's value, else the fallback (also for no object).
+    static QVariant _safe_property(const QObject* object, const char* property_name,
+                                   const QVariant& fallback);
+    // Today's and tomorrow's weather (null without the service), today's water factor (1.0).
+    WeatherDefinitionPtr _current_weather_definition() const;
+    WeatherDefinitionPtr _forecast_weather_definition() const;
+    double _weather_water_consumption_multiplier() const;
+
+    // Residents.
+    ResidentVitals* get_resident_vitals(const QString& resident_id) const;
+    QStringList _resident_ids() const;  // everyone with a record, ascending
+    bool room_level_at_least(const QString& room_id, int level) const;
+    // Brings a recruit in or takes a resident out (the world's rules); a new record is watched
+    // by _on_vitals_changed from then on.
+    void _ensure_resident_runtime(const QString& resident_id, bool recruited,
+                                  qint64 joined_absolute_day = 1);
+
+    // The wiring and the day cycle. The calendar's two notices reach the driver through these.
+    void _connect_global_state();
+    void _on_calendar_day_changed(int day, qint64 year);
+    void _on_calendar_state_changed(int day, qint64 year, int time_minutes,
+                                    const QString& season_id, const QString& time_phase);
+    void _on_weather_state_changed(WeatherDefinitionPtr weather);
+    void _on_weather_forecast_changed(WeatherDefinitionPtr forecast);
+    void _on_weather_season_changed(const QString& season_id);
+    void _on_resident_task_changed(const QString& resident_id, const QString& task_id);
+    void _on_ration_shortage_detected(const Record& report);
+    void _on_ration_allocation_confirmed(const Record& policies_by_resource);
+    void _on_daily_ration_settled(qint64 absolute_day, const Record& report);
+    // Hands each recruitment to the management module, which brings the resident in.
+    void _on_resident_recruited(const QString& resident_id, const QString& source_id);
+
+    // Room summaries for the shelter view's tracker strip, and the two kitchen figures the
+    // rations use. An empty map reads the current posts.
+    void _sync_shelter_room_functions();
+    Record shelter_room_function_states = Record::object();  // the five rooms, as last worked out
+    int _effective_kitchen_cook_units(const Record& assignments = Record::object()) const;
+    int _kitchen_passive_food_reduction() const;
+
+    // The platform sent the application to the background (or brought it back).
+    void _on_application_state_changed(Qt::ApplicationState state);
 
     // Shows one of the six tabs; other ids are ignored. (The frame adds showing its view.)
     void select_tab(const QString& tab_id);
@@ -241,7 +305,20 @@ public:
 signals:
     // The header's settings button; the application root opens its settings overlay.
     void settings_requested();
+    // What the player is told and what the game asks of the disk, as it happens: every toast
+    // shown, every sound event the audio director plays, every auto-save request (whether or
+    // not the auto-save setting lets it through).
+    void toast_shown(const QString& message);
+    void sound_played(const QString& event_id);
+    void auto_save_requested(const QString& reason);
 
 private:
+    void _create_gameplay_state();
+    void _watch_resident_vitals(const QString& resident_id, ResidentVitals* vitals);
+
     std::unique_ptr<TimeDomain> time_domain_;
+    std::unique_ptr<ShelterWorld> world_;
+    std::unique_ptr<DayCycleDriver> driver_;
+    // Shortage notices seen, so a refused allocation knows whether the dialog was shown anew.
+    int ration_shortages_shown_ = 0;
 };

@@ -22,18 +22,19 @@ TEST(MainScreenSkeleton, StartsWithTheFieldTableValues) {
     EXPECT_EQ(main.selected_warehouse_resident_id, "lin");
     EXPECT_EQ(main.selected_explorer_ids, QStringList{"lin"});
     EXPECT_EQ(main.selected_explorer_id, "lin");
-    EXPECT_TRUE(main.active_explorer_ids.isEmpty());
     EXPECT_FALSE(main.map_detail_expanded || main.goal_completion_feedback_pending ||
                  main.advance_day_transition_active);
-    EXPECT_EQ(main.last_calendar_absolute_day, 1);
-    EXPECT_EQ(main.last_calendar_total_minutes, 0);
-    EXPECT_EQ(main.pending_world_day_advances, 0);
+    EXPECT_EQ(main.last_calendar_absolute_day(), 1);
+    EXPECT_EQ(main.last_calendar_total_minutes(), 0);
+    EXPECT_EQ(main.pending_world_day_advances(), 0);
     EXPECT_FALSE(main.startup_load_requested || main.auto_save_enabled || main.large_text_enabled ||
                  main.save_system_ready || main.restoring_snapshot);
     EXPECT_TRUE(main.pending_auto_save_reason.isEmpty());
     // Managers and the shared maps arrive with start-up.
     EXPECT_EQ(main.inventory, nullptr);
     EXPECT_EQ(main.resident_vitals, nullptr);
+    EXPECT_EQ(main.active_explorer_ids, nullptr);
+    EXPECT_EQ(main.world(), nullptr);
     EXPECT_EQ(main.save_state.auto_save_timer, nullptr);
 }
 

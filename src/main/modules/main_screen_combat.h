@@ -4,6 +4,7 @@
 #include "main/modules/module_methods.h"
 
 #include "combat/monster_catalog.h"
+#include "common/record.h"
 
 #include <QMap>
 #include <QString>
@@ -14,7 +15,7 @@ class KitLabel;
 class QWidget;
 
 // X(return type, name, (parameters), (arguments))
-#define QV_MAIN_SCREEN_COMBAT_METHODS(X)
+#define QV_MAIN_SCREEN_COMBAT_METHODS(X) X(void, _on_combat_finished, (const Record& result), (result))
 
 // The module's interface elements, held by the main screen as its `combat_ui`.
 struct CombatUi {

@@ -32,6 +32,19 @@ const IdTable<QString>& GOAL_VISUAL_PATHS() {
     return table;
 }
 
+void _on_player_goal_completed(MainScreen& main, const QString& goal_id, const Record& snapshot) {
+    // The goal-completion notice, merged at the end of the frame, arrives with the goal screens.
+    Q_UNUSED(main);
+    Q_UNUSED(goal_id);
+    Q_UNUSED(snapshot);
+}
+
+void _on_active_player_goal_changed(MainScreen& main, const Record& snapshot) {
+    // The goal card redraws from it.
+    Q_UNUSED(main);
+    Q_UNUSED(snapshot);
+}
+
 }  // namespace main_screen_goals
 
 #define QV_MODULE_NAMESPACE main_screen_goals

@@ -2,7 +2,18 @@
 
 #include "main/main_screen.h"
 
+#include "building/building_definition.h"
+#include "building/shelter_progression_manager.h"
 #include "common/game_ids.h"
+#include "defense/shelter_gate_state.h"
+#include "exploration/location_definition.h"
+#include "goals/player_goal_manager.h"
+#include "main/resident_roster_tables.h"
+#include "main/shelter_world.h"
+#include "recruitment/recruitment_manager.h"
+#include "research/research_manager.h"
+#include "shelter/resident_task_controller.h"
+#include "threat/threat_manager.h"
 
 namespace main_screen_management {
 
@@ -51,6 +62,197 @@ void _open_workshop(MainScreen& main, const QString& room_id) {
     if (game_ids::UPGRADE_ROOM_IDS.contains(room_id)) main.selected_workshop_room_id = room_id;
     main.pending_workshop_builder_id.clear();
     main.select_tab(MainScreen::TAB_SHELTER);
+}
+
+// Shelter events. Each handler tells the player and asks for a save where the Parts say so; the
+// shelter view's syncs, the open tab's redraw and the advisor follow with their screens.
+
+void _on_fireplace_changed(MainScreen& main, bool requested_lit, bool visibly_lit) {
+    // Only the shelter view's fireplace shows this; nothing else reacts.
+    Q_UNUSED(main);
+    Q_UNUSED(requested_lit);
+    Q_UNUSED(visibly_lit);
+}
+
+void _on_night_climate_settled(MainScreen& main, qint64 absolute_day, const Record& report) {
+    Q_UNUSED(absolute_day);
+    if (rec::get_flag(report, "is_cold")) {
+        main._show_toast(rec::get_flag(report, "fireplace_warmed_night")
+                             ? QStringLiteral("雪夜壁炉消耗 1 份柴火，庇护所保持温暖")
+                             : QStringLiteral("雪夜没有有效供暖，休息恢复下降并承受健康压力"));
+    } else if (rec::get_int(report, "firewood_used") > 0) {
+        main._show_toast(QStringLiteral("壁炉燃烧一夜，消耗 1 份柴火"));
+    }
+}
+
+void _on_building_project_changed(MainScreen& main, const QString& building_id,
+                                  const Record& snapshot) {
+    // The construction cards and the advisor redraw from it; no toast, no save.
+    Q_UNUSED(main);
+    Q_UNUSED(building_id);
+    Q_UNUSED(snapshot);
+}
+
+QString _building_name(MainScreen& main, const QString& building_id) {
+    const ShelterProgressionManager* buildings = main.shelter_progression_manager;
+    const BuildingDefinition* definition =
+        buildings ? buildings->find_definition(building_id) : nullptr;
+    return definition ? definition->display_name : building_id;
+}
+
+void _on_building_completed(MainScreen& main, const QString& building_id, const Record& snapshot) {
+    if (main.goal_manager) {
+        if (building_id == QStringLiteral("workbench"))
+            main.goal_manager->set_progress(QStringLiteral("built_workbench"), 1);
+        else if (building_id == QStringLiteral("bedroom_expansion"))
+            main.goal_manager->set_progress(QStringLiteral("built_bedroom_expansion"), 1);
+    }
+    if (ShelterWorld* world = main.world()) {
+        // A dying or dead builder is refused `idle` and stays on `repair`, now unpinned.
+        for (const QString& id : rec::get_string_list(snapshot, "builder_ids")) {
+            world->resident_tasks->set_resident_task_locked(id, QStringLiteral("repair"), false);
+            if (main.get_resident_vitals(id))
+                world->resident_tasks->assign_task(id, QStringLiteral("idle"));
+        }
+    }
+    const ShelterProgressionManager* buildings = main.shelter_progression_manager;
+    const BuildingDefinition* definition =
+        buildings ? buildings->find_definition(building_id) : nullptr;
+    main._show_toast(QStringLiteral("%1已完成 · %2")
+                         .arg(main._building_name(building_id),
+                              definition ? definition->function_feedback
+                                         : QStringLiteral("永久效果已启用")));
+    main._queue_auto_save(QStringLiteral("building_completed"));
+}
+
+void _on_building_production_settled(MainScreen& main, qint64 absolute_day,
+                                     const Record& report) {
+    Q_UNUSED(absolute_day);
+    const qint64 water = rec::get_int(rec::get_record(report, "produced"), "clean_water", 0);
+    if (water > 0) main._show_toast(QStringLiteral("雨水收集设施新增 %1 份净水").arg(water));
+}
+
+void _on_gate_changed(MainScreen& main, const Record& snapshot) {
+    Q_UNUSED(snapshot);
+    main._sync_shelter_room_functions();
+}
+
+void _on_gate_upgraded(MainScreen& main, const Record& snapshot) {
+    Q_UNUSED(snapshot);
+    if (main.goal_manager && main.gate_state)
+        main.goal_manager->set_progress(QStringLiteral("gate_level"), main.gate_state->level);
+    main._show_toast(QStringLiteral("大门已升级，永久等级和防御提高"));
+}
+
+void _on_gate_repaired(MainScreen& main, const Record& snapshot) {
+    Q_UNUSED(snapshot);
+    main._show_toast(QStringLiteral("大门维修完成，耐久已经恢复"));
+    main._queue_auto_save(QStringLiteral("gate_repaired"));
+}
+
+void _on_threat_warning_changed(MainScreen& main, const Record& warning) {
+    // The residents and management tabs and the advisor redraw from it.
+    Q_UNUSED(main);
+    Q_UNUSED(warning);
+}
+
+namespace {
+
+QString threat_outcome_text(const QString& outcome) {
+    if (outcome == ThreatManager::OUTCOME_FULL) return QStringLiteral("完整抵挡");
+    if (outcome == ThreatManager::OUTCOME_STRAINED) return QStringLiteral("勉强抵挡");
+    if (outcome == ThreatManager::OUTCOME_BREACH) return QStringLiteral("防线突破");
+    return outcome;
+}
+
+}  // namespace
+
+// The toast first; a breach's fight starts from here once the fight is on screen. While a
+// fight runs the save request is dropped by the queue, and the fight's end saves.
+void _on_threat_resolved(MainScreen& main, const QString& event_id, const Record& result) {
+    Q_UNUSED(event_id);
+    main._show_toast(QStringLiteral("夜间野兽试探：%1，大门损失 %2 耐久")
+                         .arg(threat_outcome_text(rec::get_text(result, "outcome")))
+                         .arg(rec::get_int(result, "gate_damage", 0)));
+    main._queue_auto_save(QStringLiteral("threat_resolved"));
+}
+
+namespace {
+
+QString name_of(const QString& resident_id) {
+    return ResidentRosterTables::display_name_of(resident_id);
+}
+
+QString location_name(const MainScreen& main, const QString& location_id) {
+    if (main.locations)
+        for (const LocationDefinition& location : *main.locations)
+            if (location.location_id == location_id) return location.display_name;
+    return location_id;
+}
+
+QString recruitment_route(const QString& source_id) {
+    if (source_id == QStringLiteral("radio_rescue")) return QStringLiteral("无线电营救");
+    if (source_id == QStringLiteral("search")) return QStringLiteral("外出搜索");
+    if (source_id == QStringLiteral("visitor")) return QStringLiteral("随机来访");
+    return QStringLiteral("幸存者事件");
+}
+
+}  // namespace
+
+void _on_visitor_arrived(MainScreen& main, const Record& snapshot) {
+    main._show_toast(QStringLiteral("%1来到庇护所门外，请前往人物页决定如何回应")
+                         .arg(rec::get_text(snapshot, "display_name")));
+}
+
+void _on_visitor_resolved(MainScreen& main, const QString& outcome_id, const Record& snapshot) {
+    const QString name = rec::get_text(snapshot, "display_name", QStringLiteral("访客"));
+    if (outcome_id == QStringLiteral("helped"))
+        main._show_toast(QStringLiteral("你给了%1一份绷带，对方道谢后离开").arg(name));
+    else if (outcome_id == QStringLiteral("refused"))
+        main._show_toast(QStringLiteral("你拒绝了%1的来访，对方短期内不会再次上门").arg(name));
+    else
+        main._show_toast(QStringLiteral("来访事件已经处理"));
+}
+
+void _on_recruitment_signal_found(MainScreen& main, const Record& snapshot) {
+    main._show_toast(
+        QStringLiteral("无线电收到%1的求救信号：%2")
+            .arg(rec::get_text(snapshot, "display_name", QStringLiteral("幸存者")),
+                 location_name(main, rec::get_text(snapshot, "location_id"))));
+}
+
+void _on_resident_recruited(MainScreen& main, const QString& resident_id,
+                            const QString& source_id) {
+    RecruitmentManager* recruitment = main.recruitment_manager;
+    if (!recruitment) return;
+    if (main.goal_manager)
+        main.goal_manager->set_progress(QStringLiteral("recruited_resident_count"),
+                                        recruitment->recruited_ids.size());
+    main._ensure_resident_runtime(resident_id, true, recruitment->recruited_absolute_day);
+    main.selected_status_resident_id = resident_id;
+    main._show_toast(QStringLiteral("%1通过%2加入庇护所，已纳入配给、任务和战斗")
+                         .arg(name_of(resident_id), recruitment_route(source_id)));
+    main._sync_shelter_room_functions();
+    main._queue_auto_save(QStringLiteral("resident_recruited"));
+}
+
+void _on_research_completed(MainScreen& main, const QString& path_id) {
+    if (main.goal_manager)
+        main.goal_manager->set_progress(QStringLiteral("completed_core_research"), 1);
+    const ResearchManager* research = main.research_manager;
+    const QString warning_path = research && research->config ? research->config->warning_path_id
+                                                              : QStringLiteral("monster_warning_array");
+    main._show_toast(path_id == warning_path
+                         ? QStringLiteral("怪物预警阵列已永久安装，恶劣天气下也能显示精确威胁压力")
+                         : QStringLiteral("危险感知研究已永久完成，可以配置给一名居民"));
+    main._queue_auto_save(QStringLiteral("research_completed"));
+}
+
+void _on_ability_equipped(MainScreen& main, const QString& resident_id, const QString& ability_id) {
+    Q_UNUSED(ability_id);
+    main._show_toast(QStringLiteral("%1已配置危险感知：探索情报增强，每场战斗自动闪避一次")
+                         .arg(name_of(resident_id)));
+    main._queue_auto_save(QStringLiteral("ability_equipped"));
 }
 
 }  // namespace main_screen_management

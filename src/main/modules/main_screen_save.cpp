@@ -1,15 +1,139 @@
 #include "main/modules/main_screen_save.h"
 
+#include "combat/combat_manager.h"
+#include "exploration/exploration_manager.h"
+#include "exploration/exploration_session.h"
+#include "main/day_cycle_driver.h"
 #include "main/main_screen.h"
+#include "main/resident_roster_tables.h"
+#include "survival/daily_survival_manager.h"
+#include "survival/ration_shortage_dialog.h"
+#include "save/game_save_coordinator.h"
+#include "save/save_manager.h"
+#include "ui/stepped_time.h"
+
+#include <QLabel>
 
 namespace main_screen_save {
 
+namespace {
+
+bool fight_running(const MainScreen& main) {
+    return main.combat_manager != nullptr && main.combat_manager->is_active();
+}
+
+}  // namespace
+
+void _setup_auto_save(MainScreen& main) {
+    if (main.save_state.auto_save_timer) return;
+    auto* repeating = new SteppedTimer(main.time_domain(), &main);
+    repeating->setObjectName(QStringLiteral("AutoSaveInterval"));
+    repeating->set_interval(AUTO_SAVE_INTERVAL_SECONDS);
+    QObject::connect(repeating, &SteppedTimer::timeout, &main, [&main] {
+        main._queue_auto_save(QStringLiteral("interval"));
+    });
+    auto* delay = new SteppedTimer(main.time_domain(), &main);
+    delay->setObjectName(QStringLiteral("AutoSaveDebounce"));
+    delay->set_single_shot(true);
+    delay->set_interval(AUTO_SAVE_DELAY_SECONDS);
+    QObject::connect(delay, &SteppedTimer::timeout, &main, &MainScreen::_flush_auto_save);
+    main.save_state.auto_save_timer = repeating;
+    main.save_state.auto_save_debounce = delay;
+    if (main.auto_save_enabled) repeating->start();
+}
+
+// Every request is announced; only one that the setting and the moment allow waits for the
+// delay, and the last reason of a burst is the one saved.
+void _queue_auto_save(MainScreen& main, const QString& reason) {
+    emit main.auto_save_requested(reason);
+    if (!main.save_system_ready || !main.auto_save_enabled || main.restoring_snapshot) return;
+    if (fight_running(main)) return;
+    main.pending_auto_save_reason = reason;
+    if (main.save_state.auto_save_debounce) main.save_state.auto_save_debounce->start();
+}
+
+void _flush_auto_save(MainScreen& main) {
+    if (main.pending_auto_save_reason.isEmpty()) return;
+    const QString reason = main.pending_auto_save_reason;
+    main.pending_auto_save_reason.clear();
+    main.save_game_now(reason);
+}
+
 bool save_game_now(MainScreen& main, const QString& reason) {
-    Q_UNUSED(reason);
+    const bool manual = reason == QStringLiteral("manual");
     if (!main.save_system_ready || main.restoring_snapshot) return false;
     if (main.save_manager == nullptr || main.save_coordinator == nullptr) return false;
-    // Writing the snapshot arrives with the rest of the save module; until then nothing is saved.
-    return false;
+    if (!main.save_coordinator->is_configured()) return false;  // both services are needed
+    if (fight_running(main)) {
+        if (manual) main._show_toast(QStringLiteral("战斗结束后才能保存"));
+        return false;
+    }
+    const GameSaveCoordinator* coordinator = main.save_coordinator;
+    const bool saved = main.save_manager->save_snapshot(
+        coordinator->create_snapshot(), SaveManager::DEFAULT_SAVE_PATH,
+        [coordinator](const Record& snapshot) { return coordinator->validation_errors(snapshot); });
+    if (manual)
+        main._show_toast(saved ? QStringLiteral("进度已保存")
+                               : QStringLiteral("保存失败，原存档未被覆盖"));
+    return saved;
+}
+
+bool _load_game(MainScreen& main) {
+    if (main.save_manager == nullptr || main.save_coordinator == nullptr) return false;
+    const GameSaveCoordinator* coordinator = main.save_coordinator;
+    const Record result = main.save_manager->load_snapshot(
+        SaveManager::DEFAULT_SAVE_PATH,
+        [coordinator](const Record& snapshot) { return coordinator->validation_errors(snapshot); });
+    if (!rec::get_flag(result, "ok")) {
+        main._show_toast(QStringLiteral("读取失败：没有可用的主存档或备份"));
+        return false;
+    }
+    if (!main._restore_game_snapshot(rec::get_record(result, "snapshot"))) {
+        main._show_toast(QStringLiteral("读取失败：运行状态无法恢复"));
+        return false;
+    }
+    main._show_toast(rec::get_flag(result, "used_backup") ? QStringLiteral("已从备份恢复进度")
+                                                           : QStringLiteral("进度读取完成"));
+    return true;
+}
+
+// The driver loads the world (recruits in first, every manager silently, the gate, the
+// mortality day and the board) and takes new baselines before the services announce, so the
+// load settles nothing. Then the screen's own state follows the loaded game.
+bool _restore_game_snapshot(MainScreen& main, const Record& snapshot) {
+    DayCycleDriver* driver = main.day_cycle();
+    if (!driver) return false;
+    RationShortageDialog* dialog = main.shell_ui.ration_shortage_dialog;
+    if (dialog) dialog->hide_dialog();
+    main.restoring_snapshot = true;
+    const bool restored = driver->restore_snapshot(snapshot);
+    main.restoring_snapshot = false;
+    if (!restored) return false;
+
+    const QStringList& party = *main.active_explorer_ids;
+    main.active_explorer_id = party.isEmpty() ? QString() : party.first();
+    if (!main.get_resident_vitals(main.selected_explorer_id))
+        main.selected_explorer_id = QStringLiteral("lin");
+    main.selected_explorer_ids = party.isEmpty() ? QStringList{main.selected_explorer_id} : party;
+    if (!main.get_resident_vitals(main.selected_status_resident_id))
+        main.selected_status_resident_id = QStringLiteral("lin");
+    if (!main.get_resident_vitals(main.selected_warehouse_resident_id))
+        main.selected_warehouse_resident_id = QStringLiteral("lin");
+    if (const ExplorationSession* session = main.exploration_manager->current_session();
+        session && !session->is_finished)
+        main.selected_location_id = session->location_id();
+
+    DailySurvivalManager* rations = main.daily_survival_manager;
+    if (main.management_ui.daily_report_label)
+        main.management_ui.daily_report_label->setText(
+            rations->last_report.empty() ? QStringLiteral("尚未进行每日配给结算")
+                                         : main._daily_report_text(rations->last_report));
+    if (dialog && rations->has_pending_shortage())
+        dialog->show_shortage(rations->pending_shortage,
+                              ResidentRosterTables::RESIDENT_NAMES().to_map());
+    main._sync_shelter_room_functions();
+    main.select_tab(main.current_tab);
+    return true;
 }
 
 }  // namespace main_screen_save

@@ -3,6 +3,10 @@
 #include "main/main_screen.h"
 
 #include "common/game_ids.h"
+#include "survival/ration_shortage_dialog.h"
+#include "ui/kit_label.h"
+#include "ui/stepped_time.h"
+#include "ui/layers.h"
 
 namespace main_screen_shell {
 
@@ -42,6 +46,60 @@ const IdTable<QString>& WEATHER_RESPONSE_HINTS() {
          {QStringLiteral("acid_rain"), QStringLiteral("关闭集水设施并封闭门窗")},
          {QStringLiteral("dust_storm"), QStringLiteral("封堵缝隙并增加饮水储备")}});
     return table;
+}
+
+void _build_ration_shortage_dialog(MainScreen& main) {
+    if (main.shell_ui.ration_shortage_dialog) return;
+    auto* dialog = new RationShortageDialog(&main);
+    dialog->setObjectName(QStringLiteral("RationShortageDialog"));
+    set_draw_layer(dialog, RationShortageDialog::DRAW_LAYER);
+    main.shell_ui.ration_shortage_dialog = dialog;
+}
+
+int _sum_item_quantities(MainScreen& main, const Record& items) {
+    Q_UNUSED(main);
+    if (!items.is_object()) return 0;
+    qint64 sum = 0;
+    for (const auto& [item_id, quantity] : items.items()) sum += rec::to_int(quantity);
+    return int(sum);
+}
+
+namespace {
+
+int consumed_units(MainScreen& main, const Record& report, const char* resource) {
+    return main._sum_item_quantities(rec::get_record(rec::get_record(report, "consumed"), resource));
+}
+
+}  // namespace
+
+QString _daily_report_text(MainScreen& main, const Record& report) {
+    const qint64 saved = rec::get_int(report, "food_units_saved", 0);
+    const QString cooking = saved > 0 ? QStringLiteral(" · 做饭节省 %1 份").arg(saved) : QString();
+    return QStringLiteral("最近结算 · 第%1天 · 总消耗：饮水 %2 份 / 食物 %3 份%4")
+        .arg(rec::get_int(report, "absolute_day", 0))
+        .arg(consumed_units(main, report, "water"))
+        .arg(consumed_units(main, report, "food"))
+        .arg(cooking);
+}
+
+QString _daily_report_inventory_text(MainScreen& main, const Record& report) {
+    const Record remaining = rec::get_record(report, "remaining");
+    return QStringLiteral("消耗饮水 %1、食物 %2；剩余饮水 %3、食物 %4")
+        .arg(consumed_units(main, report, "water"))
+        .arg(consumed_units(main, report, "food"))
+        .arg(rec::get_int(remaining, "water", 0))
+        .arg(rec::get_int(remaining, "food", 0));
+}
+
+// One line at a time: a later toast replaces the earlier at once and restarts the wait that
+// hides it.
+void _show_toast(MainScreen& main, const QString& message) {
+    if (KitLabel* label = main.shell_ui.toast_label) {
+        label->setText(message);
+        label->show();
+    }
+    if (SteppedTimer* timer = main.shell_ui.toast_timer) timer->start(TOAST_SECONDS);
+    emit main.toast_shown(message);
 }
 
 }  // namespace main_screen_shell

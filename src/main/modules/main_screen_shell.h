@@ -5,6 +5,7 @@
 #include "main/modules/module_methods.h"
 
 #include "common/id_table.h"
+#include "common/record.h"
 
 #include <QHash>
 #include <QString>
@@ -20,7 +21,12 @@ class SteppedTimer;
 class TintedPicture;
 
 // X(return type, name, (parameters), (arguments))
-#define QV_MAIN_SCREEN_SHELL_METHODS(X)
+#define QV_MAIN_SCREEN_SHELL_METHODS(X)                                        \
+    X(void, _build_ration_shortage_dialog, (), ())                             \
+    X(QString, _daily_report_text, (const Record& report), (report))           \
+    X(QString, _daily_report_inventory_text, (const Record& report), (report)) \
+    X(int, _sum_item_quantities, (const Record& items), (items))               \
+    X(void, _show_toast, (const QString& message), (message))
 
 // The module's interface elements, held by the main screen as its `shell_ui`.
 struct ShellUi {
@@ -58,6 +64,8 @@ struct ShellUi {
 };
 
 namespace main_screen_shell {
+
+inline constexpr double TOAST_SECONDS = 1.5;  // a toast's time on screen
 
 // Weather texts by weather id: the short name, its effect on the shelter and on expeditions, and
 // the advised response.

@@ -3,6 +3,8 @@
 #include "main/main_screen.h"
 
 #include "common/game_ids.h"
+#include "goals/player_goal_manager.h"
+#include "survival/shelter_climate_manager.h"
 
 namespace main_screen_warehouse {
 
@@ -32,6 +34,20 @@ const IdTable<QString>& CATEGORY_LABELS() {
                                          {QStringLiteral("weapon"), QStringLiteral("装备")},
                                          {QStringLiteral("core"), QStringLiteral("核心")}});
     return table;
+}
+
+// Every addition and removal anywhere in the game. (The building cards, the open tab, the strip
+// and the advisor follow with their screens.)
+void _on_inventory_changed(MainScreen& main, const QString& item_id, int old_quantity,
+                           int new_quantity) {
+    Q_UNUSED(old_quantity);
+    if (item_id == QStringLiteral("perception_core") && new_quantity > 0 && main.goal_manager)
+        main.goal_manager->set_progress(QStringLiteral("owned_perception_core"), new_quantity);
+    ShelterClimateManager* climate = main.shelter_climate_manager;
+    if (climate && climate->config() && item_id == climate->config()->firewood_item_id)
+        climate->refresh_fireplace(main.inventory);
+    main._sync_shelter_room_functions();
+    main._queue_auto_save(QStringLiteral("inventory"));
 }
 
 }  // namespace main_screen_warehouse

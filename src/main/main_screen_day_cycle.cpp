@@ -1,0 +1,178 @@
+// The main screen's own share of the game: tolerant access to the two services, the residents'
+// runtime, the day-cycle handlers that hand each calendar change to the driver, the rations'
+// dialog and report, and the room summaries with the kitchen figures.
+
+#include "items/inventory_manager.h"
+#include "main/day_cycle_driver.h"
+#include "main/main_screen.h"
+#include "main/resident_roster_tables.h"
+#include "main/shelter_world.h"
+#include "survival/daily_survival_manager.h"
+#include "survival/ration_shortage_dialog.h"
+#include "time/calendar_manager.h"
+#include "weather/weather_sequence_manager.h"
+
+#include <QLabel>
+#include <QMetaProperty>
+
+// ---------------------------------------------------------------------------------------------
+// Services.
+
+CalendarManager* MainScreen::_get_calendar() const {
+    return world_ ? world_->_get_calendar() : CalendarManager::find_service();
+}
+
+WeatherSequenceManager* MainScreen::_weather_service() const {
+    return world_ ? world_->_weather_service() : WeatherSequenceManager::find_service();
+}
+
+qint64 MainScreen::_calendar_absolute_day(const CalendarManager* calendar) {
+    return ShelterWorld::_calendar_absolute_day(calendar);
+}
+
+qint64 MainScreen::_calendar_total_minutes(const CalendarManager* calendar) {
+    return ShelterWorld::_calendar_total_minutes(calendar);
+}
+
+QVariant MainScreen::_safe_property(const QObject* object, const char* property_name,
+                                    const QVariant& fallback) {
+    if (!object) return fallback;
+    const int index = object->metaObject()->indexOfProperty(property_name);
+    if (index < 0) return fallback;
+    return object->metaObject()->property(index).read(object);
+}
+
+WeatherDefinitionPtr MainScreen::_current_weather_definition() const {
+    const WeatherSequenceManager* weather = _weather_service();
+    return weather ? weather->get_current_weather() : nullptr;
+}
+
+WeatherDefinitionPtr MainScreen::_forecast_weather_definition() const {
+    const WeatherSequenceManager* weather = _weather_service();
+    return weather ? weather->get_forecast(1) : nullptr;
+}
+
+double MainScreen::_weather_water_consumption_multiplier() const {
+    return world_ ? world_->_weather_water_consumption_multiplier() : 1.0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Residents.
+
+ResidentVitals* MainScreen::get_resident_vitals(const QString& resident_id) const {
+    return world_ ? world_->get_resident_vitals(resident_id) : nullptr;
+}
+
+QStringList MainScreen::_resident_ids() const {
+    return world_ ? world_->_resident_ids() : QStringList();
+}
+
+bool MainScreen::room_level_at_least(const QString& room_id, int level) const {
+    return world_ && world_->room_level_at_least(room_id, level);
+}
+
+// A new record is watched through the world's resident_record_created (see the wiring); one
+// taken out is disconnected and freed by the world, so nothing hears from it again.
+void MainScreen::_ensure_resident_runtime(const QString& resident_id, bool recruited,
+                                          qint64 joined_absolute_day) {
+    if (world_) world_->_ensure_resident_runtime(resident_id, recruited, joined_absolute_day);
+}
+
+void MainScreen::_on_resident_recruited(const QString& resident_id, const QString& source_id) {
+    main_screen_management::_on_resident_recruited(*this, resident_id, source_id);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The day cycle. The driver settles; the screen's part (header, advisor, open tab) follows
+// with the frame.
+
+void MainScreen::_on_calendar_day_changed(int day, qint64 year) {
+    if (!driver_) return;
+    driver_->on_calendar_day_changed(day, year);
+    // Waits for the auto-save delay, so the save follows the settlement that comes next.
+    _queue_auto_save(QStringLiteral("new_day"));
+}
+
+void MainScreen::_on_calendar_state_changed(int day, qint64 year, int time_minutes,
+                                            const QString& season_id,
+                                            const QString& time_phase) {
+    // Every value is read from the calendar again.
+    Q_UNUSED(day);
+    Q_UNUSED(year);
+    Q_UNUSED(time_minutes);
+    Q_UNUSED(season_id);
+    Q_UNUSED(time_phase);
+    if (driver_) driver_->on_calendar_state_changed();
+}
+
+void MainScreen::_on_weather_state_changed(WeatherDefinitionPtr weather) {
+    // The header, the advisor and the explore preview or the status view redraw from it.
+    Q_UNUSED(weather);
+}
+
+void MainScreen::_on_weather_forecast_changed(WeatherDefinitionPtr forecast) {
+    // The explore preview or the status view redraw from it.
+    Q_UNUSED(forecast);
+}
+
+void MainScreen::_on_weather_season_changed(const QString& season_id) {
+    // The header redraws from it.
+    Q_UNUSED(season_id);
+}
+
+void MainScreen::_on_resident_task_changed(const QString& resident_id, const QString& task_id) {
+    Q_UNUSED(resident_id);
+    Q_UNUSED(task_id);
+    _sync_shelter_room_functions();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rations.
+
+void MainScreen::_on_ration_shortage_detected(const Record& report) {
+    ++ration_shortages_shown_;
+    if (shell_ui.ration_shortage_dialog)
+        shell_ui.ration_shortage_dialog->show_shortage(report,
+                                              ResidentRosterTables::RESIDENT_NAMES().to_map());
+    _show_toast(QStringLiteral("今日食水不足，请完成配给分配"));
+}
+
+// A split the stock cannot cover keeps the dialog open with the refusal. When the rations found
+// the stock changed and looked at the day again, the dialog was shown anew with fresh choices
+// and carries no refusal.
+void MainScreen::_on_ration_allocation_confirmed(const Record& policies_by_resource) {
+    if (!daily_survival_manager) return;
+    const int shown_before = ration_shortages_shown_;
+    if (daily_survival_manager->resolve_pending(policies_by_resource)) {
+        if (shell_ui.ration_shortage_dialog) shell_ui.ration_shortage_dialog->hide_dialog();
+        return;
+    }
+    if (ration_shortages_shown_ == shown_before && shell_ui.ration_shortage_dialog)
+        shell_ui.ration_shortage_dialog->set_error(
+            QStringLiteral("当前分配超过库存，请降低一名居民的配给档位。"));
+}
+
+void MainScreen::_on_daily_ration_settled(qint64 absolute_day, const Record& report) {
+    Q_UNUSED(absolute_day);
+    if (management_ui.daily_report_label)
+        management_ui.daily_report_label->setText(_daily_report_text(report));
+    _show_toast(QStringLiteral("今日配给已完成：%1").arg(_daily_report_inventory_text(report)));
+    _queue_auto_save(QStringLiteral("daily_ration"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Room summaries and the kitchen.
+
+void MainScreen::_sync_shelter_room_functions() {
+    if (!world_ || !inventory) return;
+    shelter_room_function_states = room_function_states(*world_);
+    // The shelter view takes them through set_room_function_states once it exists.
+}
+
+int MainScreen::_effective_kitchen_cook_units(const Record& assignments) const {
+    return world_ ? world_->_effective_kitchen_cook_units(assignments) : 0;
+}
+
+int MainScreen::_kitchen_passive_food_reduction() const {
+    return world_ ? world_->_kitchen_passive_food_reduction() : 0;
+}
