@@ -1,7 +1,7 @@
 // Plays a few days in the shelter without screens: the real calendar drives the real managers
 // through the day-cycle driver, on the shipped data files.
 
-#include "integration/day_cycle_harness.h"
+#include "support/main_screen_game.h"
 #include "support/error_log_capture.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +20,13 @@ qint64 minutes_to_next_morning(const CalendarManager& calendar) {
     return t < 300 ? 300 - t : CalendarManager::MINUTES_PER_DAY - t + 300;
 }
 
-void end_day(ShelterDayHarness& h) {
+void end_day(MainScreenGame& h) {
     h.calendar->advance_minutes(minutes_to_next_morning(*h.calendar));
 }
 
 // Moves the clock forward to the given minute of the current day (or of the next one when it
 // has passed already).
-void advance_to_minute(ShelterDayHarness& h, int minute) {
+void advance_to_minute(MainScreenGame& h, int minute) {
     const int t = h.calendar->time_minutes;
     h.calendar->advance_minutes(minute >= t ? minute - t : 1440 - t + minute);
 }
@@ -44,7 +44,7 @@ QStringList trace_with_prefix(const QStringList& trace, const QString& prefix) {
 
 // Every emission of a signal, its arguments kept as copies.
 template <typename Sender, typename... Args>
-auto record_calls(ShelterDayHarness& h, Sender* sender, void (Sender::*signal)(Args...)) {
+auto record_calls(MainScreenGame& h, Sender* sender, void (Sender::*signal)(Args...)) {
     using Call = std::tuple<std::decay_t<Args>...>;
     auto calls = std::make_shared<QList<Call>>();
     QObject::connect(sender, signal, &h.root,
@@ -58,7 +58,7 @@ auto record_calls(ShelterDayHarness& h, Sender* sender, void (Sender::*signal)(A
 // The driver's order and which weather each settlement sees.
 
 TEST(DayCycle, EndingTheDayRunsClimateRestWorldStepsAndRationsInOrder) {
-    ShelterDayHarness h;
+    MainScreenGame h;
     advance_to_minute(h, 1200);  // 20:00 of day 1: no morning, no midnight yet
     ASSERT_EQ(h.trace, (QStringList{"climate:clear", "rest:1", "rations:1"}));
     h.trace.clear();
@@ -76,7 +76,7 @@ TEST(DayCycle, EndingTheDayRunsClimateRestWorldStepsAndRationsInOrder) {
 }
 
 TEST(DayCycle, MidnightAndMorningCanFallInDifferentAdvances) {
-    ShelterDayHarness h;
+    MainScreenGame h;
     advance_to_minute(h, 1200);
     h.trace.clear();
 
@@ -96,7 +96,7 @@ TEST(DayCycle, MidnightAndMorningCanFallInDifferentAdvances) {
 }
 
 TEST(DayCycle, ThreeMidnightsRunThreeWorldPassesWithEachDaysWeather) {
-    ShelterDayHarness h;
+    MainScreenGame h;
     // Make every morning settle so the rations are seen on each of the three days.
     h.inventory->add_item(QStringLiteral("clean_water"), 40);
     h.inventory->add_item(QStringLiteral("canned_food"), 40);
@@ -128,7 +128,7 @@ TEST(DayCycle, ThreeMidnightsRunThreeWorldPassesWithEachDaysWeather) {
 }
 
 TEST(DayCycle, AnUnchangedClockOrAWholeDaySkipStillCountsAtLeastOneDay) {
-    ShelterDayHarness h;
+    MainScreenGame h;
     h.calendar->advance_minutes(0);
     EXPECT_TRUE(h.trace.isEmpty());
 
@@ -138,7 +138,7 @@ TEST(DayCycle, AnUnchangedClockOrAWholeDaySkipStillCountsAtLeastOneDay) {
 }
 
 TEST(DayCycle, TheWeatherTakesTheCalendarsSeasonBeforeTheWorldDays) {
-    ShelterDayHarness h;
+    MainScreenGame h;
     h.calendar->advance_day(28);  // day 29, still spring
     EXPECT_EQ(h.weather->current_season_id(), QStringLiteral("spring"));
     h.calendar->advance_day(2);  // days 30 and 31 in one advance
@@ -149,7 +149,7 @@ TEST(DayCycle, TheWeatherTakesTheCalendarsSeasonBeforeTheWorldDays) {
 }
 
 TEST(DayCycle, AKitchenUpgradeFinishedOvernightCollectsRainBeforeTheMorningRations) {
-    ShelterDayHarness h;
+    MainScreenGame h;
     const QString chen = QStringLiteral("chen");
     const Record rule = h.room_levels.upgrade_rule(QStringLiteral("kitchen"));
     ASSERT_EQ(rec::get_int(rule, "build_duration_days"), 1);
@@ -175,7 +175,7 @@ TEST(DayCycle, AKitchenUpgradeFinishedOvernightCollectsRainBeforeTheMorningRatio
 // Rest and guard posts.
 
 TEST(DayCycle, RestingAndGuardingResidentsVitalsMoveWithTheClock) {
-    ShelterDayHarness h;
+    MainScreenGame h;
     ResidentVitals* lin = h.resident(QStringLiteral("lin"));  // on rest from the start
     ResidentVitals* chen = h.resident(QStringLiteral("chen"));
     ASSERT_EQ(h.tasks->get_task_assignments().value("lin", std::string()), "rest");
@@ -200,7 +200,7 @@ TEST(DayCycle, RestingAndGuardingResidentsVitalsMoveWithTheClock) {
 // The 05:00 rations.
 
 TEST(DayCycle, TheFirstMorningTakesWaterAndFoodFromStock) {
-    ShelterDayHarness h;
+    MainScreenGame h;
     h.inventory->add_item(QStringLiteral("clean_water"), 3);
     h.inventory->add_item(QStringLiteral("canned_food"), 2);
     auto settled = record_calls(h, h.daily_survival, &DailySurvivalManager::day_settled);
@@ -222,7 +222,7 @@ TEST(DayCycle, TheFirstMorningTakesWaterAndFoodFromStock) {
 }
 
 TEST(DayCycle, TheRationsUseTheWaterFactorOfTheDayTheAdvanceEndsOn) {
-    ShelterDayHarness h;
+    MainScreenGame h;
     // Clear today, a dust storm tomorrow (water factor 1.3: 2 units round up to 3 each).
     ASSERT_TRUE(h.set_weather_today(QStringLiteral("clear"), 1, QStringLiteral("dust_storm")));
     h.inventory->add_item(QStringLiteral("clean_water"), 10);
@@ -235,7 +235,7 @@ TEST(DayCycle, TheRationsUseTheWaterFactorOfTheDayTheAdvanceEndsOn) {
 }
 
 TEST(DayCycle, AShortMorningWaitsForAnAllocationThatResolvesIt) {
-    ShelterDayHarness h;
+    MainScreenGame h;
     auto shortages = record_calls(h, h.daily_survival, &DailySurvivalManager::shortage_detected);
     auto settled = record_calls(h, h.daily_survival, &DailySurvivalManager::day_settled);
     ResidentVitals* chen = h.resident(QStringLiteral("chen"));
@@ -279,7 +279,7 @@ TEST(DayCycle, AShortMorningWaitsForAnAllocationThatResolvesIt) {
 }
 
 TEST(DayCycle, TheWorldStillTurnsWhileAShortageWaits) {
-    ShelterDayHarness h;
+    MainScreenGame h;
     end_day(h);  // day 2 waits for its allocation
     ASSERT_TRUE(h.daily_survival->has_pending_shortage());
     h.trace.clear();
@@ -301,7 +301,7 @@ TEST(DayCycle, TheWorldStillTurnsWhileAShortageWaits) {
 }
 
 TEST(DayCycle, ACookStretchesTheFoodOfAShortMorning) {
-    ShelterDayHarness h;
+    MainScreenGame h;
     h.inventory->add_item(QStringLiteral("clean_water"), 1);  // water is covered
     ASSERT_TRUE(h.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("cook")));
 
@@ -325,7 +325,7 @@ TEST(DayCycle, AColdNightBurnsFirewoodOrCostsHealth) {
     const Case cases[] = {{true, 1, 93, 1.0}, {false, 2, 93 - 4, 0.5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fire ? "fire requested" : "no fire");
-        ShelterDayHarness h;
+        MainScreenGame h;
         ASSERT_TRUE(h.set_weather_today(QStringLiteral("snow"), 2, QStringLiteral("snow")));
         h.climate->set_fireplace_requested(c.fire, h.inventory);
         EXPECT_EQ(h.climate->fireplace_lit(), c.fire);
@@ -351,7 +351,7 @@ TEST(DayCycle, AColdNightBurnsFirewoodOrCostsHealth) {
 }
 
 TEST(DayCycle, TheFireGoesOutWhenTheLastFirewoodBurns) {
-    ShelterDayHarness h;
+    MainScreenGame h;
     ASSERT_TRUE(h.inventory->remove_item(QStringLiteral("firewood"), 1));
     h.climate->set_fireplace_requested(true, h.inventory);
     auto fire = record_calls(h, h.climate, &ShelterClimateManager::fireplace_changed);
@@ -371,7 +371,7 @@ TEST(DayCycle, TheFireGoesOutWhenTheLastFirewoodBurns) {
 TEST(DayCycle, AResidentAtZeroHealthDiesAtTheDeadlineUnlessAKitRevivesThem) {
     for (const bool revive : {false, true}) {
         SCOPED_TRACE(revive ? "revived" : "left dying");
-        ShelterDayHarness h;
+        MainScreenGame h;
         h.inventory->add_item(QStringLiteral("clean_water"), 20);
         h.inventory->add_item(QStringLiteral("canned_food"), 20);
         if (revive) h.inventory->add_item(QStringLiteral("first_aid_kit"), 1);
@@ -422,7 +422,7 @@ TEST(DayCycle, AResidentAtZeroHealthDiesAtTheDeadlineUnlessAKitRevivesThem) {
 }
 
 TEST(DayCycle, TheLastLivingResidentIsRescuedWhenBothDeadlinesPassTogether) {
-    ShelterDayHarness h;
+    MainScreenGame h;
     ResidentVitals* lin = h.resident(QStringLiteral("lin"));
     ResidentVitals* chen = h.resident(QStringLiteral("chen"));
     lin->health = 3;
@@ -449,7 +449,7 @@ TEST(DayCycle, TheLastLivingResidentIsRescuedWhenBothDeadlinesPassTogether) {
 }
 
 TEST(DayCycle, AVisitorTakenInEatsAtTheNextMorningAndIsWatchedByTheMortalityRules) {
-    ShelterDayHarness h;
+    MainScreenGame h;
     h.inventory->add_item(QStringLiteral("clean_water"), 30);
     h.inventory->add_item(QStringLiteral("canned_food"), 30);
     auto visitors = record_calls(h, h.recruitment, &RecruitmentManager::visitor_arrived);
@@ -478,7 +478,7 @@ TEST(DayCycle, AVisitorTakenInEatsAtTheNextMorningAndIsWatchedByTheMortalityRule
 namespace {
 
 QStringList weather_chain(qint64 seed, int days) {
-    ShelterDayHarness h(seed);
+    MainScreenGame h(seed);
     QStringList chain{h.current_weather_id()};
     for (int d = 0; d < days; ++d) {
         end_day(h);
@@ -498,7 +498,7 @@ TEST(DayCycle, TheWeatherFollowsItsSeededChain) {
 }
 
 TEST(DayCycle, ANightEventWearsTheGateDown) {
-    ShelterDayHarness h;
+    MainScreenGame h;
     auto resolved = record_calls(h, h.threat, &ThreatManager::threat_resolved);
     const int full = h.gate->current_durability;
     ASSERT_GT(full, 0);
@@ -519,7 +519,7 @@ TEST(DayCycle, ANightEventWearsTheGateDown) {
 }
 
 TEST(DayCycle, AnExpeditionMemberIsNoGuardAtNight) {
-    ShelterDayHarness h;
+    MainScreenGame h;
     ASSERT_TRUE(h.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard")));
     h.away_ids.append(QStringLiteral("chen"));
     auto resolved = record_calls(h, h.threat, &ThreatManager::threat_resolved);
@@ -530,7 +530,7 @@ TEST(DayCycle, AnExpeditionMemberIsNoGuardAtNight) {
 
 TEST(DayCycle, TwoYearsOfDaysKeepEveryValueInRangeAndLogNothing) {
     ErrorLogCapture log;
-    ShelterDayHarness h;
+    MainScreenGame h;
     h.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard"));
     h.climate->set_fireplace_requested(true, h.inventory);
     QSet<QString> weathers;
@@ -569,7 +569,7 @@ TEST(DayCycle, TwoYearsOfDaysKeepEveryValueInRangeAndLogNothing) {
 namespace {
 
 Record play_scripted_week() {
-    ShelterDayHarness h;
+    MainScreenGame h;
     h.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard"));
     h.climate->set_fireplace_requested(true, h.inventory);
     h.inventory->add_item(QStringLiteral("clean_water"), 6);

@@ -4,15 +4,14 @@
 #include "combat/combat_enemy_definition.h"
 #include "combat/combat_manager.h"
 #include "combat/monster_catalog.h"
-#include "integration/day_cycle_harness.h"
+#include "support/main_screen_game.h"
 #include "support/error_log_capture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct ShelterWithGateFights : ShelterDayHarness {
-    CombatManager* const combat = world.combat_manager;
+struct ShelterWithGateFights : MainScreenGame {
     QStringList fight_started_after;  // the trace line that was last when the fight began
     QList<Record> finished;
     int fights_refused = 0;
@@ -79,7 +78,7 @@ struct ShelterWithGateFights : ShelterDayHarness {
     }
 };
 
-void end_day(ShelterDayHarness& h) {
+void end_day(MainScreenGame& h) {
     const int t = h.calendar->time_minutes;
     h.calendar->advance_minutes(t < 300 ? 300 - t : 1440 - t + 300);
 }

@@ -1,10 +1,8 @@
-# Whole days played headless through the real world and day-cycle driver, on the shipped data.
+# Whole days played through the real main screen (offscreen) on the shipped data: the world, the
+# day-cycle driver, the wiring and the ration shortage dialog.
 quorvane_test(integration SOURCES
   integration/day_cycle_test.cpp
   integration/save_continuation_test.cpp
   integration/gate_fight_test.cpp
-  LIBS qv_world)
-# The same with the ration shortage dialog on screen.
-quorvane_test(integration_ui SOURCES
   integration/ration_dialog_flow_test.cpp
-  LIBS qv_world qv_ration_dialog UI)
+  LIBS qv_main_screen UI)

@@ -1,7 +1,7 @@
-// The short morning the real rations find reaches the real shortage dialog, and what the player
-// confirms there goes back to the rations, the way the main screen passes it along.
+// The short morning the real rations find reaches the main screen's shortage dialog, and what
+// the player confirms there goes back to the rations.
 
-#include "integration/day_cycle_harness.h"
+#include "support/main_screen_game.h"
 #include "survival/ration_shortage_dialog.h"
 
 #include <gtest/gtest.h>
@@ -15,34 +15,8 @@ namespace {
 
 const QString kRefused = QStringLiteral("当前分配超过库存，请降低一名居民的配给档位。");
 
-struct ShelterWithDialog : ShelterDayHarness {
-    QWidget screen;
-    RationShortageDialog* dialog = new RationShortageDialog(&screen);
-    int refusals = 0;
-
-    ShelterWithDialog() {
-        screen.resize(1080, 1920);
-        screen.show();
-        QObject::connect(daily_survival, &DailySurvivalManager::shortage_detected, &root,
-                         [this](const Record& report) {
-                             dialog->show_shortage(report,
-                                                   ResidentRosterTables::RESIDENT_NAMES().to_map());
-                         });
-        QObject::connect(dialog, &RationShortageDialog::allocation_confirmed, &root,
-                         [this](const Record& policies) {
-                             if (daily_survival->resolve_pending(policies)) {
-                                 dialog->hide_dialog();
-                             } else {
-                                 ++refusals;
-                                 dialog->set_error(kRefused);
-                             }
-                         });
-    }
-
-    template <typename T>
-    T* child(const QString& name) const {
-        return screen.findChild<T*>(name);
-    }
+struct ShelterWithDialog : MainScreenGame {
+    ShelterWithDialog() { main.show(); }
 
     void confirm() {
         QPushButton* button = child<QPushButton>(QStringLiteral("ConfirmRationButton"));
@@ -50,9 +24,10 @@ struct ShelterWithDialog : ShelterDayHarness {
         ASSERT_TRUE(button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton);
     }
+    QString hint() const { return child<QLabel>(QStringLiteral("RationHint"))->text(); }
 };
 
-void end_day(ShelterDayHarness& h) {
+void end_day(MainScreenGame& h) {
     const int t = h.calendar->time_minutes;
     h.calendar->advance_minutes(t < 300 ? 300 - t : 1440 - t + 300);
 }
@@ -70,10 +45,13 @@ TEST(RationDialogFlow, TheDialogsFirstChoiceSettlesTheShortMorning) {
     EXPECT_EQ(h.dialog->get_selected_policies(),
               (Record{{"water", both_conserve}, {"food", both_conserve}}));
 
+    EXPECT_EQ(h.toasts, QStringList{"今日食水不足，请完成配给分配"});
+
     h.confirm();
-    EXPECT_EQ(h.refusals, 0);
     EXPECT_FALSE(h.dialog->isVisible());
     EXPECT_FALSE(h.daily_survival->has_pending_shortage());
+    EXPECT_EQ(h.toasts.last(), QStringLiteral("今日配给已完成：消耗饮水 2、食物 2；剩余饮水 1、食物 1"));
+    EXPECT_EQ(h.auto_saves.last(), QStringLiteral("daily_ration"));
     EXPECT_EQ(h.daily_survival->last_settled_absolute_day, 2);
     EXPECT_EQ(h.inventory->get_quantity(QStringLiteral("clean_water")), 1);
     EXPECT_EQ(h.daily_survival->available_units(QStringLiteral("food"), h.inventory), 1);
@@ -87,15 +65,13 @@ TEST(RationDialogFlow, StockLostBeforeConfirmingIsRefusedInTheDialogUntilThePlay
     ASSERT_TRUE(h.inventory->remove_item(QStringLiteral("clean_water"), 2));
 
     h.confirm();  // the dialog still believes 3 units are there
-    EXPECT_EQ(h.refusals, 1);
     EXPECT_TRUE(h.dialog->isVisible());
-    EXPECT_EQ(h.child<QLabel>(QStringLiteral("RationHint"))->text(), kRefused);
+    EXPECT_EQ(h.hint(), kRefused);
     EXPECT_TRUE(h.daily_survival->has_pending_shortage());
     EXPECT_EQ(h.inventory->get_quantity(QStringLiteral("canned_food")), 2);
 
     QTest::mouseClick(h.child<QPushButton>(QStringLiteral("water_chen_withhold")), Qt::LeftButton);
     h.confirm();
-    EXPECT_EQ(h.refusals, 1);
     EXPECT_FALSE(h.dialog->isVisible());
     EXPECT_EQ(h.daily_survival->last_settled_absolute_day, 2);
     EXPECT_EQ(h.inventory->get_quantity(QStringLiteral("clean_water")), 0);
@@ -109,16 +85,20 @@ TEST(RationDialogFlow, WaterLostWhileOnlyFoodWasShortReopensTheDialogWithBothSho
     EXPECT_FALSE(h.child<QPushButton>(QStringLiteral("water_lin_conserve"))->isEnabled());
     ASSERT_TRUE(h.inventory->remove_item(QStringLiteral("clean_water"), 4));
 
+    const QString fresh_hint = h.hint();
+    h.clear_logs();
+
     h.confirm();  // all-normal water can no longer be met: the day is looked at again
-    EXPECT_EQ(h.refusals, 1);
     EXPECT_TRUE(h.dialog->isVisible());
-    EXPECT_EQ(h.child<QLabel>(QStringLiteral("RationHint"))->text(), kRefused);
+    // Shown anew with fresh choices, so no refusal line: nothing the player chose was wrong.
+    EXPECT_EQ(h.hint(), fresh_hint);
+    EXPECT_NE(h.hint(), kRefused);
+    EXPECT_EQ(h.toasts, QStringList{"今日食水不足，请完成配给分配"});
     EXPECT_EQ(h.dialog->current_report["shortage"], (Record{{"water", true}, {"food", true}}));
     EXPECT_EQ(h.dialog->current_report["available"]["water"], 2);
     EXPECT_TRUE(h.child<QPushButton>(QStringLiteral("water_lin_conserve"))->isEnabled());
 
     h.confirm();  // the fresh first choice fits the stock that is left
-    EXPECT_EQ(h.refusals, 1);
     EXPECT_FALSE(h.dialog->isVisible());
     EXPECT_EQ(h.daily_survival->last_settled_absolute_day, 2);
 }

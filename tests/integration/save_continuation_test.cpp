@@ -2,7 +2,7 @@
 // never saved.
 
 #include "common/game_data.h"
-#include "integration/day_cycle_harness.h"
+#include "support/main_screen_game.h"
 #include "save/game_save_coordinator.h"
 #include "support/error_log_capture.h"
 
@@ -10,23 +10,21 @@
 
 namespace {
 
-struct SavingShelter : ShelterDayHarness {
-    GameSaveCoordinator& coordinator = world.save_coordinator;
-
-    // The real load: the saved recruits brought in (and anyone else taken out) before the
-    // managers are restored over them, then new baselines before the services announce.
-    bool load(const Record& snapshot) { return driver.restore_snapshot(snapshot); }
+struct SavingShelter : MainScreenGame {
+    // The main screen's load: the saved recruits brought in (and anyone else taken out) before
+    // the managers are restored over them, then new baselines before the services announce.
+    bool load(const Record& snapshot) { return main._restore_game_snapshot(snapshot); }
 };
 
 // One day of the scripted player: an errand, the end of the day, and a lean allocation when the
 // morning is short.
-void play_day(ShelterDayHarness& h) {
+void play_day(MainScreenGame& h) {
     h.calendar->advance_minutes(240);
     const int t = h.calendar->time_minutes;
     h.calendar->advance_minutes(t < 300 ? 300 - t : 1440 - t + 300);
 }
 
-void answer_shortage(ShelterDayHarness& h) {
+void answer_shortage(MainScreenGame& h) {
     if (!h.daily_survival->has_pending_shortage()) return;
     const Record lean{{"lin", "conserve"}, {"chen", "withhold"}};
     if (h.daily_survival->resolve_pending(Record{{"water", lean}, {"food", lean}})) return;
