@@ -2,90 +2,26 @@
 // day-cycle driver, beside the same stretch handed to the managers directly. The difference is
 // what the hub costs.
 
-#include "building/shelter_progression_manager.h"
-#include "common/game_data.h"
-#include "common/service_registry.h"
-#include "defense/shelter_gate_state.h"
-#include "exploration/exploration_manager.h"
-#include "goals/player_goal_manager.h"
-#include "items/inventory_manager.h"
+#include "end_of_day.h"
 #include "main/day_cycle_driver.h"
-#include "main/shelter_world.h"
-#include "recruitment/recruitment_config.h"
-#include "recruitment/recruitment_manager.h"
-#include "shelter/resident_task_controller.h"
-#include "shelter/shelter_survival_manager.h"
-#include "survival/daily_survival_manager.h"
-#include "survival/resident_mortality_manager.h"
-#include "survival/shelter_climate_manager.h"
-#include "threat/threat_manager.h"
-#include "time/calendar_manager.h"
-#include "weather/weather_modifiers.h"
-#include "weather/weather_sequence_manager.h"
-
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <memory>
 
 namespace {
 
-// A shelter in which all 21 have joined: four guards, two cooks, five resting, the rest idle,
-// the fire requested.
-struct FullShelter {
-    QObject root;
-    CalendarManager* calendar;
-    WeatherSequenceManager* weather;
-    std::unique_ptr<ShelterWorld> world;
-
-    FullShelter() {
-        GameData::set_root(QStringLiteral(QUORVANE_SOURCE_DIR));
-        calendar = new CalendarManager(&root);
-        weather = new WeatherSequenceManager(&root);
-        ServiceRegistry::clear();
-        ServiceRegistry::register_service(QStringLiteral("GameCalendar"), calendar);
-        ServiceRegistry::register_service(WeatherSequenceManager::SERVICE_NAME, weather);
-        ShelterWorld::reset_services_for_new_game(calendar, weather);
-        world = std::make_unique<ShelterWorld>(&root);
-        for (const QString& id : world->recruitment_config->candidate_ids())
-            world->_ensure_resident_runtime(id, true, 1);
-        const QStringList ids = world->_resident_ids();
-        for (int i = 0; i < ids.size(); ++i) {
-            const char* post = i < 4 ? "guard" : i < 6 ? "cook" : i < 11 ? "rest" : "idle";
-            world->resident_tasks->assign_task(ids[i], QString::fromLatin1(post));
-        }
-        world->shelter_climate_manager->set_fireplace_requested(true, world->inventory);
-    }
-    ~FullShelter() {
-        world.reset();
-        ServiceRegistry::clear();
-    }
-
-    // Outside the timing: stock for the morning and the night, and the clock at 20:00 of `day`.
-    void prepare_evening(qint64 day) {
-        world->inventory->add_item(QStringLiteral("clean_water"), 60);
-        world->inventory->add_item(QStringLiteral("canned_food"), 50);
-        world->inventory->add_item(QStringLiteral("firewood"), 1);
-        const qint64 zero_based = day - 1;
-        calendar->restore_state(Record{{"year", zero_based / CalendarManager::DAYS_PER_YEAR + 1},
-                                       {"day", zero_based % CalendarManager::DAYS_PER_YEAR + 1},
-                                       {"time_minutes", 1200}},
-                                false);
-    }
-};
-
 void BM_EndOfDayThroughTheWorldAndDriver(benchmark::State& state) {
-    FullShelter shelter;
-    DayCycleDriver driver(*shelter.world);
+    end_of_day::Services services;
+    ShelterWorld world(&services.root);
+    end_of_day::fill_roster(world,
+                            [&](const QString& id) { world._ensure_resident_runtime(id, true, 1); });
+    DayCycleDriver driver(world);
     driver.connect_to_calendar();
     qint64 day = 1;
     for (auto _ : state) {
         state.PauseTiming();
-        shelter.prepare_evening(day);
+        end_of_day::prepare_evening(world, services.calendar, day);
         driver.reset_baselines();
         state.ResumeTiming();
-        shelter.calendar->advance_minutes(9 * 60);
-        if (shelter.world->daily_survival_manager->last_settled_absolute_day != day + 1) {
+        services.calendar->advance_minutes(9 * 60);
+        if (world.daily_survival_manager->last_settled_absolute_day != day + 1) {
             state.SkipWithError("the morning did not settle");
             break;
         }
@@ -94,53 +30,7 @@ void BM_EndOfDayThroughTheWorldAndDriver(benchmark::State& state) {
 }
 BENCHMARK(BM_EndOfDayThroughTheWorldAndDriver);
 
-// The same settlements called by hand, in the same order, with the same weather for each.
-void BM_EndOfDayThroughTheManagersAlone(benchmark::State& state) {
-    FullShelter shelter;
-    ShelterWorld& w = *shelter.world;
-    WeatherSequenceManager* weather = shelter.weather;
-    qint64 day = 1;
-    for (auto _ : state) {
-        state.PauseTiming();
-        shelter.prepare_evening(day);
-        state.ResumeTiming();
-        const qint64 start = (day - 1) * CalendarManager::MINUTES_PER_DAY + 1200;
-        const qint64 end = start + 9 * 60;
-        const qint64 next = day + 1;
-        w.goal_manager->set_progress(QStringLiteral("absolute_day"), next);
-        w.mortality_manager->set_current_absolute_day(next);
-        const Record posts = w.resident_tasks->get_task_assignments();
-        const Record climate = w.shelter_climate_manager->advance_time(
-            start, end, weather->get_current_weather().get(), w.inventory, posts,
-            w.resident_vitals);
-        w.survival_manager->advance_time(start, end, posts, w.resident_vitals,
-                                         rec::get_real(climate, "rest_recovery_multiplier", 1.0));
-        weather->set_season_id(CalendarManager::season_for_day(int((next - 1) % 120) + 1));
-        w.mortality_manager->advance_to_day(next, w.inventory, w.resident_tasks);
-        w.threat_manager->advance_day(next, weather->get_current_weather().get(), w.gate_state,
-                                      w.resident_tasks->get_task_assignments(), w.inventory,
-                                      w.resident_vitals,
-                                      w.room_level_state.daily_threat_pressure());
-        weather->advance_day();
-        w.exploration_manager->advance_day();
-        w.room_level_state.advance_to_day(next);
-        w.shelter_progression_manager->advance_day(next, weather->get_current_weather().get(),
-                                                   w.inventory, &w.weather_gameplay);
-        w.recruitment_manager->advance_day(next);
-        const int cook_units = std::min(w.room_level_state.room_level(QStringLiteral("kitchen")),
-                                        w.mortality_manager->living_resident_count());
-        w.daily_survival_manager->advance_time(
-            start, end,
-            WeatherModifiers::of(weather->get_current_weather().get()).water_consumption_multiplier,
-            w.inventory, &w.resident_vitals, cook_units,
-            w.room_level_state.passive_food_reduction());
-        if (w.daily_survival_manager->last_settled_absolute_day != next) {
-            state.SkipWithError("the morning did not settle");
-            break;
-        }
-        ++day;
-    }
-}
+void BM_EndOfDayThroughTheManagersAlone(benchmark::State& state) { end_of_day::run_by_hand(state); }
 BENCHMARK(BM_EndOfDayThroughTheManagersAlone);
 
 }  // namespace

@@ -321,4 +321,6 @@ private:
     std::unique_ptr<DayCycleDriver> driver_;
     // Shortage notices seen, so a refused allocation knows whether the dialog was shown anew.
     int ration_shortages_shown_ = 0;
+    // Room summaries asked for during a settlement, worked out once it has finished.
+    bool room_functions_stale_ = false;
 };

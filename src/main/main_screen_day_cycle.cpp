@@ -102,7 +102,9 @@ void MainScreen::_on_calendar_state_changed(int day, qint64 year, int time_minut
     Q_UNUSED(time_minutes);
     Q_UNUSED(season_id);
     Q_UNUSED(time_phase);
-    if (driver_) driver_->on_calendar_state_changed();
+    if (!driver_) return;
+    driver_->on_calendar_state_changed();
+    if (room_functions_stale_) _sync_shelter_room_functions();
 }
 
 void MainScreen::_on_weather_state_changed(WeatherDefinitionPtr weather) {
@@ -165,6 +167,13 @@ void MainScreen::_on_daily_ration_settled(qint64 absolute_day, const Record& rep
 
 void MainScreen::_sync_shelter_room_functions() {
     if (!world_ || !inventory) return;
+    // Nothing is drawn before a settlement returns, so the many vitals and stock changes inside
+    // one are summed up once, when it has finished.
+    if (driver_ && driver_->is_settling()) {
+        room_functions_stale_ = true;
+        return;
+    }
+    room_functions_stale_ = false;
     shelter_room_function_states = room_function_states(*world_);
     // The shelter view takes them through set_room_function_states once it exists.
 }
