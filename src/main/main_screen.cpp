@@ -1,5 +1,6 @@
 #include "main/main_screen.h"
 
+#include "audio/game_audio_director.h"
 #include "building/building_catalog.h"
 #include "common/game_ids.h"
 #include "main/day_cycle_driver.h"
@@ -136,8 +137,12 @@ void MainScreen::_create_gameplay_state() {
     locations = &w.locations;
     active_explorer_ids = &w.active_explorer_ids;
     driver_ = std::make_unique<DayCycleDriver>(w);
-    // The audio director (configured with this screen) and the shelter view's syncs of the
-    // fireplace, buildings and gate come here once they exist.
+    // The sound listens to the managers by itself; made before the wiring, its handlers run
+    // first wherever both listen.
+    audio_director = new GameAudioDirector(this);
+    audio_director->configure(this);
+    connect(audio_director, &GameAudioDirector::sound_played, this, &MainScreen::sound_played);
+    // The shelter view's syncs of the fireplace, buildings and gate come here once it exists.
 }
 
 qint64 MainScreen::last_calendar_absolute_day() const {

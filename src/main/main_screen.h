@@ -161,7 +161,7 @@ public:
     PlayerGoalManager* goal_manager = nullptr;
     SaveManager* save_manager = nullptr;
     GameSaveCoordinator* save_coordinator = nullptr;
-    GameAudioDirector* audio_director = nullptr;  // until the sound arrives, none
+    GameAudioDirector* audio_director = nullptr;
     ShelterScreen* shelter_screen = nullptr;      // until the shelter view arrives, none
 
     // 2. Residents and places: the world's shared maps, aliased at start-up.

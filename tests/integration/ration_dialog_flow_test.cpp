@@ -2,6 +2,7 @@
 // the player confirms there goes back to the rations.
 
 #include "support/main_screen_game.h"
+#include "support/qt_print.h"
 #include "survival/ration_shortage_dialog.h"
 
 #include <gtest/gtest.h>
@@ -46,12 +47,15 @@ TEST(RationDialogFlow, TheDialogsFirstChoiceSettlesTheShortMorning) {
               (Record{{"water", both_conserve}, {"food", both_conserve}}));
 
     EXPECT_EQ(h.toasts, QStringList{"今日食水不足，请完成配给分配"});
+    // Reaching the second morning completes the first goal.
+    EXPECT_EQ(h.sounds, (QStringList{"goal_complete", "ration_shortage"}));
 
     h.confirm();
     EXPECT_FALSE(h.dialog->isVisible());
     EXPECT_FALSE(h.daily_survival->has_pending_shortage());
     EXPECT_EQ(h.toasts.last(), QStringLiteral("今日配给已完成：消耗饮水 2、食物 2；剩余饮水 1、食物 1"));
     EXPECT_EQ(h.auto_saves.last(), QStringLiteral("daily_ration"));
+    EXPECT_EQ(h.sounds.last(), QStringLiteral("daily_settlement"));
     EXPECT_EQ(h.daily_survival->last_settled_absolute_day, 2);
     EXPECT_EQ(h.inventory->get_quantity(QStringLiteral("clean_water")), 1);
     EXPECT_EQ(h.daily_survival->available_units(QStringLiteral("food"), h.inventory), 1);

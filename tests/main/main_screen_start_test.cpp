@@ -17,7 +17,7 @@ const QStringList kManagerNames = {
     "InventoryManager",   "ExplorationManager", "ShelterSurvivalManager", "DailySurvivalManager",
     "ShelterClimateManager", "ShelterProgressionManager", "ShelterGateState", "ThreatManager",
     "CombatManager",      "RecruitmentManager", "ResearchManager",        "PlayerGoalManager",
-    "SaveManager",        "ResidentMortalityManager"};
+    "SaveManager",        "ResidentMortalityManager", "GameAudioDirector"};
 
 QStringList manager_children(const QObject& owner) {
     QStringList names;
@@ -54,9 +54,9 @@ TEST(MainScreenStart, ANewGameOwnsItsManagersAsNamedChildrenAndAliasesTheWorld) 
     EXPECT_EQ(g.main.locations, &g.world.locations);
     g.world.active_explorer_ids << QStringLiteral("chen");
     EXPECT_EQ(rec::get_text(g.main._get_task_assignments(), "chen"), QStringLiteral("away"));
+    EXPECT_EQ(g.main.audio_director->parent(), &g.main);
     // What does not exist yet stays absent.
     EXPECT_EQ(g.main.shelter_screen, nullptr);
-    EXPECT_EQ(g.main.audio_director, nullptr);
     EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join('\n').toStdString();
 }
 

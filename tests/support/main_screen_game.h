@@ -5,6 +5,7 @@
 // hand, and a log of everything the player is told or the game asks of the disk. `trace` lists
 // the settlements in the order they ran, with the weather each saw.
 
+#include "audio/game_audio_director.h"
 #include "building/shelter_progression_manager.h"
 #include "combat/combat_manager.h"
 #include "defense/shelter_gate_state.h"
