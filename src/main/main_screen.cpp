@@ -137,6 +137,8 @@ void MainScreen::_create_gameplay_state() {
     locations = &w.locations;
     active_explorer_ids = &w.active_explorer_ids;
     driver_ = std::make_unique<DayCycleDriver>(w);
+    driver_->set_room_upgrade_step(
+        [this](qint64 day) { main_screen_management::_advance_room_upgrade_to_day(*this, day); });
     // The sound listens to the managers by itself; made before the wiring, its handlers run
     // first wherever both listen.
     audio_director = new GameAudioDirector(this);
@@ -168,4 +170,5 @@ void MainScreen::_on_application_state_changed(Qt::ApplicationState state) {
 void MainScreen::select_tab(const QString& tab_id) {
     if (!TAB_IDS.contains(tab_id)) return;
     current_tab = tab_id;
+    if (tab_id == TAB_SHELTER) _sync_shelter_room_functions();
 }

@@ -253,6 +253,19 @@ TEST(MainScreenRooms, InsideASettlementTheSummariesAreWorkedOutOnceAtTheEnd) {
                   QStringLiteral("food"), g.inventory)));
 }
 
+TEST(MainScreenRooms, AnUpgradeFinishedOvernightClearsTheWorkshopLine) {
+    MainScreenGame g;
+    const QString chen = QStringLiteral("chen");
+    ASSERT_TRUE(g.room_levels.start_upgrade(QStringLiteral("kitchen"), {chen}, 1, 1));
+    ASSERT_TRUE(g.tasks->assign_task(chen, QStringLiteral("repair")));
+    g.tasks->set_resident_task_locked(chen, QStringLiteral("repair"), true);
+    EXPECT_EQ(room_status(g, "workshop"), QStringLiteral("厨房 Lv.2 · 剩余1天 · 建设人员1人"));
+
+    end_day(g);
+    EXPECT_EQ(g.room_levels.room_level(QStringLiteral("kitchen")), 2);
+    EXPECT_EQ(room_status(g, "workshop"), QStringLiteral("暂无工程 · 点击查看升级 · 建设人员0人"));
+}
+
 TEST(MainScreenRooms, ThePostMapShowsTheRunningPartyAway) {
     MainScreenGame g;
     ASSERT_TRUE(g.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard")));

@@ -236,6 +236,15 @@ void _on_resident_recruited(MainScreen& main, const QString& resident_id,
     main._queue_auto_save(QStringLiteral("resident_recruited"));
 }
 
+// The world's rule step (countdown, the new level on the buildings and the gate, the builders
+// freed); a finished upgrade changes what the rooms' lines read.
+void _advance_room_upgrade_to_day(MainScreen& main, qint64 absolute_day) {
+    ShelterWorld* world = main.world();
+    if (!world) return;
+    const Record progress = world->advance_room_upgrade_to_day(absolute_day);
+    if (rec::get_flag(progress, "completed")) main._sync_shelter_room_functions();
+}
+
 void _on_research_completed(MainScreen& main, const QString& path_id) {
     if (main.goal_manager)
         main.goal_manager->set_progress(QStringLiteral("completed_core_research"), 1);

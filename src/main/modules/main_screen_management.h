@@ -134,8 +134,10 @@ inline const QString MANAGEMENT_BACKDROP_TEXTURE_PATH =
 
 QV_MAIN_SCREEN_MANAGEMENT_METHODS(QV_DECLARE_MODULE_FUNCTION)
 
-// Called by the main screen's own code without a method of its own: each recruitment, handed
-// over by MainScreen::_on_resident_recruited.
+// Called by the main screen's own code without a method of their own: each recruitment, handed
+// over by MainScreen::_on_resident_recruited, and one day's room-upgrade step, once per day the
+// day cycle crosses.
 void _on_resident_recruited(MainScreen& main, const QString& resident_id,
                             const QString& source_id);
+void _advance_room_upgrade_to_day(MainScreen& main, qint64 absolute_day);
 }  // namespace main_screen_management
