@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QImage>
 #include <QTest>
 #include <QWidget>
 
@@ -105,4 +106,24 @@ TEST(RationDialogFlow, WaterLostWhileOnlyFoodWasShortReopensTheDialogWithBothSho
     h.confirm();  // the fresh first choice fits the stock that is left
     EXPECT_FALSE(h.dialog->isVisible());
     EXPECT_EQ(h.daily_survival->last_settled_absolute_day, 2);
+}
+
+// The dialog over the game as the player sees it, portrait and wide, large text off and on.
+TEST(RationDialogFlow, TheDialogCoversTheGameAtEverySize) {
+    ShelterWithDialog h;
+    end_day(h);
+    ASSERT_TRUE(h.dialog->isVisible());
+    for (const bool large : {false, true}) {
+        h.main.set_large_text_enabled(large);
+        const QString suffix = large ? QStringLiteral("_large") : QString();
+        for (const QSize size : {QSize(1080, 1920), QSize(1440, 1920)}) {
+            const QImage shot = h.grab(QStringLiteral("main_ration_dialog_%1x%2%3")
+                                           .arg(size.width())
+                                           .arg(size.height())
+                                           .arg(suffix),
+                                       size);
+            EXPECT_EQ(shot.size(), size);
+            EXPECT_EQ(h.dialog->geometry(), h.main.rect());
+        }
+    }
 }

@@ -33,6 +33,7 @@
 #include "weather/weather_sequence_manager.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QObject>
@@ -140,6 +141,8 @@ public:
     QImage grab(const QString& name, QSize size = QSize(1080, 1920)) {
         main.resize(size);
         if (!main.isVisible()) main.show();
+        // Layouts settle through posted events; no game time passes.
+        QCoreApplication::processEvents();
         const QImage image = main.grab().toImage();
         const QString folder = qEnvironmentVariable("QUORVANE_TEST_OUTPUT");
         if (!folder.isEmpty()) {
