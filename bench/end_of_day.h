@@ -47,8 +47,7 @@ struct Services {
 };
 
 // Everyone joins: four guards, two cooks, five resting, the rest idle, the fire requested.
-inline void fill_roster(ShelterWorld& world,
-                        const std::function<void(const QString&)>& bring_in) {
+inline void fill_roster(ShelterWorld& world, const std::function<void(const QString&)>& bring_in) {
     for (const QString& id : world.recruitment_config->candidate_ids()) bring_in(id);
     const QStringList ids = world._resident_ids();
     for (int i = 0; i < ids.size(); ++i) {

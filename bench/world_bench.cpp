@@ -10,8 +10,8 @@ namespace {
 void BM_EndOfDayThroughTheWorldAndDriver(benchmark::State& state) {
     end_of_day::Services services;
     ShelterWorld world(&services.root);
-    end_of_day::fill_roster(world,
-                            [&](const QString& id) { world._ensure_resident_runtime(id, true, 1); });
+    end_of_day::fill_roster(
+        world, [&](const QString& id) { world._ensure_resident_runtime(id, true, 1); });
     DayCycleDriver driver(world);
     driver.connect_to_calendar();
     qint64 day = 1;

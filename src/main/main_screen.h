@@ -59,7 +59,6 @@ class DayCycleDriver;
 class CalendarManager;
 class WeatherSequenceManager;
 
-
 class MainScreen : public QWidget {
     Q_OBJECT
 public:
@@ -162,7 +161,7 @@ public:
     SaveManager* save_manager = nullptr;
     GameSaveCoordinator* save_coordinator = nullptr;
     GameAudioDirector* audio_director = nullptr;
-    ShelterScreen* shelter_screen = nullptr;      // until the shelter view arrives, none
+    ShelterScreen* shelter_screen = nullptr;  // until the shelter view arrives, none
 
     // 2. Residents and places: the world's shared maps, aliased at start-up.
     ResidentVitalsMap* resident_vitals = nullptr;    // every resident who joined, away and dead too
@@ -237,7 +236,7 @@ public:
     // The two process-wide services; either may be missing.
     CalendarManager* _get_calendar() const;
     WeatherSequenceManager* _weather_service() const;
-    static qint64 _calendar_absolute_day(const CalendarManager* calendar);  // 1 without one
+    static qint64 _calendar_absolute_day(const CalendarManager* calendar);   // 1 without one
     static qint64 _calendar_total_minutes(const CalendarManager* calendar);  // 0 without one
     // A declared property's value, else the fallback (also for no object).
     static QVariant _safe_property(const QObject* object, const char* property_name,

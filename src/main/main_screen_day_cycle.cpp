@@ -94,8 +94,7 @@ void MainScreen::_on_calendar_day_changed(int day, qint64 year) {
 }
 
 void MainScreen::_on_calendar_state_changed(int day, qint64 year, int time_minutes,
-                                            const QString& season_id,
-                                            const QString& time_phase) {
+                                            const QString& season_id, const QString& time_phase) {
     // Every value is read from the calendar again.
     Q_UNUSED(day);
     Q_UNUSED(year);
@@ -134,8 +133,8 @@ void MainScreen::_on_resident_task_changed(const QString& resident_id, const QSt
 void MainScreen::_on_ration_shortage_detected(const Record& report) {
     ++ration_shortages_shown_;
     if (shell_ui.ration_shortage_dialog)
-        shell_ui.ration_shortage_dialog->show_shortage(report,
-                                              ResidentRosterTables::RESIDENT_NAMES().to_map());
+        shell_ui.ration_shortage_dialog->show_shortage(
+            report, ResidentRosterTables::RESIDENT_NAMES().to_map());
     _show_toast(QStringLiteral("今日食水不足，请完成配给分配"));
 }
 

@@ -65,8 +65,8 @@ void MainScreen::_connect_global_state() {
             &M::_on_building_project_changed);
     connect(shelter_progression_manager, &ShelterProgressionManager::building_completed, this,
             &M::_on_building_completed);
-    connect(shelter_progression_manager, &ShelterProgressionManager::daily_production_settled,
-            this, &M::_on_building_production_settled);
+    connect(shelter_progression_manager, &ShelterProgressionManager::daily_production_settled, this,
+            &M::_on_building_production_settled);
 
     // 20-22: the gate.
     connect(gate_state, &ShelterGateState::gate_changed, this, &M::_on_gate_changed);

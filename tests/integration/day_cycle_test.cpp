@@ -1,8 +1,8 @@
 // Plays a few days in the shelter without screens: the real calendar drives the real managers
 // through the day-cycle driver, on the shipped data files.
 
-#include "support/main_screen_game.h"
 #include "support/error_log_capture.h"
+#include "support/main_screen_game.h"
 
 #include <gtest/gtest.h>
 

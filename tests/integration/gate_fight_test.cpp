@@ -4,8 +4,8 @@
 #include "combat/combat_enemy_definition.h"
 #include "combat/combat_manager.h"
 #include "combat/monster_catalog.h"
-#include "support/main_screen_game.h"
 #include "support/error_log_capture.h"
+#include "support/main_screen_game.h"
 
 #include <gtest/gtest.h>
 

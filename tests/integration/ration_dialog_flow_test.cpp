@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
-#include <QImage>
 #include <QTest>
 #include <QWidget>
 
@@ -54,7 +54,8 @@ TEST(RationDialogFlow, TheDialogsFirstChoiceSettlesTheShortMorning) {
     h.confirm();
     EXPECT_FALSE(h.dialog->isVisible());
     EXPECT_FALSE(h.daily_survival->has_pending_shortage());
-    EXPECT_EQ(h.toasts.last(), QStringLiteral("今日配给已完成：消耗饮水 2、食物 2；剩余饮水 1、食物 1"));
+    EXPECT_EQ(h.toasts.last(),
+              QStringLiteral("今日配给已完成：消耗饮水 2、食物 2；剩余饮水 1、食物 1"));
     EXPECT_EQ(h.auto_saves.last(), QStringLiteral("daily_ration"));
     EXPECT_EQ(h.sounds.last(), QStringLiteral("daily_settlement"));
     EXPECT_EQ(h.daily_survival->last_settled_absolute_day, 2);

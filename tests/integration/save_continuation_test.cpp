@@ -2,9 +2,9 @@
 // never saved.
 
 #include "common/game_data.h"
-#include "support/main_screen_game.h"
 #include "save/game_save_coordinator.h"
 #include "support/error_log_capture.h"
+#include "support/main_screen_game.h"
 
 #include <gtest/gtest.h>
 

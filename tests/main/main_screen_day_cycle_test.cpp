@@ -33,85 +33,158 @@ TEST(MainScreenWiring, EachManagerNoticeReachesItsHandlerOnce) {
         QStringList auto_saves;
     };
     const Record breach{{"outcome", "breach"}, {"gate_damage", 7}, {"requires_combat", false}};
-    const Record cold_fire{{"is_cold", true}, {"fireplace_warmed_night", true}, {"firewood_used", 1}};
-    const Record cold_none{{"is_cold", true}, {"fireplace_warmed_night", false}, {"firewood_used", 0}};
-    const Record mild_fire{{"is_cold", false}, {"fireplace_warmed_night", false}, {"firewood_used", 1}};
+    const Record cold_fire{
+        {"is_cold", true}, {"fireplace_warmed_night", true}, {"firewood_used", 1}};
+    const Record cold_none{
+        {"is_cold", true}, {"fireplace_warmed_night", false}, {"firewood_used", 0}};
+    const Record mild_fire{
+        {"is_cold", false}, {"fireplace_warmed_night", false}, {"firewood_used", 1}};
     const QList<Row> rows = {
-        {"inventory", [](MainScreenGame& g) { g.inventory->add_item("cloth", 1); }, {}, {"inventory"}},
-        {"vitals", [](MainScreenGame& g) { g.resident("lin")->change_energy(-1); }, {}, {"resident_state"}},
+        {"inventory",
+         [](MainScreenGame& g) { g.inventory->add_item("cloth", 1); },
+         {},
+         {"inventory"}},
+        {"vitals",
+         [](MainScreenGame& g) { g.resident("lin")->change_energy(-1); },
+         {},
+         {"resident_state"}},
         {"day", [](MainScreenGame& g) { emit g.calendar->day_changed(2, 1); }, {}, {"new_day"}},
-        {"shortage", [](MainScreenGame& g) { emit g.daily_survival->shortage_detected(Record::object()); },
-         {"今日食水不足，请完成配给分配"}, {}},
+        {"shortage",
+         [](MainScreenGame& g) { emit g.daily_survival->shortage_detected(Record::object()); },
+         {"今日食水不足，请完成配给分配"},
+         {}},
         {"ration day",
          [](MainScreenGame& g) {
              emit g.daily_survival->day_settled(
                  2, Record{{"absolute_day", 2},
-                           {"consumed", {{"water", {{"clean_water", 2}}}, {"food", {{"canned_food", 1}}}}},
+                           {"consumed",
+                            {{"water", {{"clean_water", 2}}}, {"food", {{"canned_food", 1}}}}},
                            {"remaining", {{"water", 1}, {"food", 3}}}});
          },
-         {"今日配给已完成：消耗饮水 2、食物 1；剩余饮水 1、食物 3"}, {"daily_ration"}},
-        {"cold night with fire", [&](MainScreenGame& g) { emit g.climate->night_climate_settled(2, cold_fire); },
-         {"雪夜壁炉消耗 1 份柴火，庇护所保持温暖"}, {}},
-        {"cold night without", [&](MainScreenGame& g) { emit g.climate->night_climate_settled(2, cold_none); },
-         {"雪夜没有有效供暖，休息恢复下降并承受健康压力"}, {}},
-        {"mild night with fire", [&](MainScreenGame& g) { emit g.climate->night_climate_settled(2, mild_fire); },
-         {"壁炉燃烧一夜，消耗 1 份柴火"}, {}},
-        {"mild night", [](MainScreenGame& g) { emit g.climate->night_climate_settled(2, Record{{"is_cold", false}}); },
-         {}, {}},
-        {"building", [](MainScreenGame& g) { emit g.progression->building_completed("workbench", Record::object()); },
-         {"基础工作台已完成 · 已解锁大门维修与核心分析"}, {"building_completed"}},
-        {"unknown building", [](MainScreenGame& g) { emit g.progression->building_completed("shed", Record::object()); },
-         {"shed已完成 · 永久效果已启用"}, {"building_completed"}},
+         {"今日配给已完成：消耗饮水 2、食物 1；剩余饮水 1、食物 3"},
+         {"daily_ration"}},
+        {"cold night with fire",
+         [&](MainScreenGame& g) { emit g.climate->night_climate_settled(2, cold_fire); },
+         {"雪夜壁炉消耗 1 份柴火，庇护所保持温暖"},
+         {}},
+        {"cold night without",
+         [&](MainScreenGame& g) { emit g.climate->night_climate_settled(2, cold_none); },
+         {"雪夜没有有效供暖，休息恢复下降并承受健康压力"},
+         {}},
+        {"mild night with fire",
+         [&](MainScreenGame& g) { emit g.climate->night_climate_settled(2, mild_fire); },
+         {"壁炉燃烧一夜，消耗 1 份柴火"},
+         {}},
+        {"mild night",
+         [](MainScreenGame& g) {
+             emit g.climate->night_climate_settled(2, Record{{"is_cold", false}});
+         },
+         {},
+         {}},
+        {"building",
+         [](MainScreenGame& g) {
+             emit g.progression->building_completed("workbench", Record::object());
+         },
+         {"基础工作台已完成 · 已解锁大门维修与核心分析"},
+         {"building_completed"}},
+        {"unknown building",
+         [](MainScreenGame& g) {
+             emit g.progression->building_completed("shed", Record::object());
+         },
+         {"shed已完成 · 永久效果已启用"},
+         {"building_completed"}},
         {"rain water",
          [](MainScreenGame& g) {
-             emit g.progression->daily_production_settled(2, Record{{"produced", {{"clean_water", 2}}}});
+             emit g.progression->daily_production_settled(
+                 2, Record{{"produced", {{"clean_water", 2}}}});
          },
-         {"雨水收集设施新增 2 份净水"}, {}},
+         {"雨水收集设施新增 2 份净水"},
+         {}},
         {"no rain water",
          [](MainScreenGame& g) {
              emit g.progression->daily_production_settled(2, Record{{"produced", {{"cloth", 2}}}});
          },
-         {}, {}},
-        {"gate upgraded", [](MainScreenGame& g) { emit g.gate->gate_upgraded(Record::object()); },
-         {"大门已升级，永久等级和防御提高"}, {}},
-        {"gate repaired", [](MainScreenGame& g) { emit g.gate->gate_repaired(Record::object()); },
-         {"大门维修完成，耐久已经恢复"}, {"gate_repaired"}},
-        {"threat", [&](MainScreenGame& g) { emit g.threat->threat_resolved("probe", breach); },
-         {"夜间野兽试探：防线突破，大门损失 7 耐久"}, {"threat_resolved"}},
+         {},
+         {}},
+        {"gate upgraded",
+         [](MainScreenGame& g) { emit g.gate->gate_upgraded(Record::object()); },
+         {"大门已升级，永久等级和防御提高"},
+         {}},
+        {"gate repaired",
+         [](MainScreenGame& g) { emit g.gate->gate_repaired(Record::object()); },
+         {"大门维修完成，耐久已经恢复"},
+         {"gate_repaired"}},
+        {"threat",
+         [&](MainScreenGame& g) { emit g.threat->threat_resolved("probe", breach); },
+         {"夜间野兽试探：防线突破，大门损失 7 耐久"},
+         {"threat_resolved"}},
         {"odd threat",
-         [](MainScreenGame& g) { emit g.threat->threat_resolved("probe", Record{{"outcome", "odd"}}); },
-         {"夜间野兽试探：odd，大门损失 0 耐久"}, {"threat_resolved"}},
-        {"visitor", [](MainScreenGame& g) { emit g.recruitment->visitor_arrived(Record{{"display_name", "云"}}); },
-         {"云来到庇护所门外，请前往人物页决定如何回应"}, {}},
+         [](MainScreenGame& g) {
+             emit g.threat->threat_resolved("probe", Record{{"outcome", "odd"}});
+         },
+         {"夜间野兽试探：odd，大门损失 0 耐久"},
+         {"threat_resolved"}},
+        {"visitor",
+         [](MainScreenGame& g) {
+             emit g.recruitment->visitor_arrived(Record{{"display_name", "云"}});
+         },
+         {"云来到庇护所门外，请前往人物页决定如何回应"},
+         {}},
         {"visitor helped",
-         [](MainScreenGame& g) { emit g.recruitment->visitor_resolved("helped", Record::object()); },
-         {"你给了访客一份绷带，对方道谢后离开"}, {}},
+         [](MainScreenGame& g) {
+             emit g.recruitment->visitor_resolved("helped", Record::object());
+         },
+         {"你给了访客一份绷带，对方道谢后离开"},
+         {}},
         {"visitor refused",
-         [](MainScreenGame& g) { emit g.recruitment->visitor_resolved("refused", Record{{"display_name", "云"}}); },
-         {"你拒绝了云的来访，对方短期内不会再次上门"}, {}},
+         [](MainScreenGame& g) {
+             emit g.recruitment->visitor_resolved("refused", Record{{"display_name", "云"}});
+         },
+         {"你拒绝了云的来访，对方短期内不会再次上门"},
+         {}},
         {"visitor accepted",
-         [](MainScreenGame& g) { emit g.recruitment->visitor_resolved("accepted", Record::object()); },
-         {"来访事件已经处理"}, {}},
+         [](MainScreenGame& g) {
+             emit g.recruitment->visitor_resolved("accepted", Record::object());
+         },
+         {"来访事件已经处理"},
+         {}},
         {"signal",
-         [](MainScreenGame& g) { emit g.recruitment->signal_found(Record{{"location_id", "pharmacy"}}); },
-         {"无线电收到幸存者的求救信号：街角药店"}, {}},
-        {"research", [](MainScreenGame& g) { emit g.main.research_manager->research_completed("danger_sense"); },
-         {"危险感知研究已永久完成，可以配置给一名居民"}, {"research_completed"}},
+         [](MainScreenGame& g) {
+             emit g.recruitment->signal_found(Record{{"location_id", "pharmacy"}});
+         },
+         {"无线电收到幸存者的求救信号：街角药店"},
+         {}},
+        {"research",
+         [](MainScreenGame& g) {
+             emit g.main.research_manager->research_completed("danger_sense");
+         },
+         {"危险感知研究已永久完成，可以配置给一名居民"},
+         {"research_completed"}},
         {"ability",
-         [](MainScreenGame& g) { emit g.main.research_manager->ability_equipped("lin", "danger_sense"); },
-         {"林已配置危险感知：探索情报增强，每场战斗自动闪避一次"}, {"ability_equipped"}},
-        {"dying", [](MainScreenGame& g) { emit g.mortality->resident_became_dying("chen", 4); },
-         {"陈进入濒死，必须在第4天结束前使用急救包"}, {}},
-        {"revived", [](MainScreenGame& g) { emit g.mortality->resident_revived("chen", 30.6); },
-         {"陈已脱离濒死，健康恢复至31"}, {}},
-        {"died", [](MainScreenGame& g) { emit g.mortality->resident_died("chen", Record::object()); },
-         {"陈救治超时，已经永久死亡"}, {}},
+         [](MainScreenGame& g) {
+             emit g.main.research_manager->ability_equipped("lin", "danger_sense");
+         },
+         {"林已配置危险感知：探索情报增强，每场战斗自动闪避一次"},
+         {"ability_equipped"}},
+        {"dying",
+         [](MainScreenGame& g) { emit g.mortality->resident_became_dying("chen", 4); },
+         {"陈进入濒死，必须在第4天结束前使用急救包"},
+         {}},
+        {"revived",
+         [](MainScreenGame& g) { emit g.mortality->resident_revived("chen", 30.6); },
+         {"陈已脱离濒死，健康恢复至31"},
+         {}},
+        {"died",
+         [](MainScreenGame& g) { emit g.mortality->resident_died("chen", Record::object()); },
+         {"陈救治超时，已经永久死亡"},
+         {}},
         {"rescued",
          [](MainScreenGame& g) {
              emit g.mortality->last_resident_rescued(
                  "lin", Record{{"resource_losses", {{"clean_water", 2}, {"bandage", 1}}}});
          },
-         {"外来幸存者救回了林，损失净水2、罐头0"}, {}},
+         {"外来幸存者救回了林，损失净水2、罐头0"},
+         {}},
     };
     for (const Row& row : rows) {
         MainScreenGame g;
@@ -134,8 +207,9 @@ TEST(MainScreenWiring, ARecruitmentBringsTheResidentInOnceWithTheRouteInTheToast
               ResidentRosterTables::display_name_of(QStringLiteral("yun")) +
                   QStringLiteral("通过无线电营救加入庇护所，已纳入配给、任务和战斗"));
     EXPECT_EQ(g.auto_saves.last(), QStringLiteral("resident_recruited"));
-    EXPECT_EQ(rec::get_text(rec::get_record(g.main.shelter_room_function_states, "bedroom"), "metric"),
-              QStringLiteral("床位3/2"));
+    EXPECT_EQ(
+        rec::get_text(rec::get_record(g.main.shelter_room_function_states, "bedroom"), "metric"),
+        QStringLiteral("床位3/2"));
 }
 
 TEST(MainScreenWiring, AFinishedBuildingReleasesItsBuildersToIdle) {
@@ -232,8 +306,7 @@ TEST(MainScreenRooms, ANewGamesRoomStatesAndTheKitchenFigures) {
     EXPECT_EQ(room_status(g, "hall"), QStringLiteral("1人值守入口 · 大门60/60"));
     // Stock changes reach the warehouse line.
     g.inventory->remove_item(QStringLiteral("kitchen_knife"), 1);
-    EXPECT_EQ(room_status(g, "warehouse").section(QStringLiteral("类"), 0, 0),
-              QStringLiteral("9"));
+    EXPECT_EQ(room_status(g, "warehouse").section(QStringLiteral("类"), 0, 0), QStringLiteral("9"));
 }
 
 TEST(MainScreenRooms, InsideASettlementTheSummariesAreWorkedOutOnceAtTheEnd) {
@@ -248,9 +321,10 @@ TEST(MainScreenRooms, InsideASettlementTheSummariesAreWorkedOutOnceAtTheEnd) {
     end_day(g);
     EXPECT_EQ(refreshed_inside, 0);
     // The morning's stock is what the kitchen line shows.
-    EXPECT_EQ(rec::get_text(rec::get_record(g.main.shelter_room_function_states, "kitchen"), "metric"),
-              QStringLiteral("食物%1").arg(g.daily_survival->available_units(
-                  QStringLiteral("food"), g.inventory)));
+    EXPECT_EQ(
+        rec::get_text(rec::get_record(g.main.shelter_room_function_states, "kitchen"), "metric"),
+        QStringLiteral("食物%1").arg(
+            g.daily_survival->available_units(QStringLiteral("food"), g.inventory)));
 }
 
 TEST(MainScreenRooms, AnUpgradeFinishedOvernightClearsTheWorkshopLine) {

@@ -13,11 +13,21 @@
 namespace {
 
 // The main screen's children that are managers, in the order they were made.
-const QStringList kManagerNames = {
-    "InventoryManager",   "ExplorationManager", "ShelterSurvivalManager", "DailySurvivalManager",
-    "ShelterClimateManager", "ShelterProgressionManager", "ShelterGateState", "ThreatManager",
-    "CombatManager",      "RecruitmentManager", "ResearchManager",        "PlayerGoalManager",
-    "SaveManager",        "ResidentMortalityManager", "GameAudioDirector"};
+const QStringList kManagerNames = {"InventoryManager",
+                                   "ExplorationManager",
+                                   "ShelterSurvivalManager",
+                                   "DailySurvivalManager",
+                                   "ShelterClimateManager",
+                                   "ShelterProgressionManager",
+                                   "ShelterGateState",
+                                   "ThreatManager",
+                                   "CombatManager",
+                                   "RecruitmentManager",
+                                   "ResearchManager",
+                                   "PlayerGoalManager",
+                                   "SaveManager",
+                                   "ResidentMortalityManager",
+                                   "GameAudioDirector"};
 
 QStringList manager_children(const QObject& owner) {
     QStringList names;
@@ -194,7 +204,8 @@ TEST(MainScreenStart, ContinueLoadsTheSaveAtTheEndOfStartUpAndSettlesNothing) {
     MainScreen main;
     QStringList toasts, saves;
     QObject::connect(&main, &MainScreen::toast_shown, [&](const QString& t) { toasts << t; });
-    QObject::connect(&main, &MainScreen::auto_save_requested, [&](const QString& r) { saves << r; });
+    QObject::connect(&main, &MainScreen::auto_save_requested,
+                     [&](const QString& r) { saves << r; });
     main.configure_startup(true, true, false);
     main.start();
     EXPECT_EQ(toasts, QStringList{"进度读取完成"});

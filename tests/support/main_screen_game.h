@@ -188,8 +188,9 @@ private:
         QObject::connect(&main, &MainScreen::auto_save_requested, &root,
                          [this](const QString& reason) { auto_saves << reason; });
         main.start();
-        QObject::connect(main.day_cycle(), &DayCycleDriver::step_started, &root,
-                         [this](const QString& step, qint64 day) { trace << trace_line(step, day); });
+        QObject::connect(
+            main.day_cycle(), &DayCycleDriver::step_started, &root,
+            [this](const QString& step, qint64 day) { trace << trace_line(step, day); });
         return true;
     }
 
@@ -197,9 +198,8 @@ private:
         if (step == DayCycleDriver::STEP_CLIMATE)
             return QStringLiteral("climate:%1").arg(current_weather_id());
         if (step == DayCycleDriver::STEP_REST)
-            return QStringLiteral("rest:%1").arg(
-                rec::get_real(main.day_cycle()->last_climate_report(), "rest_recovery_multiplier",
-                              1.0));
+            return QStringLiteral("rest:%1").arg(rec::get_real(
+                main.day_cycle()->last_climate_report(), "rest_recovery_multiplier", 1.0));
         if (step == DayCycleDriver::STEP_RATIONS)
             return QStringLiteral("rations:%1").arg(water_factor());
         if (step == DayCycleDriver::STEP_THREAT || step == DayCycleDriver::STEP_BUILDINGS)

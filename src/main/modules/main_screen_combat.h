@@ -15,7 +15,8 @@ class KitLabel;
 class QWidget;
 
 // X(return type, name, (parameters), (arguments))
-#define QV_MAIN_SCREEN_COMBAT_METHODS(X) X(void, _on_combat_finished, (const Record& result), (result))
+#define QV_MAIN_SCREEN_COMBAT_METHODS(X) \
+    X(void, _on_combat_finished, (const Record& result), (result))
 
 // The module's interface elements, held by the main screen as its `combat_ui`.
 struct CombatUi {

@@ -18,9 +18,9 @@ class QWidget;
 class TintedPicture;
 
 // X(return type, name, (parameters), (arguments))
-#define QV_MAIN_SCREEN_GOALS_METHODS(X)                                                   \
-    X(void, _on_player_goal_completed, (const QString& goal_id, const Record& snapshot),  \
-      (goal_id, snapshot))                                                                \
+#define QV_MAIN_SCREEN_GOALS_METHODS(X)                                                  \
+    X(void, _on_player_goal_completed, (const QString& goal_id, const Record& snapshot), \
+      (goal_id, snapshot))                                                               \
     X(void, _on_active_player_goal_changed, (const Record& snapshot), (snapshot))
 
 // The module's interface elements, held by the main screen as its `goals_ui`.

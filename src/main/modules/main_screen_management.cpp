@@ -118,15 +118,14 @@ void _on_building_completed(MainScreen& main, const QString& building_id, const 
     const ShelterProgressionManager* buildings = main.shelter_progression_manager;
     const BuildingDefinition* definition =
         buildings ? buildings->find_definition(building_id) : nullptr;
-    main._show_toast(QStringLiteral("%1已完成 · %2")
-                         .arg(main._building_name(building_id),
-                              definition ? definition->function_feedback
-                                         : QStringLiteral("永久效果已启用")));
+    main._show_toast(
+        QStringLiteral("%1已完成 · %2")
+            .arg(main._building_name(building_id),
+                 definition ? definition->function_feedback : QStringLiteral("永久效果已启用")));
     main._queue_auto_save(QStringLiteral("building_completed"));
 }
 
-void _on_building_production_settled(MainScreen& main, qint64 absolute_day,
-                                     const Record& report) {
+void _on_building_production_settled(MainScreen& main, qint64 absolute_day, const Record& report) {
     Q_UNUSED(absolute_day);
     const qint64 water = rec::get_int(rec::get_record(report, "produced"), "clean_water", 0);
     if (water > 0) main._show_toast(QStringLiteral("雨水收集设施新增 %1 份净水").arg(water));
@@ -215,10 +214,9 @@ void _on_visitor_resolved(MainScreen& main, const QString& outcome_id, const Rec
 }
 
 void _on_recruitment_signal_found(MainScreen& main, const Record& snapshot) {
-    main._show_toast(
-        QStringLiteral("无线电收到%1的求救信号：%2")
-            .arg(rec::get_text(snapshot, "display_name", QStringLiteral("幸存者")),
-                 location_name(main, rec::get_text(snapshot, "location_id"))));
+    main._show_toast(QStringLiteral("无线电收到%1的求救信号：%2")
+                         .arg(rec::get_text(snapshot, "display_name", QStringLiteral("幸存者")),
+                              location_name(main, rec::get_text(snapshot, "location_id"))));
 }
 
 void _on_resident_recruited(MainScreen& main, const QString& resident_id,
@@ -249,8 +247,9 @@ void _on_research_completed(MainScreen& main, const QString& path_id) {
     if (main.goal_manager)
         main.goal_manager->set_progress(QStringLiteral("completed_core_research"), 1);
     const ResearchManager* research = main.research_manager;
-    const QString warning_path = research && research->config ? research->config->warning_path_id
-                                                              : QStringLiteral("monster_warning_array");
+    const QString warning_path = research && research->config
+                                     ? research->config->warning_path_id
+                                     : QStringLiteral("monster_warning_array");
     main._show_toast(path_id == warning_path
                          ? QStringLiteral("怪物预警阵列已永久安装，恶劣天气下也能显示精确威胁压力")
                          : QStringLiteral("危险感知研究已永久完成，可以配置给一名居民"));

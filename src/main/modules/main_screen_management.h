@@ -21,32 +21,32 @@ class QWidget;
 class TintedPicture;
 
 // X(return type, name, (parameters), (arguments))
-#define QV_MAIN_SCREEN_MANAGEMENT_METHODS(X)                                                 \
-    X(void, _select_management_section, (const QString& section_id), (section_id))           \
-    X(void, _open_workshop, (const QString& room_id), (room_id))                             \
-    X(void, _on_fireplace_changed, (bool requested_lit, bool visibly_lit),                   \
-      (requested_lit, visibly_lit))                                                          \
-    X(void, _on_night_climate_settled, (qint64 absolute_day, const Record& report),          \
-      (absolute_day, report))                                                                \
+#define QV_MAIN_SCREEN_MANAGEMENT_METHODS(X)                                                    \
+    X(void, _select_management_section, (const QString& section_id), (section_id))              \
+    X(void, _open_workshop, (const QString& room_id), (room_id))                                \
+    X(void, _on_fireplace_changed, (bool requested_lit, bool visibly_lit),                      \
+      (requested_lit, visibly_lit))                                                             \
+    X(void, _on_night_climate_settled, (qint64 absolute_day, const Record& report),             \
+      (absolute_day, report))                                                                   \
     X(void, _on_building_project_changed, (const QString& building_id, const Record& snapshot), \
-      (building_id, snapshot))                                                               \
-    X(void, _on_building_completed, (const QString& building_id, const Record& snapshot),    \
-      (building_id, snapshot))                                                               \
-    X(void, _on_building_production_settled, (qint64 absolute_day, const Record& report),    \
-      (absolute_day, report))                                                                \
-    X(QString, _building_name, (const QString& building_id), (building_id))                  \
-    X(void, _on_gate_changed, (const Record& snapshot), (snapshot))                          \
-    X(void, _on_gate_upgraded, (const Record& snapshot), (snapshot))                         \
-    X(void, _on_gate_repaired, (const Record& snapshot), (snapshot))                         \
-    X(void, _on_threat_warning_changed, (const Record& warning), (warning))                  \
-    X(void, _on_threat_resolved, (const QString& event_id, const Record& result),            \
-      (event_id, result))                                                                    \
-    X(void, _on_visitor_arrived, (const Record& snapshot), (snapshot))                       \
-    X(void, _on_visitor_resolved, (const QString& outcome_id, const Record& snapshot),       \
-      (outcome_id, snapshot))                                                                \
-    X(void, _on_recruitment_signal_found, (const Record& snapshot), (snapshot))              \
-    X(void, _on_research_completed, (const QString& path_id), (path_id))                     \
-    X(void, _on_ability_equipped, (const QString& resident_id, const QString& ability_id),   \
+      (building_id, snapshot))                                                                  \
+    X(void, _on_building_completed, (const QString& building_id, const Record& snapshot),       \
+      (building_id, snapshot))                                                                  \
+    X(void, _on_building_production_settled, (qint64 absolute_day, const Record& report),       \
+      (absolute_day, report))                                                                   \
+    X(QString, _building_name, (const QString& building_id), (building_id))                     \
+    X(void, _on_gate_changed, (const Record& snapshot), (snapshot))                             \
+    X(void, _on_gate_upgraded, (const Record& snapshot), (snapshot))                            \
+    X(void, _on_gate_repaired, (const Record& snapshot), (snapshot))                            \
+    X(void, _on_threat_warning_changed, (const Record& warning), (warning))                     \
+    X(void, _on_threat_resolved, (const QString& event_id, const Record& result),               \
+      (event_id, result))                                                                       \
+    X(void, _on_visitor_arrived, (const Record& snapshot), (snapshot))                          \
+    X(void, _on_visitor_resolved, (const QString& outcome_id, const Record& snapshot),          \
+      (outcome_id, snapshot))                                                                   \
+    X(void, _on_recruitment_signal_found, (const Record& snapshot), (snapshot))                 \
+    X(void, _on_research_completed, (const QString& path_id), (path_id))                        \
+    X(void, _on_ability_equipped, (const QString& resident_id, const QString& ability_id),      \
       (resident_id, ability_id))
 
 // Opens the workshop on the room the upgrade in progress (or the last choice) names.
@@ -137,7 +137,6 @@ QV_MAIN_SCREEN_MANAGEMENT_METHODS(QV_DECLARE_MODULE_FUNCTION)
 // Called by the main screen's own code without a method of their own: each recruitment, handed
 // over by MainScreen::_on_resident_recruited, and one day's room-upgrade step, once per day the
 // day cycle crosses.
-void _on_resident_recruited(MainScreen& main, const QString& resident_id,
-                            const QString& source_id);
+void _on_resident_recruited(MainScreen& main, const QString& resident_id, const QString& source_id);
 void _advance_room_upgrade_to_day(MainScreen& main, qint64 absolute_day);
 }  // namespace main_screen_management

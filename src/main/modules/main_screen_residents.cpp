@@ -123,8 +123,7 @@ void _on_resident_died(MainScreen& main, const QString& resident_id, const Recor
     main._show_toast(QStringLiteral("%1救治超时，已经永久死亡").arg(name_of(resident_id)));
 }
 
-void _on_last_resident_rescued(MainScreen& main, const QString& resident_id,
-                               const Record& report) {
+void _on_last_resident_rescued(MainScreen& main, const QString& resident_id, const Record& report) {
     sync_board(main);
     const Record losses = rec::get_record(report, "resource_losses");
     main._show_toast(QStringLiteral("外来幸存者救回了%1，损失净水%2、罐头%3")

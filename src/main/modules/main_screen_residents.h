@@ -20,20 +20,20 @@ class QWidget;
 class TintedPicture;
 
 // X(return type, name, (parameters), (arguments))
-#define QV_MAIN_SCREEN_RESIDENTS_METHODS(X)                                                  \
-    X(Record, _get_task_assignments, (), ())                                                 \
-    X(int, _task_count, (const Record& assignments, const QString& task_id),                 \
-      (assignments, task_id))                                                                \
-    X(QString, _room_display_name, (const QString& room_id), (room_id))                      \
-    X(int, _current_bed_capacity, (), ())                                                    \
-    X(void, _on_vitals_changed, (), ())                                                      \
-    X(void, _on_resident_became_dying, (const QString& resident_id, qint64 deadline_day),    \
-      (resident_id, deadline_day))                                                           \
-    X(void, _on_resident_revived, (const QString& resident_id, double health),               \
-      (resident_id, health))                                                                 \
-    X(void, _on_resident_died, (const QString& resident_id, const Record& record),           \
-      (resident_id, record))                                                                 \
-    X(void, _on_last_resident_rescued, (const QString& resident_id, const Record& report),   \
+#define QV_MAIN_SCREEN_RESIDENTS_METHODS(X)                                                \
+    X(Record, _get_task_assignments, (), ())                                               \
+    X(int, _task_count, (const Record& assignments, const QString& task_id),               \
+      (assignments, task_id))                                                              \
+    X(QString, _room_display_name, (const QString& room_id), (room_id))                    \
+    X(int, _current_bed_capacity, (), ())                                                  \
+    X(void, _on_vitals_changed, (), ())                                                    \
+    X(void, _on_resident_became_dying, (const QString& resident_id, qint64 deadline_day),  \
+      (resident_id, deadline_day))                                                         \
+    X(void, _on_resident_revived, (const QString& resident_id, double health),             \
+      (resident_id, health))                                                               \
+    X(void, _on_resident_died, (const QString& resident_id, const Record& record),         \
+      (resident_id, record))                                                               \
+    X(void, _on_last_resident_rescued, (const QString& resident_id, const Record& report), \
       (resident_id, report))
 
 // The module's interface elements, held by the main screen as its `residents_ui`.

@@ -6,10 +6,10 @@
 #include "main/day_cycle_driver.h"
 #include "main/main_screen.h"
 #include "main/resident_roster_tables.h"
-#include "survival/daily_survival_manager.h"
-#include "survival/ration_shortage_dialog.h"
 #include "save/game_save_coordinator.h"
 #include "save/save_manager.h"
+#include "survival/daily_survival_manager.h"
+#include "survival/ration_shortage_dialog.h"
 #include "ui/stepped_time.h"
 
 #include <QLabel>
@@ -29,9 +29,8 @@ void _setup_auto_save(MainScreen& main) {
     auto* repeating = new SteppedTimer(main.time_domain(), &main);
     repeating->setObjectName(QStringLiteral("AutoSaveInterval"));
     repeating->set_interval(AUTO_SAVE_INTERVAL_SECONDS);
-    QObject::connect(repeating, &SteppedTimer::timeout, &main, [&main] {
-        main._queue_auto_save(QStringLiteral("interval"));
-    });
+    QObject::connect(repeating, &SteppedTimer::timeout, &main,
+                     [&main] { main._queue_auto_save(QStringLiteral("interval")); });
     auto* delay = new SteppedTimer(main.time_domain(), &main);
     delay->setObjectName(QStringLiteral("AutoSaveDebounce"));
     delay->set_single_shot(true);
@@ -93,7 +92,7 @@ bool _load_game(MainScreen& main) {
         return false;
     }
     main._show_toast(rec::get_flag(result, "used_backup") ? QStringLiteral("已从备份恢复进度")
-                                                           : QStringLiteral("进度读取完成"));
+                                                          : QStringLiteral("进度读取完成"));
     return true;
 }
 

@@ -11,12 +11,12 @@ class MainScreen;
 class SteppedTimer;
 
 // X(return type, name, (parameters), (arguments))
-#define QV_MAIN_SCREEN_SAVE_METHODS(X)                               \
-    X(void, _setup_auto_save, (), ())                                \
-    X(void, _queue_auto_save, (const QString& reason), (reason))     \
-    X(void, _flush_auto_save, (), ())                                \
-    X(bool, save_game_now, (const QString& reason), (reason))       \
-    X(bool, _load_game, (), ())                                      \
+#define QV_MAIN_SCREEN_SAVE_METHODS(X)                           \
+    X(void, _setup_auto_save, (), ())                            \
+    X(void, _queue_auto_save, (const QString& reason), (reason)) \
+    X(void, _flush_auto_save, (), ())                            \
+    X(bool, save_game_now, (const QString& reason), (reason))    \
+    X(bool, _load_game, (), ())                                  \
     X(bool, _restore_game_snapshot, (const Record& snapshot), (snapshot))
 
 // Saves with the reason `manual`.

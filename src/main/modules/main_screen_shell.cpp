@@ -5,8 +5,8 @@
 #include "common/game_ids.h"
 #include "survival/ration_shortage_dialog.h"
 #include "ui/kit_label.h"
-#include "ui/stepped_time.h"
 #include "ui/layers.h"
+#include "ui/stepped_time.h"
 
 namespace main_screen_shell {
 
@@ -67,7 +67,8 @@ int _sum_item_quantities(MainScreen& main, const Record& items) {
 namespace {
 
 int consumed_units(MainScreen& main, const Record& report, const char* resource) {
-    return main._sum_item_quantities(rec::get_record(rec::get_record(report, "consumed"), resource));
+    return main._sum_item_quantities(
+        rec::get_record(rec::get_record(report, "consumed"), resource));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ class QWidget;
 class TintedPicture;
 
 // X(return type, name, (parameters), (arguments))
-#define QV_MAIN_SCREEN_WAREHOUSE_METHODS(X)                                               \
+#define QV_MAIN_SCREEN_WAREHOUSE_METHODS(X)                                                      \
     X(void, _on_inventory_changed, (const QString& item_id, int old_quantity, int new_quantity), \
       (item_id, old_quantity, new_quantity))
 
