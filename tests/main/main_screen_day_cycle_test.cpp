@@ -10,6 +10,8 @@
 #include <QFile>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -191,6 +193,69 @@ TEST(MainScreenWiring, EachManagerNoticeReachesItsHandlerOnce) {
         row.raise(g);
         EXPECT_EQ(g.toasts, row.toasts) << row.name << ": " << g.toasts.join('|').toStdString();
         EXPECT_EQ(g.auto_saves, row.auto_saves) << row.name;
+    }
+}
+
+// Every row the game makes without the shelter view, each to its main-screen method: taking
+// each connection away succeeds (it was made), a second time fails (nothing of it is left).
+TEST(MainScreenWiring, EveryRowIsConnectedToItsMethod) {
+    MainScreenGame g;
+    using M = MainScreen;
+    MainScreen* m = &g.main;
+    std::vector<std::pair<const char*, std::function<bool()>>> rows;
+    auto row = [&](const char* name, auto* sender, auto signal, auto method) {
+        rows.emplace_back(name, [=] { return QObject::disconnect(sender, signal, m, method); });
+    };
+    row("1 inventory", g.inventory, &InventoryManager::inventory_changed,
+        &M::_on_inventory_changed);
+    row("2 lin", g.resident("lin"), &ResidentVitals::vitals_changed, &M::_on_vitals_changed);
+    row("2 chen", g.resident("chen"), &ResidentVitals::vitals_changed, &M::_on_vitals_changed);
+    row("3", g.calendar, &CalendarManager::state_changed, &M::_on_calendar_state_changed);
+    row("4", g.calendar, &CalendarManager::day_changed, &M::_on_calendar_day_changed);
+    row("7", g.tasks, &ResidentTaskController::task_changed, &M::_on_resident_task_changed);
+    row("12", g.daily_survival, &DailySurvivalManager::shortage_detected,
+        &M::_on_ration_shortage_detected);
+    row("13", g.daily_survival, &DailySurvivalManager::day_settled, &M::_on_daily_ration_settled);
+    row("14", g.dialog, &RationShortageDialog::allocation_confirmed,
+        &M::_on_ration_allocation_confirmed);
+    row("15", g.climate, &ShelterClimateManager::fireplace_changed, &M::_on_fireplace_changed);
+    row("16", g.climate, &ShelterClimateManager::night_climate_settled,
+        &M::_on_night_climate_settled);
+    row("17", g.progression, &ShelterProgressionManager::project_changed,
+        &M::_on_building_project_changed);
+    row("18", g.progression, &ShelterProgressionManager::building_completed,
+        &M::_on_building_completed);
+    row("19", g.progression, &ShelterProgressionManager::daily_production_settled,
+        &M::_on_building_production_settled);
+    row("20", g.gate, &ShelterGateState::gate_changed, &M::_on_gate_changed);
+    row("21", g.gate, &ShelterGateState::gate_upgraded, &M::_on_gate_upgraded);
+    row("22", g.gate, &ShelterGateState::gate_repaired, &M::_on_gate_repaired);
+    row("23", g.threat, &ThreatManager::warning_changed, &M::_on_threat_warning_changed);
+    row("24", g.threat, &ThreatManager::threat_resolved, &M::_on_threat_resolved);
+    row("25", g.combat, &CombatManager::combat_finished, &M::_on_combat_finished);
+    row("26", g.recruitment, &RecruitmentManager::visitor_arrived, &M::_on_visitor_arrived);
+    row("27", g.recruitment, &RecruitmentManager::visitor_resolved, &M::_on_visitor_resolved);
+    row("28", g.recruitment, &RecruitmentManager::signal_found, &M::_on_recruitment_signal_found);
+    row("29", g.recruitment, &RecruitmentManager::resident_recruited, &M::_on_resident_recruited);
+    row("30", g.main.research_manager, &ResearchManager::research_completed,
+        &M::_on_research_completed);
+    row("31", g.main.research_manager, &ResearchManager::ability_equipped,
+        &M::_on_ability_equipped);
+    row("32", g.goals, &PlayerGoalManager::goal_completed, &M::_on_player_goal_completed);
+    row("33", g.goals, &PlayerGoalManager::active_goal_changed, &M::_on_active_player_goal_changed);
+    row("34", g.mortality, &ResidentMortalityManager::resident_became_dying,
+        &M::_on_resident_became_dying);
+    row("35", g.mortality, &ResidentMortalityManager::resident_revived, &M::_on_resident_revived);
+    row("36", g.mortality, &ResidentMortalityManager::resident_died, &M::_on_resident_died);
+    row("37", g.mortality, &ResidentMortalityManager::last_resident_rescued,
+        &M::_on_last_resident_rescued);
+    row("38", g.weather, &WeatherSequenceManager::weather_changed, &M::_on_weather_state_changed);
+    row("39", g.weather, &WeatherSequenceManager::forecast_changed,
+        &M::_on_weather_forecast_changed);
+    row("40", g.weather, &WeatherSequenceManager::season_changed, &M::_on_weather_season_changed);
+    for (const auto& [name, take_away] : rows) {
+        EXPECT_TRUE(take_away()) << name;
+        EXPECT_FALSE(take_away()) << name;
     }
 }
 
@@ -378,4 +443,43 @@ TEST(MainScreenAutoSave, WithAutoSaveOffRequestsAreLoggedButNothingIsSaved) {
     EXPECT_TRUE(g.main.save_game_now());
     EXPECT_EQ(g.toasts.last(), QStringLiteral("进度已保存"));
     EXPECT_TRUE(QFile::exists(g.save_path()));
+}
+
+TEST(MainScreenDayCycle, AClockMovedInsideASettlementIsSettledAfterItOnce) {
+    MainScreenGame g;
+    g.inventory->add_item(QStringLiteral("clean_water"), 10);
+    g.inventory->add_item(QStringLiteral("canned_food"), 10);
+    g.calendar->advance_minutes(12 * 60);  // 20:00 of day 1
+    // Something that answers the night by moving the clock on an hour.
+    bool moved = false;
+    QObject::connect(g.climate, &ShelterClimateManager::night_climate_settled, &g.root, [&] {
+        if (moved) return;
+        moved = true;
+        g.calendar->advance_minutes(60);
+    });
+    g.clear_logs();
+    end_day(g);  // 20:00 -> 05:00, then 05:00 -> 06:00 queued
+    EXPECT_EQ(g.trace.filter(QStringLiteral("mortality:")), QStringList{"mortality:2"});
+    EXPECT_EQ(g.trace.filter(QStringLiteral("climate:")).size(), 2);
+    EXPECT_EQ(g.trace.filter(QStringLiteral("rations:")).size(), 2);
+    EXPECT_EQ(g.daily_survival->last_settled_absolute_day, 2);
+    EXPECT_EQ(g.main.last_calendar_total_minutes(), g.calendar->absolute_minutes());
+    EXPECT_EQ(g.calendar->time_minutes, 6 * 60);
+}
+
+TEST(MainScreenDayCycle, WithoutTheServicesTheGameStartsButNothingIsSettledOrSaved) {
+    ServiceRegistry::clear();
+    UserDataFolder folder;
+    MainScreen main;
+    main.configure_startup(false, true, false);
+    main.start();
+    ASSERT_NE(main.world(), nullptr);
+    EXPECT_EQ(main._get_calendar(), nullptr);
+    EXPECT_EQ(main.last_calendar_absolute_day(), 1);
+    EXPECT_EQ(main.last_calendar_total_minutes(), 0);
+    EXPECT_EQ(main._current_weather_definition(), nullptr);
+    EXPECT_EQ(main._weather_water_consumption_multiplier(), 1.0);
+    EXPECT_FALSE(main.save_game_now());
+    main._on_application_state_changed(Qt::ApplicationSuspended);
+    EXPECT_FALSE(QFile::exists(folder.save_path()));
 }
