@@ -2,6 +2,7 @@
 // calendar's changes are settled through the driver (and only once), a load settles and counts
 // nothing, the room summaries and kitchen figures, the post map and the auto-save queue.
 
+#include "exploration/exploration_session.h"
 #include "support/main_screen_game.h"
 #include "support/qt_print.h"
 
@@ -482,4 +483,23 @@ TEST(MainScreenDayCycle, WithoutTheServicesTheGameStartsButNothingIsSettledOrSav
     EXPECT_FALSE(main.save_game_now());
     main._on_application_state_changed(Qt::ApplicationSuspended);
     EXPECT_FALSE(QFile::exists(folder.save_path()));
+}
+
+TEST(MainScreenWiring, AnExplorerFallingDyingEndsTheExpeditionAndBringsThePartyHome) {
+    MainScreenGame g;
+    const QStringList party = {QStringLiteral("chen"), QStringLiteral("lin")};
+    ExplorationSession* session = g.exploration->start_exploration(
+        &g.main.locations->first(), 20.0, 7, Record::object(), QStringLiteral("chen"), party);
+    ASSERT_NE(session, nullptr);
+    g.away_ids = party;
+    g.main.active_explorer_id = QStringLiteral("chen");
+    for (const QString& id : party) g.tasks->set_resident_external(id, true);
+
+    g.resident(QStringLiteral("chen"))->change_health(-200, QStringLiteral("combat"), 1);
+    EXPECT_TRUE(session->is_finished);
+    EXPECT_TRUE(g.away_ids.isEmpty());
+    EXPECT_TRUE(g.main.active_explorer_id.isEmpty());
+    for (const QString& id : party)
+        EXPECT_FALSE(g.tasks->is_resident_external(id)) << id.toStdString();
+    EXPECT_EQ(rec::get_text(g.main._get_task_assignments(), "chen"), QStringLiteral("rest"));
 }
