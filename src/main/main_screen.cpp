@@ -11,11 +11,14 @@
 #include "recruitment/recruitment_config.h"
 #include "research/research_config.h"
 #include "save/save_manager.h"
+#include "shelter/main_scene.h"
+#include "shelter/shelter_screen.h"
 #include "survival/daily_survival_config.h"
 #include "survival/ration_shortage_dialog.h"
 #include "survival/resident_mortality_config.h"
 #include "survival/shelter_climate_config.h"
 #include "threat/threat_config.h"
+#include "ui/layers.h"
 #include "ui/stepped_time.h"
 #include "ui/texture_cache.h"
 #include "weather/weather_gameplay_config.h"
@@ -87,14 +90,18 @@ void MainScreen::configure_startup(bool load_existing, bool enable_auto_save,
 // One go, in order; the screens that are not built yet are skipped where they would come.
 void MainScreen::start() {
     if (world_) return;
-    // The shelter view (a child made by the layout) would be taken here; until it exists the
-    // world keeps the task board.
+    // The main game scene: the shelter view and its board set themselves up first.
+    shelter_screen = load_main_scene(this);
+    shelter_screen->set_time_domain(time_domain());
+    set_draw_layer(shelter_screen, SHELTER_VIEW_LAYER);
     _create_gameplay_state();
     // Of the global interface, the ration shortage dialog so far: the wiring subscribes to it.
     _build_ration_shortage_dialog();
+    restack_children(this);
     // The save coordinator was configured by the world with every stateful manager.
     _connect_global_state();
     _setup_auto_save();
+    shelter_screen->set_mobile_compact_mode(true);
     _sync_shelter_room_functions();
     select_tab(TAB_SHELTER);
     // The readability passes over the tree as it now stands.
@@ -112,7 +119,8 @@ void MainScreen::_create_gameplay_state() {
     // The world builds a new game on the services' current date and weather: managers named and
     // made children of this screen in their order, the starting residents and stock (before
     // anything listens), the locations, the opening weather, the coordinator.
-    world_ = std::make_unique<ShelterWorld>(this);
+    world_ = std::make_unique<ShelterWorld>(
+        this, shelter_screen ? shelter_screen->resident_tasks : nullptr);
     ShelterWorld& w = *world_;
     item_catalog = w.item_catalog.get();
     inventory = w.inventory;
@@ -144,7 +152,10 @@ void MainScreen::_create_gameplay_state() {
     audio_director = new GameAudioDirector(this);
     audio_director->configure(this);
     connect(audio_director, &GameAudioDirector::sound_played, this, &MainScreen::sound_played);
-    // The shelter view's syncs of the fireplace, buildings and gate come here once it exists.
+    // Everything is in place: the shelter view shows the fire, the research and the gate.
+    _sync_fireplace_ui();
+    _sync_research_visual();
+    _sync_gate_ui();
 }
 
 qint64 MainScreen::last_calendar_absolute_day() const {
@@ -165,6 +176,19 @@ void MainScreen::_on_application_state_changed(Qt::ApplicationState state) {
     if (state != Qt::ApplicationSuspended) return;
     if (!save_system_ready || !auto_save_enabled) return;
     save_game_now(QStringLiteral("background"));
+}
+
+void MainScreen::_open_shelter_warehouse() { select_tab(TAB_WAREHOUSE); }
+
+// The room strip's action: the hall's watch is arranged on the comm tab, the workshop opens
+// itself, every other room's people on the residents tab.
+void MainScreen::_open_shelter_room_tasks(const QString& room_id) {
+    if (room_id == QStringLiteral("hall"))
+        select_tab(TAB_COMM);
+    else if (room_id == QStringLiteral("workshop"))
+        _open_workshop();
+    else
+        select_tab(TAB_STATUS);
 }
 
 void MainScreen::select_tab(const QString& tab_id) {

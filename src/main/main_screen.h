@@ -94,6 +94,7 @@ public:
     // The frame: the content area lies between the header and the bottom navigation.
     static constexpr double GLOBAL_HEADER_HEIGHT = 116.0;
     static constexpr double GLOBAL_NAVIGATION_HEIGHT = 168.0;
+    static constexpr int SHELTER_VIEW_LAYER = 0;  // below every view and overlay
 
     inline static const QString TAB_SHELTER = QStringLiteral("shelter");
     inline static const QString TAB_EXPLORE = QStringLiteral("explore");
@@ -279,6 +280,10 @@ public:
 
     // The platform sent the application to the background (or brought it back).
     void _on_application_state_changed(Qt::ApplicationState state);
+
+    // The shelter view's two openers: the warehouse tab, and the people of a room.
+    void _open_shelter_warehouse();
+    void _open_shelter_room_tasks(const QString& room_id);
 
     // Shows one of the six tabs; other ids are ignored. (The frame adds showing its view.)
     void select_tab(const QString& tab_id);

@@ -7,6 +7,7 @@
 #include "main/main_screen.h"
 #include "main/resident_roster_tables.h"
 #include "main/shelter_world.h"
+#include "shelter/shelter_screen.h"
 #include "survival/daily_survival_manager.h"
 #include "survival/ration_shortage_dialog.h"
 #include "time/calendar_manager.h"
@@ -174,7 +175,7 @@ void MainScreen::_sync_shelter_room_functions() {
     }
     room_functions_stale_ = false;
     shelter_room_function_states = room_function_states(*world_);
-    // The shelter view takes them through set_room_function_states once it exists.
+    if (shelter_screen) shelter_screen->set_room_function_states(shelter_room_function_states);
 }
 
 int MainScreen::_effective_kitchen_cook_units(const Record& assignments) const {

@@ -13,6 +13,7 @@
 #include "recruitment/recruitment_manager.h"
 #include "research/research_manager.h"
 #include "shelter/resident_task_controller.h"
+#include "shelter/shelter_screen.h"
 #include "survival/daily_survival_manager.h"
 #include "survival/ration_shortage_dialog.h"
 #include "survival/resident_mortality_manager.h"
@@ -40,10 +41,25 @@ void MainScreen::_connect_global_state() {
     }
     driver_->reset_baselines();
 
-    // 5-11 are the shelter view's requests, made once it exists; its task board is the world's
-    // until then, and the post changes are heard either way.
+    // 5-11: the shelter view's requests and its task board. Without the view the world keeps a
+    // board of its own, whose post changes are heard all the same.
+    if (shelter_screen) {
+        connect(shelter_screen, &ShelterScreen::warehouse_requested, this,
+                &M::_open_shelter_warehouse);
+        connect(shelter_screen, &ShelterScreen::room_action_requested, this,
+                &M::_open_shelter_room_tasks);
+    }
     connect(w.resident_tasks, &ResidentTaskController::task_changed, this,
             &M::_on_resident_task_changed);
+    if (shelter_screen) {
+        connect(shelter_screen, &ShelterScreen::fireplace_toggle_requested, this,
+                &M::_on_fireplace_toggle_requested);
+        connect(shelter_screen, &ShelterScreen::building_track_requested, this,
+                &M::_on_building_track_requested);
+        connect(shelter_screen, &ShelterScreen::building_build_requested, this,
+                &M::_on_building_build_requested);
+        connect(shelter_screen, &ShelterScreen::advance_day_requested, this, &M::_open_advance_day);
+    }
 
     // 12-14: the rations and their dialog.
     connect(daily_survival_manager, &DailySurvivalManager::shortage_detected, this,

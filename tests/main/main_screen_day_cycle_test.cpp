@@ -3,6 +3,7 @@
 // nothing, the room summaries and kitchen figures, the post map and the auto-save queue.
 
 #include "exploration/exploration_session.h"
+#include "shelter/shelter_screen.h"
 #include "support/main_screen_game.h"
 #include "support/qt_print.h"
 
@@ -213,7 +214,14 @@ TEST(MainScreenWiring, EveryRowIsConnectedToItsMethod) {
     row("2 chen", g.resident("chen"), &ResidentVitals::vitals_changed, &M::_on_vitals_changed);
     row("3", g.calendar, &CalendarManager::state_changed, &M::_on_calendar_state_changed);
     row("4", g.calendar, &CalendarManager::day_changed, &M::_on_calendar_day_changed);
+    ShelterScreen* view = g.main.shelter_screen;
+    row("5", view, &ShelterScreen::warehouse_requested, &M::_open_shelter_warehouse);
+    row("6", view, &ShelterScreen::room_action_requested, &M::_open_shelter_room_tasks);
     row("7", g.tasks, &ResidentTaskController::task_changed, &M::_on_resident_task_changed);
+    row("8", view, &ShelterScreen::fireplace_toggle_requested, &M::_on_fireplace_toggle_requested);
+    row("9", view, &ShelterScreen::building_track_requested, &M::_on_building_track_requested);
+    row("10", view, &ShelterScreen::building_build_requested, &M::_on_building_build_requested);
+    row("11", view, &ShelterScreen::advance_day_requested, &M::_open_advance_day);
     row("12", g.daily_survival, &DailySurvivalManager::shortage_detected,
         &M::_on_ration_shortage_detected);
     row("13", g.daily_survival, &DailySurvivalManager::day_settled, &M::_on_daily_ration_settled);
@@ -258,6 +266,56 @@ TEST(MainScreenWiring, EveryRowIsConnectedToItsMethod) {
         EXPECT_TRUE(take_away()) << name;
         EXPECT_FALSE(take_away()) << name;
     }
+}
+
+TEST(MainScreenWiring, TheShelterViewsRequestsReachTheGame) {
+    MainScreenGame g;
+    ShelterScreen* view = g.main.shelter_screen;
+    ASSERT_NE(view, nullptr);
+
+    emit view->warehouse_requested();
+    EXPECT_EQ(g.main.current_tab, QStringLiteral("warehouse"));
+    emit view->room_action_requested(QStringLiteral("hall"));
+    EXPECT_EQ(g.main.current_tab, QStringLiteral("comm"));
+    emit view->room_action_requested(QStringLiteral("kitchen"));
+    EXPECT_EQ(g.main.current_tab, QStringLiteral("status"));
+    emit view->advance_day_requested();
+    EXPECT_EQ(g.main.current_tab, QStringLiteral("management"));
+    EXPECT_EQ(g.main.current_management_section, QStringLiteral("overview"));
+
+    // The fire: the request is kept either way, and the view shows it.
+    emit view->fireplace_toggle_requested(true);
+    EXPECT_TRUE(g.climate->fireplace_requested_lit());
+    EXPECT_TRUE(view->fireplace_requested_lit);
+    EXPECT_EQ(view->fireplace_firewood_count, 2);
+    EXPECT_EQ(g.toasts.last(), QStringLiteral("已设置今晚点燃壁炉"));
+    g.inventory->remove_item(QStringLiteral("firewood"), 2);
+    EXPECT_EQ(view->fireplace_firewood_count, 0);
+    emit view->fireplace_toggle_requested(true);
+    EXPECT_EQ(g.toasts.last(), QStringLiteral("柴火不足，壁炉无法为今晚供暖"));
+    emit view->fireplace_toggle_requested(false);
+    EXPECT_EQ(g.toasts.last(), QStringLiteral("已设置今晚熄灭壁炉"));
+    EXPECT_FALSE(g.climate->fireplace_requested_lit());
+}
+
+TEST(MainScreenWiring, ABuildingStartedFromTheShelterViewPinsItsBuilders) {
+    MainScreenGame g;
+    ShelterScreen* view = g.main.shelter_screen;
+    g.inventory->add_item(QStringLiteral("wood_plank"), 4);
+    g.inventory->add_item(QStringLiteral("scrap_metal"), 5);
+    g.inventory->add_item(QStringLiteral("mechanical_parts"), 2);
+    g.clear_logs();
+    emit view->building_build_requested(QStringLiteral("workbench"));  // nobody on repair
+    EXPECT_FALSE(g.progression->is_resident_building(QStringLiteral("chen")));
+    EXPECT_TRUE(g.toasts.isEmpty());
+
+    ASSERT_TRUE(g.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("repair")));
+    emit view->building_build_requested(QStringLiteral("workbench"));
+    ASSERT_TRUE(g.progression->is_resident_building(QStringLiteral("chen")))
+        << g.toasts.join('|').toStdString();
+    EXPECT_EQ(g.toasts.last(), QStringLiteral("基础工作台已开工 · 1名居民占用2天"));
+    EXPECT_EQ(g.tasks->locked_task_of(QStringLiteral("chen")), QStringLiteral("repair"));
+    EXPECT_EQ(g.auto_saves.last(), QStringLiteral("construction_started"));
 }
 
 TEST(MainScreenWiring, ARecruitmentBringsTheResidentInOnceWithTheRouteInTheToast) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shelter/shelter_screen.h"
+
 #include <QFile>
 #include <QPointer>
 
@@ -65,8 +67,16 @@ TEST(MainScreenStart, ANewGameOwnsItsManagersAsNamedChildrenAndAliasesTheWorld) 
     g.world.active_explorer_ids << QStringLiteral("chen");
     EXPECT_EQ(rec::get_text(g.main._get_task_assignments(), "chen"), QStringLiteral("away"));
     EXPECT_EQ(g.main.audio_director->parent(), &g.main);
-    // What does not exist yet stays absent.
-    EXPECT_EQ(g.main.shelter_screen, nullptr);
+    // The shelter view of the main game scene holds the task board the world plays on, and
+    // lies below every overlay.
+    ASSERT_NE(g.main.shelter_screen, nullptr);
+    EXPECT_EQ(g.main.shelter_screen, g.child<ShelterScreen>("ShelterScreen"));
+    EXPECT_EQ(g.world.resident_tasks, g.main.shelter_screen->resident_tasks);
+    EXPECT_EQ(g.main.save_coordinator->resident_tasks, g.main.shelter_screen->resident_tasks);
+    EXPECT_TRUE(g.main.shelter_screen->mobile_compact_mode);
+    EXPECT_EQ(g.main.shelter_screen->room_function_states, g.main.shelter_room_function_states);
+    const QObjectList children = g.main.children();
+    EXPECT_LT(children.indexOf(g.main.shelter_screen), children.indexOf(g.dialog));
     EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join('\n').toStdString();
 }
 

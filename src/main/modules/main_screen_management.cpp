@@ -8,11 +8,14 @@
 #include "defense/shelter_gate_state.h"
 #include "exploration/location_definition.h"
 #include "goals/player_goal_manager.h"
+#include "items/inventory_manager.h"
 #include "main/resident_roster_tables.h"
 #include "main/shelter_world.h"
 #include "recruitment/recruitment_manager.h"
 #include "research/research_manager.h"
 #include "shelter/resident_task_controller.h"
+#include "shelter/shelter_screen.h"
+#include "survival/shelter_climate_manager.h"
 #include "threat/threat_manager.h"
 
 namespace main_screen_management {
@@ -68,14 +71,93 @@ void _open_workshop(MainScreen& main, const QString& room_id) {
 // shelter view's syncs, the open tab's redraw and the advisor follow with their screens.
 
 void _on_fireplace_changed(MainScreen& main, bool requested_lit, bool visibly_lit) {
-    // Only the shelter view's fireplace shows this; nothing else reacts.
-    Q_UNUSED(main);
     Q_UNUSED(requested_lit);
     Q_UNUSED(visibly_lit);
+    main._sync_fireplace_ui();
+}
+
+// The shelter view's pushed state; each does nothing without the view or what it shows.
+void _sync_fireplace_ui(MainScreen& main) {
+    const ShelterClimateManager* climate = main.shelter_climate_manager;
+    if (!main.shelter_screen || !climate || !main.inventory) return;
+    const QString firewood =
+        climate->config() ? climate->config()->firewood_item_id : QStringLiteral("firewood");
+    main.shelter_screen->set_fireplace_state(climate->fireplace_requested_lit(),
+                                             climate->fireplace_lit(),
+                                             main.inventory->get_quantity(firewood));
+}
+
+void _sync_gate_ui(MainScreen& main) {
+    if (!main.shelter_screen || !main.gate_state) return;
+    main.shelter_screen->set_gate_state(main.gate_state->snapshot());
+}
+
+void _sync_research_visual(MainScreen& main) {
+    if (!main.shelter_screen || !main.research_manager) return;
+    main.shelter_screen->set_research_visual_mode(main.research_manager->has_warning_array()
+                                                      ? QStringLiteral("warning_array_radio")
+                                                      : QString());
+}
+
+// The shelter view's requests.
+
+void _open_advance_day(MainScreen& main) {
+    main.select_tab(MainScreen::TAB_MANAGEMENT);
+    main._select_management_section(MainScreen::MANAGEMENT_SECTION_OVERVIEW);
+}
+
+// The request is kept either way; without firewood the player is told it will not warm.
+void _on_fireplace_toggle_requested(MainScreen& main, bool requested_lit) {
+    ShelterClimateManager* climate = main.shelter_climate_manager;
+    if (!climate || !main.inventory) return;
+    climate->set_fireplace_requested(requested_lit, main.inventory);
+    main._sync_fireplace_ui();
+    const QString firewood =
+        climate->config() ? climate->config()->firewood_item_id : QStringLiteral("firewood");
+    if (requested_lit && main.inventory->get_quantity(firewood) <= 0)
+        main._show_toast(QStringLiteral("柴火不足，壁炉无法为今晚供暖"));
+    else
+        main._show_toast(QStringLiteral("已设置今晚%1壁炉")
+                             .arg(requested_lit ? QStringLiteral("点燃") : QStringLiteral("熄灭")));
+}
+
+void _on_building_track_requested(MainScreen& main, const QString& building_id) {
+    if (!main.shelter_progression_manager ||
+        !main.shelter_progression_manager->track_project(building_id, main.inventory))
+        return;
+    main._show_toast(QStringLiteral("已追踪%1的建设材料").arg(main._building_name(building_id)));
+}
+
+// The builders are everyone on `repair`, in id order; they are pinned there until it is done.
+// (With nobody on the post, the builder pick of the residents tab takes over once it exists.)
+void _on_building_build_requested(MainScreen& main, const QString& building_id) {
+    ShelterProgressionManager* buildings = main.shelter_progression_manager;
+    ShelterWorld* world = main.world();
+    if (!buildings || !world) return;
+    const Record posts = main._get_task_assignments();
+    QStringList builders;
+    for (const auto& [id, task] : posts.items())
+        if (task.is_string() && task.get_ref<const std::string&>() == "repair")
+            builders << to_qstring(id);
+    builders.sort();
+    if (builders.isEmpty()) return;
+    if (!buildings->start_building(building_id, main.inventory, builders, world->today())) {
+        main._show_toast(QStringLiteral("材料不足，无法开始建设"));
+        return;
+    }
+    const BuildingDefinition* definition = buildings->find_definition(building_id);
+    main._show_toast(QStringLiteral("%1已开工 · %2名居民占用%3天")
+                         .arg(main._building_name(building_id))
+                         .arg(builders.size())
+                         .arg(definition ? definition->build_duration_days : 0));
+    for (const QString& id : builders)
+        world->resident_tasks->set_resident_task_locked(id, QStringLiteral("repair"), true);
+    main._queue_auto_save(QStringLiteral("construction_started"));
 }
 
 void _on_night_climate_settled(MainScreen& main, qint64 absolute_day, const Record& report) {
     Q_UNUSED(absolute_day);
+    main._sync_fireplace_ui();
     if (rec::get_flag(report, "is_cold")) {
         main._show_toast(rec::get_flag(report, "fireplace_warmed_night")
                              ? QStringLiteral("雪夜壁炉消耗 1 份柴火，庇护所保持温暖")
@@ -133,6 +215,7 @@ void _on_building_production_settled(MainScreen& main, qint64 absolute_day, cons
 
 void _on_gate_changed(MainScreen& main, const Record& snapshot) {
     Q_UNUSED(snapshot);
+    main._sync_gate_ui();
     main._sync_shelter_room_functions();
 }
 
@@ -240,12 +323,15 @@ void _advance_room_upgrade_to_day(MainScreen& main, qint64 absolute_day) {
     ShelterWorld* world = main.world();
     if (!world) return;
     const Record progress = world->advance_room_upgrade_to_day(absolute_day);
-    if (rec::get_flag(progress, "completed")) main._sync_shelter_room_functions();
+    if (!rec::get_flag(progress, "completed")) return;
+    main._sync_gate_ui();
+    main._sync_shelter_room_functions();
 }
 
 void _on_research_completed(MainScreen& main, const QString& path_id) {
     if (main.goal_manager)
         main.goal_manager->set_progress(QStringLiteral("completed_core_research"), 1);
+    main._sync_research_visual();
     const ResearchManager* research = main.research_manager;
     const QString warning_path = research && research->config
                                      ? research->config->warning_path_id

@@ -47,7 +47,14 @@ class TintedPicture;
     X(void, _on_recruitment_signal_found, (const Record& snapshot), (snapshot))                 \
     X(void, _on_research_completed, (const QString& path_id), (path_id))                        \
     X(void, _on_ability_equipped, (const QString& resident_id, const QString& ability_id),      \
-      (resident_id, ability_id))
+      (resident_id, ability_id))                                                                \
+    X(void, _sync_fireplace_ui, (), ())                                                         \
+    X(void, _sync_gate_ui, (), ())                                                              \
+    X(void, _sync_research_visual, (), ())                                                      \
+    X(void, _open_advance_day, (), ())                                                          \
+    X(void, _on_fireplace_toggle_requested, (bool requested_lit), (requested_lit))              \
+    X(void, _on_building_track_requested, (const QString& building_id), (building_id))          \
+    X(void, _on_building_build_requested, (const QString& building_id), (building_id))
 
 // Opens the workshop on the room the upgrade in progress (or the last choice) names.
 #define QV_MAIN_SCREEN_MANAGEMENT_OVERLOADS void _open_workshop();

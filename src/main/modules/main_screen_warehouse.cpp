@@ -44,8 +44,10 @@ void _on_inventory_changed(MainScreen& main, const QString& item_id, int old_qua
     if (item_id == QStringLiteral("perception_core") && new_quantity > 0 && main.goal_manager)
         main.goal_manager->set_progress(QStringLiteral("owned_perception_core"), new_quantity);
     ShelterClimateManager* climate = main.shelter_climate_manager;
-    if (climate && climate->config() && item_id == climate->config()->firewood_item_id)
+    if (climate && climate->config() && item_id == climate->config()->firewood_item_id) {
         climate->refresh_fireplace(main.inventory);
+        main._sync_fireplace_ui();
+    }
     main._sync_shelter_room_functions();
     main._queue_auto_save(QStringLiteral("inventory"));
 }
