@@ -242,3 +242,21 @@ TEST(MainScreenStart, ContinueWithAnUnreadableSavePlaysOnFromTheFreshStart) {
     EXPECT_EQ(main._resident_ids(), (QStringList{"chen", "lin"}));
     EXPECT_EQ(main._current_weather_definition()->weather_id, QStringLiteral("clear"));
 }
+
+// The game as it opens, portrait and wide, large text off and on.
+TEST(MainScreenStart, ANewGameOpensOnTheShelterView) {
+    MainScreenGame g;
+    for (const bool large : {false, true}) {
+        g.main.set_large_text_enabled(large);
+        for (const QSize size : {QSize(1080, 1920), QSize(1440, 1920)}) {
+            const QImage shot = g.grab(QStringLiteral("main_new_game_%1x%2%3")
+                                           .arg(size.width())
+                                           .arg(size.height())
+                                           .arg(large ? QStringLiteral("_large") : QString()),
+                                       size);
+            EXPECT_EQ(shot.size(), size);
+            EXPECT_EQ(g.main.shelter_screen->geometry(), g.main.rect());
+            EXPECT_FALSE(g.dialog->isVisible());
+        }
+    }
+}
