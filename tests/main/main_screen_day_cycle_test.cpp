@@ -391,6 +391,8 @@ TEST(MainScreenDayCycle, ALoadSettlesNothingCountsNoDayAndAsksNoNewDaySave) {
     g.calendar->advance_minutes(20 * 60);  // day 2, 04:00: one midnight, no morning yet
     const Record saved = g.coordinator.create_snapshot();
     g.calendar->advance_minutes(3 * 1440);
+    ASSERT_TRUE(g.inventory->remove_item(QStringLiteral("firewood"), 2));
+    ASSERT_EQ(g.main.shelter_screen->fireplace_firewood_count, 0);
     g.clear_logs();
     ASSERT_TRUE(g.main._restore_game_snapshot(saved));
     EXPECT_TRUE(g.trace.isEmpty()) << g.trace.join(',').toStdString();
@@ -399,6 +401,8 @@ TEST(MainScreenDayCycle, ALoadSettlesNothingCountsNoDayAndAsksNoNewDaySave) {
     EXPECT_EQ(g.main.last_calendar_absolute_day(), 2);
     EXPECT_EQ(g.main.last_calendar_total_minutes(), g.calendar->absolute_minutes());
     EXPECT_EQ(g.main.pending_world_day_advances(), 0);
+    // The shelter view shows the loaded fire.
+    EXPECT_EQ(g.main.shelter_screen->fireplace_firewood_count, 2);
 
     // The next change settles only what came after the loaded moment.
     g.calendar->advance_minutes(60);

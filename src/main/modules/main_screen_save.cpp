@@ -130,6 +130,9 @@ bool _restore_game_snapshot(MainScreen& main, const Record& snapshot) {
     if (dialog && rations->has_pending_shortage())
         dialog->show_shortage(rations->pending_shortage,
                               ResidentRosterTables::RESIDENT_NAMES().to_map());
+    main._sync_fireplace_ui();
+    main._sync_research_visual();
+    main._sync_gate_ui();
     main._sync_shelter_room_functions();
     main.select_tab(main.current_tab);
     return true;
