@@ -4,6 +4,7 @@ quorvane_ui_area(main_screen SOURCES
   main/main_screen.cpp
   main/main_screen_day_cycle.cpp
   main/main_screen_wiring.cpp
+  main/main_screen_tabs.cpp
   main/modules/main_screen_combat.cpp
   main/modules/main_screen_exploration.cpp
   main/modules/main_screen_goals.cpp
@@ -11,6 +12,7 @@ quorvane_ui_area(main_screen SOURCES
   main/modules/main_screen_residents.cpp
   main/modules/main_screen_save.cpp
   main/modules/main_screen_shell.cpp
+  main/modules/main_screen_shell_frame.cpp
   main/modules/main_screen_ui_factory.cpp
   main/modules/main_screen_warehouse.cpp
   DEPS qv_ui_kit qv_world qv_ration_dialog qv_audio qv_shelter_view quorvane_core)

@@ -18,6 +18,7 @@
 #include "survival/resident_mortality_config.h"
 #include "survival/shelter_climate_config.h"
 #include "threat/threat_config.h"
+#include "ui/fill_parent.h"
 #include "ui/layers.h"
 #include "ui/stepped_time.h"
 #include "ui/texture_cache.h"
@@ -94,13 +95,14 @@ void MainScreen::start() {
     shelter_screen = load_main_scene(this);
     shelter_screen->set_time_domain(time_domain());
     set_draw_layer(shelter_screen, SHELTER_VIEW_LAYER);
+    keep_filling_parent(shelter_screen);
     _create_gameplay_state();
-    // Of the global interface, the ration shortage dialog so far: the wiring subscribes to it.
-    _build_ration_shortage_dialog();
-    restack_children(this);
+    // The frame and every view in its layer, before anything is wired to them.
+    _build_global_interface();
     // The save coordinator was configured by the world with every stateful manager.
     _connect_global_state();
     _setup_auto_save();
+    _update_status_bar();
     shelter_screen->set_mobile_compact_mode(true);
     _sync_shelter_room_functions();
     select_tab(TAB_SHELTER);
@@ -176,23 +178,4 @@ void MainScreen::_on_application_state_changed(Qt::ApplicationState state) {
     if (state != Qt::ApplicationSuspended) return;
     if (!save_system_ready || !auto_save_enabled) return;
     save_game_now(QStringLiteral("background"));
-}
-
-void MainScreen::_open_shelter_warehouse() { select_tab(TAB_WAREHOUSE); }
-
-// The room strip's action: the hall's watch is arranged on the comm tab, the workshop opens
-// itself, every other room's people on the residents tab.
-void MainScreen::_open_shelter_room_tasks(const QString& room_id) {
-    if (room_id == QStringLiteral("hall"))
-        select_tab(TAB_COMM);
-    else if (room_id == QStringLiteral("workshop"))
-        _open_workshop();
-    else
-        select_tab(TAB_STATUS);
-}
-
-void MainScreen::select_tab(const QString& tab_id) {
-    if (!TAB_IDS.contains(tab_id)) return;
-    current_tab = tab_id;
-    if (tab_id == TAB_SHELTER) _sync_shelter_room_functions();
 }

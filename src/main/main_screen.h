@@ -31,6 +31,7 @@
 
 #include <memory>
 
+class QKeyEvent;
 class TimeDomain;
 
 class ItemCatalog;
@@ -281,12 +282,17 @@ public:
     // The platform sent the application to the background (or brought it back).
     void _on_application_state_changed(Qt::ApplicationState state);
 
-    // The shelter view's two openers: the warehouse tab, and the people of a room.
+    // Shows one of the six tabs with its views, refreshes it and lights its navigation button;
+    // other ids are ignored.
+    void select_tab(const QString& tab_id);
+    // The shelter view's openers: the warehouse, and a room's own page.
     void _open_shelter_warehouse();
     void _open_shelter_room_tasks(const QString& room_id);
-
-    // Shows one of the six tabs; other ids are ignored. (The frame adds showing its view.)
-    void select_tab(const QString& tab_id);
+    // A resident's task page on the residents tab; nothing for someone who never joined.
+    void _open_resident_tasks(const QString& resident_id);
+    // The cancel key (Escape, the phone's back key): closes the workshop, else the goal centre;
+    // false when neither was open.
+    bool _handle_cancel();
     // Prepares the lists under `node` for drag scrolling (touch scrolling's one method).
     void _refresh_mobile_scroll_input(QWidget* node);
 
@@ -315,6 +321,9 @@ signals:
     void toast_shown(const QString& message);
     void sound_played(const QString& event_id);
     void auto_save_requested(const QString& reason);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void _create_gameplay_state();

@@ -10,6 +10,7 @@
 #include "shelter/shelter_screen.h"
 #include "survival/daily_survival_manager.h"
 #include "survival/ration_shortage_dialog.h"
+#include "shelter/shelter_screen.h"
 #include "time/calendar_manager.h"
 #include "weather/weather_sequence_manager.h"
 
@@ -105,11 +106,13 @@ void MainScreen::_on_calendar_state_changed(int day, qint64 year, int time_minut
     if (!driver_) return;
     driver_->on_calendar_state_changed();
     if (room_functions_stale_) _sync_shelter_room_functions();
+    _update_status_bar();
 }
 
 void MainScreen::_on_weather_state_changed(WeatherDefinitionPtr weather) {
-    // The header, the advisor and the explore preview or the status view redraw from it.
+    // The advisor and the explore preview or the status view redraw from it too.
     Q_UNUSED(weather);
+    _update_status_bar();
 }
 
 void MainScreen::_on_weather_forecast_changed(WeatherDefinitionPtr forecast) {
@@ -118,8 +121,8 @@ void MainScreen::_on_weather_forecast_changed(WeatherDefinitionPtr forecast) {
 }
 
 void MainScreen::_on_weather_season_changed(const QString& season_id) {
-    // The header redraws from it.
     Q_UNUSED(season_id);
+    _update_status_bar();
 }
 
 void MainScreen::_on_resident_task_changed(const QString& resident_id, const QString& task_id) {

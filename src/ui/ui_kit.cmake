@@ -8,6 +8,7 @@ quorvane_ui_area(ui_kit SOURCES
   ui/layers.cpp
   ui/mobile_scroll_support.cpp
   ui/node_path.cpp
+  ui/pass_through_container.cpp
   ui/pixel_font.cpp
   ui/pointer_mode.cpp
   ui/stepped_time.cpp

@@ -3,6 +3,8 @@
 
 #include "support/error_log_capture.h"
 #include "support/main_screen_game.h"
+
+#include "shelter/shelter_screen.h"
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>

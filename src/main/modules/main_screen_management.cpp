@@ -18,6 +18,8 @@
 #include "survival/shelter_climate_manager.h"
 #include "threat/threat_manager.h"
 
+#include <QWidget>
+
 namespace main_screen_management {
 
 const IdTable<QString>& MANAGEMENT_ART_PATHS() {
@@ -60,11 +62,19 @@ void _select_management_section(MainScreen& main, const QString& section_id) {
     main.current_management_section = section_id;
 }
 
-// The overlay comes with the workshop; for now the choice of room and the tab are kept.
+// Over the shelter tab, without the survival strip. (The workshop's panels come with it.)
 void _open_workshop(MainScreen& main, const QString& room_id) {
     if (game_ids::UPGRADE_ROOM_IDS.contains(room_id)) main.selected_workshop_room_id = room_id;
     main.pending_workshop_builder_id.clear();
     main.select_tab(MainScreen::TAB_SHELTER);
+    if (QWidget* strip = main.shell_ui.shelter_survival_strip) strip->hide();
+    if (QWidget* workshop = main.shell_ui.workshop_view) workshop->show();
+}
+
+void _close_workshop(MainScreen& main) {
+    if (QWidget* workshop = main.shell_ui.workshop_view) workshop->hide();
+    if (QWidget* strip = main.shell_ui.shelter_survival_strip)
+        strip->setVisible(main.current_tab == MainScreen::TAB_SHELTER);
 }
 
 // Shelter events. Each handler tells the player and asks for a save where the Parts say so; the

@@ -54,7 +54,8 @@ class TintedPicture;
     X(void, _open_advance_day, (), ())                                                          \
     X(void, _on_fireplace_toggle_requested, (bool requested_lit), (requested_lit))              \
     X(void, _on_building_track_requested, (const QString& building_id), (building_id))          \
-    X(void, _on_building_build_requested, (const QString& building_id), (building_id))
+    X(void, _on_building_build_requested, (const QString& building_id), (building_id)) \
+    X(void, _close_workshop, (), ())
 
 // Opens the workshop on the room the upgrade in progress (or the last choice) names.
 #define QV_MAIN_SCREEN_MANAGEMENT_OVERLOADS void _open_workshop();

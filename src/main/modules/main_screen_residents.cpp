@@ -72,6 +72,7 @@ int _current_bed_capacity(MainScreen& main) {
 // Whatever vital changed, the strip, the rooms and the advisor follow, and the game asks to be
 // saved. (The open tab's redraw comes with the residents tab.)
 void _on_vitals_changed(MainScreen& main) {
+    main._refresh_shelter_survival_strip();
     main._sync_shelter_room_functions();
     main._queue_auto_save(QStringLiteral("resident_state"));
 }

@@ -92,17 +92,6 @@ QString _daily_report_inventory_text(MainScreen& main, const Record& report) {
         .arg(rec::get_int(remaining, "food", 0));
 }
 
-// One line at a time: a later toast replaces the earlier at once and restarts the wait that
-// hides it.
-void _show_toast(MainScreen& main, const QString& message) {
-    if (KitLabel* label = main.shell_ui.toast_label) {
-        label->setText(message);
-        label->show();
-    }
-    if (SteppedTimer* timer = main.shell_ui.toast_timer) timer->start(TOAST_SECONDS);
-    emit main.toast_shown(message);
-}
-
 }  // namespace main_screen_shell
 
 #define QV_MODULE_NAMESPACE main_screen_shell

@@ -48,6 +48,7 @@ void _on_inventory_changed(MainScreen& main, const QString& item_id, int old_qua
         climate->refresh_fireplace(main.inventory);
         main._sync_fireplace_ui();
     }
+    main._refresh_shelter_survival_strip();
     main._sync_shelter_room_functions();
     main._queue_auto_save(QStringLiteral("inventory"));
 }
