@@ -15,4 +15,4 @@ quorvane_ui_area(main_screen SOURCES
   main/modules/main_screen_shell_frame.cpp
   main/modules/main_screen_ui_factory.cpp
   main/modules/main_screen_warehouse.cpp
-  DEPS qv_ui_kit qv_world qv_ration_dialog qv_audio qv_shelter_view quorvane_core)
+  DEPS qv_ui_kit qv_world qv_ration_dialog qv_audio qv_shelter_view qv_combat_view quorvane_core)

@@ -266,6 +266,7 @@ void _on_threat_resolved(MainScreen& main, const QString& event_id, const Record
     main._show_toast(QStringLiteral("夜间野兽试探：%1，大门损失 %2 耐久")
                          .arg(threat_outcome_text(rec::get_text(result, "outcome")))
                          .arg(rec::get_int(result, "gate_damage", 0)));
+    if (rec::get_flag(result, "requires_combat")) main._begin_gate_combat();
     main._queue_auto_save(QStringLiteral("threat_resolved"));
 }
 

@@ -5,6 +5,7 @@
 
 #include "main/main_screen.h"
 
+#include "combat/combat_screen.h"
 #include "items/inventory_manager.h"
 #include "residents/resident_vitals.h"
 #include "survival/daily_survival_manager.h"
@@ -242,8 +243,8 @@ void _build_global_interface(MainScreen& main) {
     add_to_content(main, ui.explore_view);
     ui.search_view = empty_view(QStringLiteral("ExplorationSearchView"));
     add_to_content(main, ui.search_view);
-    ui.combat_screen = empty_view(QStringLiteral("CombatScreen"));
-    ui.combat_screen->setParent(&main);
+    // Its layout (MainScreen::COMBAT_SCREEN_SCENE) is compiled into the screen.
+    ui.combat_screen = new CombatScreen(main.time_domain(), &main);
     ui.combat_screen->hide();
     set_draw_layer(ui.combat_screen, LAYER_FULL_SCREEN);
 
@@ -262,6 +263,9 @@ void _build_global_interface(MainScreen& main) {
 
     // 11. The toast.
     main._build_toast();
+
+    // 12. The post-combat result panel.
+    main._build_post_combat_result_panel();
 
     // 13. The ration shortage dialog (connected by the wiring).
     main._build_ration_shortage_dialog();
