@@ -118,8 +118,8 @@ TEST_F(CombatModuleTest, TheGateFightTakesTheFirstFourAbleResidentsAtHomeWhateve
     EXPECT_EQ(ui.post_combat_start_order, (QStringList{LIN, CHEN, recruits[0], recruits[1]}));
     EXPECT_TRUE(screen()->isVisible());
     EXPECT_EQ(screen_title(), QStringLiteral("大门突破 · 庇护所防御"));
-    EXPECT_EQ(main._threat_result_text(game.threat->last_result).right(10),
-              QStringLiteral(" · 入侵战斗正在进行"));
+    EXPECT_TRUE(main._threat_result_text(game.threat->last_result)
+                    .endsWith(QStringLiteral(" · 入侵战斗正在进行")));
     // No save runs while the fight waits on screen.
     EXPECT_FALSE(main.save_game_now(QStringLiteral("manual")));
 }
@@ -193,8 +193,8 @@ TEST_F(CombatModuleTest, AGateVictoryStocksRewardsAndLootAndLosesNothing) {
     ASSERT_TRUE(fight_on());
     ASSERT_EQ(rec::get_text(game.combat->result(), "outcome"), QStringLiteral("victory"));
     EXPECT_TRUE(game.toasts.contains(QStringLiteral("击退入侵野兽，大门仍需维修")));
-    EXPECT_EQ(main._threat_result_text(game.threat->last_result).right(16),
-              QStringLiteral(" · 已击退入侵者，无额外物资损失"));
+    EXPECT_TRUE(main._threat_result_text(game.threat->last_result)
+                    .endsWith(QStringLiteral(" · 已击退入侵者，无额外物资损失")));
 
     // Both reward kinds land in the stockpile at home.
     const int meat = game.inventory->get_quantity(QStringLiteral("dried_meat"));
@@ -212,7 +212,9 @@ TEST_F(CombatModuleTest, AGateVictoryStocksRewardsAndLootAndLosesNothing) {
 TEST_F(CombatModuleTest, AnExpeditionVictoryMarksThePartyAwayAndCarriesTheLootHome) {
     ExplorationSession* session = expedition({LIN, CHEN}, QStringLiteral("echo_stalker"));
     ASSERT_NE(session, nullptr);
-    session->add_combat_loot(QStringLiteral("perception_core"), 1, 0.4);
+    const double core_weight =
+        main.item_catalog->find_definition(QStringLiteral("perception_core"))->weight;
+    session->add_combat_loot(QStringLiteral("perception_core"), 1, core_weight);
     for (ExplorationLootStack& stack : session->generated_loot) stack.selected_quantity = 0;
     game.tasks->set_resident_external(CHEN, false);  // fell dying in the fight and came back
     const int meat = game.inventory->get_quantity(QStringLiteral("dried_meat"));
@@ -261,18 +263,17 @@ TEST_F(CombatModuleTest, AnExpeditionVictoryWithoutLootTellsWhatComesNext) {
 }
 
 TEST_F(CombatModuleTest, AnExpeditionOfTheDyingIsBrokenOff) {
-    ExplorationSession* session = expedition({LIN, CHEN}, QStringLiteral("wasteland_dog"));
-    ASSERT_NE(session, nullptr);
     make_dying(LIN);
     make_dying(CHEN);
-    game.away_ids = {LIN, CHEN};  // the dying handler let them go; the party is still out
+    ExplorationSession* session = expedition({LIN, CHEN}, QStringLiteral("wasteland_dog"));
+    ASSERT_NE(session, nullptr);
     game.clear_logs();
     main._begin_exploration_combat();
     EXPECT_FALSE(game.combat->is_active());
     EXPECT_TRUE(session->is_finished);
     EXPECT_TRUE(game.away_ids.isEmpty());
     EXPECT_TRUE(main.active_explorer_id.isEmpty());
-    EXPECT_EQ(game.toasts.last(), QStringLiteral("探索人员无法战斗，本次探索已经中断"));
+    EXPECT_EQ(game.toasts, (QStringList{QStringLiteral("探索人员无法战斗，本次探索已经中断")}));
     EXPECT_FALSE(game.auto_saves.contains(QStringLiteral("combat_finished")));
 }
 

@@ -8,6 +8,7 @@
 #include "exploration/exploration_stage_catalog.h"
 #include "items/inventory_manager.h"
 #include "items/item_catalog.h"
+#include "items/item_definition.h"
 #include "main/resident_roster_tables.h"
 #include "main/shelter_world.h"
 #include "research/research_manager.h"
@@ -23,9 +24,11 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace main_screen_combat {
@@ -169,34 +172,36 @@ void start_waiting_fight(MainScreen& main) {
     if (session && !session->encounter_resolved) main._begin_exploration_combat();
 }
 
-// Keeps the result panel centred on the main screen through every resize.
+// Centred on the main screen, as tall as its text needs.
+void place_result_panel(MainScreen& main) {
+    QWidget* panel = main.combat_ui.post_combat_result_panel;
+    if (!panel) return;
+    const int w = std::max(0, std::min(POST_COMBAT_PANEL_MAX_WIDTH,
+                                       main.width() - 2 * POST_COMBAT_PANEL_SIDE_MARGIN));
+    QLayout* layout = panel->layout();
+    const int wanted = layout && layout->hasHeightForWidth() ? layout->totalHeightForWidth(w)
+                                                             : panel->sizeHint().height();
+    const int h = std::min(wanted, main.height());
+    panel->setGeometry((main.width() - w) / 2, (main.height() - h) / 2, w, h);
+}
+
+// Keeps the panel placed through every resize of the main screen and change of its text.
 class ResultPanelAnchor : public QObject {
 public:
-    ResultPanelAnchor(MainScreen& main, QWidget* panel) : QObject(panel), main_(&main), panel_(panel) {
+    ResultPanelAnchor(MainScreen& main, QWidget* panel) : QObject(panel), main_(&main) {
         main.installEventFilter(this);
         panel->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if ((watched == main_ && event->type() == QEvent::Resize) ||
-            (watched == panel_ && (event->type() == QEvent::Show ||
-                                   event->type() == QEvent::LayoutRequest)))
-            place();
+        const bool resized = watched == main_ && event->type() == QEvent::Resize;
+        const bool changed = watched != main_ && (event->type() == QEvent::Show ||
+                                                  event->type() == QEvent::LayoutRequest);
+        if (main_ && (resized || changed)) place_result_panel(*main_);
         return false;
-    }
-    void place() {
-        if (!main_ || !panel_) return;
-        const int width = std::min(POST_COMBAT_PANEL_MAX_WIDTH,
-                                   main_->width() - 2 * POST_COMBAT_PANEL_SIDE_MARGIN);
-        const int w = std::max(0, width);
-        const int h = std::min(panel_->heightForWidth(w) > 0 ? panel_->heightForWidth(w)
-                                                             : panel_->sizeHint().height(),
-                               main_->height());
-        panel_->setGeometry((main_->width() - w) / 2, (main_->height() - h) / 2, w, h);
     }
 
 private:
     QPointer<MainScreen> main_;
-    QPointer<QWidget> panel_;
 };
 
 }  // namespace
@@ -370,7 +375,7 @@ void _show_post_combat_result(MainScreen& main, const Record& result) {
     }
     if (ui.post_combat_result_panel) {
         ui.post_combat_result_panel->show();
-        ui.post_combat_result_panel->adjustSize();
+        place_result_panel(main);
         restack_children(&main);
     }
     main.combat_start_health.clear();
@@ -397,7 +402,7 @@ void _build_post_combat_result_panel(MainScreen& main) {
     face.border_width = QMargins(2, 2, 2, 2);
     auto* panel = new StylePanel(face, &main);
     panel->setObjectName(QStringLiteral("PostCombatResultPanel"));
-    set_draw_layer(panel, LAYER_POST_COMBAT);
+    set_draw_layer(panel, main_screen_shell::LAYER_POST_COMBAT);
 
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(40, 32, 40, 32);
@@ -431,7 +436,8 @@ void _build_post_combat_result_panel(MainScreen& main) {
 
     ui.post_combat_result_panel = panel;
     panel->hide();
-    (new ResultPanelAnchor(main, panel))->place();
+    new ResultPanelAnchor(main, panel);
+    place_result_panel(main);
     restack_children(&main);
 }
 
@@ -441,9 +447,9 @@ OptionalCombatEnemyDefinition _combat_enemy_definition(MainScreen& main, const Q
 }
 
 QString _combat_result_enemy_name(MainScreen& main, const Record& result) {
-    const Record ids = rec::get_record(result, "enemy_ids");
-    if (!ids.is_array() || ids.empty()) return QStringLiteral("敌人");
-    const QString first = rec::to_text(ids.at(0));
+    const QStringList ids = rec::get_string_list(result, "enemy_ids");
+    if (ids.isEmpty()) return QStringLiteral("敌人");
+    const QString& first = ids.first();
     const OptionalCombatEnemyDefinition definition = main._combat_enemy_definition(first);
     return definition && !definition->display_name.isEmpty() ? definition->display_name : first;
 }
