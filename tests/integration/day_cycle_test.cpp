@@ -441,9 +441,12 @@ TEST(DayCycle, TheLastLivingResidentIsRescuedWhenBothDeadlinesPassTogether) {
     EXPECT_FALSE(lin->is_dying);
     EXPECT_DOUBLE_EQ(lin->health, 20);
     ASSERT_EQ(rescued->size(), 1);
+    // A breach on one of these nights found nobody able at the gate and took its water and food
+    // first; the rescue takes what is left of its share.
+    EXPECT_TRUE(h.toasts.contains(QStringLiteral("无人能够迎战，入侵者夺走了部分食水")));
     EXPECT_EQ(std::get<1>(rescued->at(0))["resource_losses"],
-              (Record{{"clean_water", 2}, {"canned_food", 2}}));
-    EXPECT_EQ(h.inventory->get_quantity(QStringLiteral("clean_water")), 1);
+              (Record{{"clean_water", 2}, {"canned_food", 1}}));
+    EXPECT_EQ(h.inventory->get_quantity(QStringLiteral("clean_water")), 0);
     EXPECT_FALSE(h.tasks->is_resident_blocked(QStringLiteral("lin")));
     EXPECT_TRUE(h.tasks->assign_task(QStringLiteral("lin"), QStringLiteral("guard")));
 }

@@ -1,9 +1,7 @@
 // A night probe that breaks through starts the fight at the gate inside the same advance; the
 // rest of the night still settles before the first blow, and the fight's end settles the breach.
 
-#include "combat/combat_enemy_definition.h"
 #include "combat/combat_manager.h"
-#include "combat/monster_catalog.h"
 #include "support/error_log_capture.h"
 #include "support/main_screen_game.h"
 
@@ -11,70 +9,27 @@
 
 namespace {
 
+// Watches the main screen's own combat module: when its gate fights begin, which ones it had to
+// give up for want of defenders, and what each fight's end announced.
 struct ShelterWithGateFights : MainScreenGame {
     QStringList fight_started_after;  // the trace line that was last when the fight began
     QList<Record> finished;
     int fights_refused = 0;
 
     ShelterWithGateFights() {
-        QObject::connect(threat, &ThreatManager::threat_resolved, &root,
-                         [this](const QString&, const Record& result) {
-                             if (rec::get_flag(result, "requires_combat")) begin_gate_combat();
-                         });
+        QObject::connect(combat, &CombatManager::combat_started, &root, [this](const Record&) {
+            fight_started_after << (trace.isEmpty() ? QString() : trace.last());
+        });
+        QObject::connect(&main, &MainScreen::toast_shown, &root, [this](const QString& text) {
+            if (text == QStringLiteral("无人能够迎战，入侵者夺走了部分食水")) ++fights_refused;
+        });
         QObject::connect(combat, &CombatManager::combat_finished, &root,
-                         [this](const Record& result) { on_combat_finished(result); });
-    }
-
-    // Up to four residents at home who can act, in the roster's fixed order.
-    void begin_gate_combat() {
-        if (combat->is_active()) return;
-        const Record posts = task_assignments();
-        QStringList defenders;
-        for (const QString& id : GameStateContract::RESIDENT_IDS) {
-            const ResidentVitals* v = vitals.value(id, nullptr);
-            if (!v || !v->can_act()) continue;
-            if (rec::get_text(posts, to_std(id), QStringLiteral("idle")) == QStringLiteral("away"))
-                continue;
-            defenders << id;
-            if (defenders.size() == 4) break;
-        }
-        const QString enemy =
-            rec::get_text(threat->last_result, "combat_enemy_id", QStringLiteral("wasteland_dog"));
-        const auto definition = CombatEnemyDefinition::load(
-            MonsterCatalog::ENEMY_PATHS.value(enemy, MonsterCatalog::WASTELAND_DOG_PATH));
-        const bool started =
-            !defenders.isEmpty() &&
-            combat->start_combat(defenders, vitals, {definition}, inventory, mortality,
-                                 calendar->absolute_day(), QStringLiteral("gate_breach"), {},
-                                 threat->config ? &*threat->config : nullptr);
-        if (!started) {
-            ++fights_refused;
-            threat->settle_breach_combat(CombatManager::OUTCOME_DEFEAT, inventory);
-            return;
-        }
-        fight_started_after << (trace.isEmpty() ? QString() : trace.last());
-    }
-
-    void on_combat_finished(const Record& result) {
-        finished << result;
-        const QString outcome = rec::get_text(result, "outcome");
-        if (outcome == CombatManager::OUTCOME_RETREAT && threat->config &&
-            threat->config->retreat_pressure_cost > 0)
-            threat->add_pressure(threat->config->retreat_pressure_cost,
-                                 weather->get_current_weather().get(), calendar->absolute_day());
-        if (outcome == CombatManager::OUTCOME_VICTORY) {
-            for (const char* key : {"rewards", "return_loot"}) {
-                const Record gains = rec::get_record(result, key);
-                for (const auto& [item, count] : gains.items())
-                    inventory->add_item(to_qstring(item), int(rec::to_int(count)));
-            }
-        }
-        threat->settle_breach_combat(outcome, inventory);
+                         [this](const Record& result) { finished << result; });
     }
 
     // The combat screen's clock, stepped by hand.
     void fight_to_the_end() {
-        for (int frame = 0; frame < 20000 && combat->is_active(); ++frame) combat->advance(0.05);
+        for (int frame = 0; frame < 20000 && combat->is_active(); ++frame) step(0.05);
     }
 };
 

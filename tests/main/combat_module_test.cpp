@@ -31,7 +31,9 @@ protected:
     void SetUp() override { main.show(); }
 
     CombatScreen* screen() { return qobject_cast<CombatScreen*>(main.shell_ui.combat_screen); }
-    QString screen_title() { return game.child<ElidedLabel>(QStringLiteral("CombatTitle"))->text(); }
+    QString screen_title() {
+        return game.child<ElidedLabel>(QStringLiteral("CombatTitle"))->text();
+    }
     QWidget* panel() { return ui.post_combat_result_panel; }
 
     // Residents in roster order after the two first ones, brought in.
@@ -245,7 +247,8 @@ TEST_F(CombatModuleTest, AnExpeditionVictoryMarksThePartyAwayAndCarriesTheLootHo
         EXPECT_EQ(stack.selected_quantity, 0);
     }
     EXPECT_EQ(rows, 1);
-    EXPECT_EQ(game.toasts, (QStringList{QStringLiteral("击败回声猎手，感知核心已加入待返程战利品")}));
+    EXPECT_EQ(game.toasts,
+              (QStringList{QStringLiteral("击败回声猎手，感知核心已加入待返程战利品")}));
     EXPECT_TRUE(game.auto_saves.contains(QStringLiteral("combat_finished")));
 }
 
@@ -280,8 +283,8 @@ TEST_F(CombatModuleTest, AnExpeditionOfTheDyingIsBrokenOff) {
 TEST_F(CombatModuleTest, StartingAFightRefusesAnEmptyOrOversizedParty) {
     recruit(3);
     EXPECT_FALSE(main._start_combat({}, QStringLiteral("gate_breach"), QStringLiteral("t")));
-    EXPECT_FALSE(main._start_combat(game.vitals.keys(), QStringLiteral("gate_breach"),
-                                    QStringLiteral("t")));
+    EXPECT_FALSE(
+        main._start_combat(game.vitals.keys(), QStringLiteral("gate_breach"), QStringLiteral("t")));
     EXPECT_FALSE(game.combat->is_active());
     EXPECT_TRUE(main.combat_start_health.isEmpty());
 }
@@ -300,9 +303,10 @@ TEST_F(CombatModuleTest, TheResultPanelListsInjuriesInFightOrderAndPicksTheWorst
     const QString other = ResidentRosterTables::display_name_of(third);
     EXPECT_TRUE(panel()->isVisible());
     EXPECT_EQ(ui.post_combat_result_title->text(), QStringLiteral("战斗胜利 · 伤势结算"));
-    EXPECT_EQ(summary(), QStringLiteral("%1 · 健康 81 → 25（-56）\n%2 · 健康 50 → 0（-50） · 濒死\n"
-                                        "点击治疗会打开伤势最重居民的医疗物品；没有可用物品时会说明缺少什么。")
-                             .arg(chen, other));
+    EXPECT_EQ(summary(),
+              QStringLiteral("%1 · 健康 81 → 25（-56）\n%2 · 健康 50 → 0（-50） · 濒死\n"
+                             "点击治疗会打开伤势最重居民的医疗物品；没有可用物品时会说明缺少什么。")
+                  .arg(chen, other));
     EXPECT_EQ(main.post_combat_treatment_resident_id, third);
     EXPECT_TRUE(ui.post_combat_treatment_button->isVisible());
     EXPECT_EQ(ui.post_combat_treatment_button->text(), QStringLiteral("治疗%1").arg(other));
@@ -353,16 +357,17 @@ TEST_F(CombatModuleTest, TheThreatLineAndTheEnemyLookups) {
          QStringLiteral("最近威胁：01:15 野兽试探 · 完整抵挡 · 大门 -2")},
         {Record::object({{"event_minute", 150}, {"outcome", "strained_defense"}}),
          QStringLiteral("最近威胁：02:30 野兽试探 · 勉强抵挡 · 大门 -0")},
-        {Record::object({{"outcome", "odd"}}), QStringLiteral("最近威胁：00:00 野兽试探 · 未知结果 · 大门 -0")},
+        {Record::object({{"outcome", "odd"}}),
+         QStringLiteral("最近威胁：00:00 野兽试探 · 未知结果 · 大门 -0")},
         {Record::object({{"event_minute", 1320},
                          {"outcome", "breach"},
                          {"gate_damage", 18},
                          {"requires_combat", true}}),
          QStringLiteral("最近威胁：22:00 野兽试探 · 防线突破 · 大门 -18 · 入侵战斗正在进行")},
-        {Record::object({{"event_minute", 1320},
-                         {"outcome", "breach"},
-                         {"combat_outcome", "victory"}}),
-         QStringLiteral("最近威胁：22:00 野兽试探 · 防线突破 · 大门 -0 · 已击退入侵者，无额外物资损失")},
+        {Record::object(
+             {{"event_minute", 1320}, {"outcome", "breach"}, {"combat_outcome", "victory"}}),
+         QStringLiteral(
+             "最近威胁：22:00 野兽试探 · 防线突破 · 大门 -0 · 已击退入侵者，无额外物资损失")},
         {Record::object({{"event_minute", 1320},
                          {"outcome", "breach"},
                          {"combat_outcome", "defeat"},

@@ -126,10 +126,10 @@ void settle_exploration(MainScreen& main, const Record& result, const QString& o
         } else {
             const bool loot_phase = session->uses_staged_exploration() &&
                                     session->phase_id == ExplorationStageCatalog::PHASE_LOOT;
-            main._show_toast(QStringLiteral("击退%1，获得少量战利品；%2")
-                                 .arg(enemy, loot_phase
-                                                 ? QStringLiteral("深入遭遇已经解决，可以整理物资返程")
-                                                 : QStringLiteral("现在可以搜索地点")));
+            main._show_toast(
+                QStringLiteral("击退%1，获得少量战利品；%2")
+                    .arg(enemy, loot_phase ? QStringLiteral("深入遭遇已经解决，可以整理物资返程")
+                                           : QStringLiteral("现在可以搜索地点")));
         }
         return;
     }
@@ -176,8 +176,8 @@ void start_waiting_fight(MainScreen& main) {
 void place_result_panel(MainScreen& main) {
     QWidget* panel = main.combat_ui.post_combat_result_panel;
     if (!panel) return;
-    const int w = std::max(0, std::min(POST_COMBAT_PANEL_MAX_WIDTH,
-                                       main.width() - 2 * POST_COMBAT_PANEL_SIDE_MARGIN));
+    const int w = std::max(
+        0, std::min(POST_COMBAT_PANEL_MAX_WIDTH, main.width() - 2 * POST_COMBAT_PANEL_SIDE_MARGIN));
     QLayout* layout = panel->layout();
     const int wanted = layout && layout->hasHeightForWidth() ? layout->totalHeightForWidth(w)
                                                              : panel->sizeHint().height();
@@ -213,7 +213,8 @@ void _begin_exploration_combat(MainScreen& main) {
     const QString location =
         session->location ? session->location->display_name : session->location_id();
     const QStringList party = session->resident_ids;
-    if (main._start_combat(party, CONTEXT_EXPLORATION, QStringLiteral("途中遭遇 · %1").arg(location)))
+    if (main._start_combat(party, CONTEXT_EXPLORATION,
+                           QStringLiteral("途中遭遇 · %1").arg(location)))
         return;
     break_off_expedition(main);
     main._show_toast(QStringLiteral("探索人员无法战斗，本次探索已经中断"));
@@ -270,9 +271,9 @@ bool _start_combat(MainScreen& main, const QStringList& resident_ids, const QStr
                                      ? main.research_manager->config->danger_sense_ability_id
                                      : CombatManager::DANGER_SENSE_ABILITY_ID);
     }
-    const ThreatConfig* threat_config =
-        main.threat_manager && main.threat_manager->config ? &*main.threat_manager->config
-                                                            : nullptr;
+    const ThreatConfig* threat_config = main.threat_manager && main.threat_manager->config
+                                            ? &*main.threat_manager->config
+                                            : nullptr;
     if (!main.combat_manager->start_combat(resident_ids, *main.resident_vitals, {enemy},
                                            main.inventory, main.mortality_manager,
                                            MainScreen::_calendar_absolute_day(main._get_calendar()),
@@ -306,8 +307,8 @@ void _on_combat_finished(MainScreen& main, const Record& result) {
             main.threat_manager->config ? main.threat_manager->config->retreat_pressure_cost : 20;
         if (cost > 0) {
             const WeatherDefinitionPtr weather = main._current_weather_definition();
-            main.threat_manager->add_pressure(cost, weather.get(),
-                                              MainScreen::_calendar_absolute_day(main._get_calendar()));
+            main.threat_manager->add_pressure(
+                cost, weather.get(), MainScreen::_calendar_absolute_day(main._get_calendar()));
         }
     }
     const QString context = rec::get_text(result, "context_id");
@@ -366,10 +367,11 @@ void _show_post_combat_result(MainScreen& main, const Record& result) {
         if (ui.post_combat_result_summary)
             ui.post_combat_result_summary->setText(
                 lines.join(QLatin1Char('\n')) + QLatin1Char('\n') +
-                QStringLiteral("点击治疗会打开伤势最重居民的医疗物品；没有可用物品时会说明缺少什么。"));
+                QStringLiteral(
+                    "点击治疗会打开伤势最重居民的医疗物品；没有可用物品时会说明缺少什么。"));
         if (ui.post_combat_treatment_button) {
-            ui.post_combat_treatment_button->setText(
-                QStringLiteral("治疗%1").arg(resident_name(main.post_combat_treatment_resident_id)));
+            ui.post_combat_treatment_button->setText(QStringLiteral("治疗%1").arg(
+                resident_name(main.post_combat_treatment_resident_id)));
             ui.post_combat_treatment_button->show();
         }
     }
@@ -420,8 +422,8 @@ void _build_post_combat_result_panel(MainScreen& main) {
 
     auto* row = new QHBoxLayout();
     row->setSpacing(18);
-    KitButton* carry_on = main._button(QStringLiteral("继续行动"),
-                                       QStringLiteral("PostCombatContinueButton"));
+    KitButton* carry_on =
+        main._button(QStringLiteral("继续行动"), QStringLiteral("PostCombatContinueButton"));
     ui.post_combat_treatment_button =
         main._button(QStringLiteral("查看治疗"), QStringLiteral("PostCombatTreatmentButton"));
     row->addWidget(carry_on, 1);

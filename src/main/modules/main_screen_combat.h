@@ -22,19 +22,19 @@ class QWidget;
 using OptionalCombatEnemyDefinition = std::optional<CombatEnemyDefinition>;
 
 // X(return type, name, (parameters), (arguments))
-#define QV_MAIN_SCREEN_COMBAT_METHODS(X)                                                        \
-    X(void, _begin_exploration_combat, (), ())                                                  \
-    X(void, _begin_gate_combat, (), ())                                                         \
-    X(bool, _start_combat,                                                                      \
-      (const QStringList& resident_ids, const QString& context_id, const QString& title),       \
-      (resident_ids, context_id, title))                                                        \
-    X(void, _on_combat_finished, (const Record& result), (result))                              \
-    X(void, _show_post_combat_result, (const Record& result), (result))                         \
-    X(void, _open_post_combat_treatment, (), ())                                                \
-    X(void, _build_post_combat_result_panel, (), ())                                            \
-    X(OptionalCombatEnemyDefinition, _combat_enemy_definition, (const QString& enemy_id),       \
-      (enemy_id))                                                                               \
-    X(QString, _combat_result_enemy_name, (const Record& result), (result))                     \
+#define QV_MAIN_SCREEN_COMBAT_METHODS(X)                                                  \
+    X(void, _begin_exploration_combat, (), ())                                            \
+    X(void, _begin_gate_combat, (), ())                                                   \
+    X(bool, _start_combat,                                                                \
+      (const QStringList& resident_ids, const QString& context_id, const QString& title), \
+      (resident_ids, context_id, title))                                                  \
+    X(void, _on_combat_finished, (const Record& result), (result))                        \
+    X(void, _show_post_combat_result, (const Record& result), (result))                   \
+    X(void, _open_post_combat_treatment, (), ())                                          \
+    X(void, _build_post_combat_result_panel, (), ())                                      \
+    X(OptionalCombatEnemyDefinition, _combat_enemy_definition, (const QString& enemy_id), \
+      (enemy_id))                                                                         \
+    X(QString, _combat_result_enemy_name, (const Record& result), (result))               \
     X(QString, _threat_result_text, (const Record& result), (result))
 
 // The module's interface elements, held by the main screen as its `combat_ui`.
