@@ -437,6 +437,10 @@ TEST_F(CombatModuleTest, AnExpeditionFightWonKeepsThePartyOut) {
     ASSERT_NE(session, nullptr);
     const int meat = game.inventory->get_quantity(QStringLiteral("dried_meat"));
     main._begin_exploration_combat();
+    ASSERT_TRUE(game.combat->is_active());
+    game.step(1.5);
+    // The pharmacy's own picture behind the fight.
+    game.grab(QStringLiteral("combat_module_expedition_fight"));
     ASSERT_TRUE(fight_on());
     ASSERT_EQ(rec::get_text(game.combat->result(), "outcome"), QStringLiteral("victory"));
     EXPECT_FALSE(session->is_finished);
