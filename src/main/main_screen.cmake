@@ -10,6 +10,8 @@ quorvane_ui_area(main_screen SOURCES
   main/modules/main_screen_goals.cpp
   main/modules/main_screen_management.cpp
   main/modules/main_screen_residents.cpp
+  main/modules/main_screen_residents_detail.cpp
+  main/modules/main_screen_residents_view.cpp
   main/modules/main_screen_save.cpp
   main/modules/main_screen_shell.cpp
   main/modules/main_screen_shell_frame.cpp

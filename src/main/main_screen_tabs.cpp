@@ -43,6 +43,7 @@ void MainScreen::select_tab(const QString& tab_id) {
     show(ui.shelter_survival_strip, tab_id == TAB_SHELTER);
 
     if (tab_id == TAB_SHELTER) _sync_shelter_room_functions();
+    if (tab_id == TAB_STATUS || tab_id == TAB_MANAGEMENT) _refresh_status_view();
 
     for (auto it = ui.navigation_buttons.cbegin(); it != ui.navigation_buttons.cend(); ++it) {
         const bool lit = it.key() == tab_id || (it.key() == TAB_SHELTER && tab_id == TAB_WAREHOUSE);
@@ -59,7 +60,7 @@ void MainScreen::_open_shelter_room_tasks(const QString& room_id) {
         _open_workshop(QString());
     } else {
         select_tab(TAB_STATUS);
-        current_resident_overview = STATUS_OVERVIEW_ROLES;
+        _select_resident_overview(STATUS_OVERVIEW_ROLES);
     }
 }
 
@@ -67,6 +68,8 @@ void MainScreen::_open_resident_tasks(const QString& resident_id) {
     if (resident_vitals == nullptr || !resident_vitals->contains(resident_id)) return;
     selected_status_resident_id = resident_id;
     select_tab(TAB_STATUS);
+    _select_status_resident_card(resident_id);
+    _select_status_section(STATUS_SECTION_TASKS);
 }
 
 bool MainScreen::_handle_cancel() {

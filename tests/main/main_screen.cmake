@@ -6,4 +6,6 @@ quorvane_test(main_screen SOURCES
   main/main_screen_tables_test.cpp
   main/ui_factory_test.cpp
   main/combat_module_test.cpp
+
+  main/residents_test.cpp
   LIBS qv_main_screen UI)

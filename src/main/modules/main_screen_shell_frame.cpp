@@ -251,7 +251,7 @@ void _build_global_interface(MainScreen& main) {
     // 6. Management, residents and warehouse, in that order.
     ui.management_view = empty_view(QStringLiteral("ManagementView"));
     add_to_content(main, ui.management_view);
-    ui.status_view = empty_view(QStringLiteral("StatusView"));
+    ui.status_view = main._build_status_view();
     add_to_content(main, ui.status_view);
     ui.warehouse_view = empty_view(QStringLiteral("WarehouseView"));
     add_to_content(main, ui.warehouse_view);

@@ -1,0 +1,25 @@
+#pragma once
+// Shared between the residents module's files: the detail page's builder and the watcher that
+// re-applies the supply grid's column rule whenever the residents view changes size.
+
+#include <QEvent>
+#include <QObject>
+
+class MainScreen;
+class QVBoxLayout;
+
+namespace main_screen_residents {
+
+// Builds "ResidentDetailRoot" into the content column and registers it as the `detail` view.
+void build_detail_page(MainScreen& main, QVBoxLayout* content);
+
+class StatusViewResizeWatcher : public QObject {
+public:
+    StatusViewResizeWatcher(MainScreen& main, QObject* parent) : QObject(parent), main_(main) {}
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    MainScreen& main_;
+};
+
+}  // namespace main_screen_residents
