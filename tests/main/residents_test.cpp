@@ -29,7 +29,10 @@ protected:
     ResidentVitals& chen() { return *game.resident(QStringLiteral("chen")); }
 
     // Rebuilt groups are freed at the end of the frame; let that happen before looking.
-    void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    void settle() {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     template <typename T>
     T* shown(const QString& name) {
@@ -406,6 +409,7 @@ TEST_F(ResidentsTest, RoutesAndRoomOpeners) {
 }
 
 TEST_F(ResidentsTest, Screenshots) {
+    main.show();
     main.select_tab(MainScreen::TAB_STATUS);
     for (const bool large : {false, true}) {
         main.set_large_text_enabled(large);
@@ -413,17 +417,29 @@ TEST_F(ResidentsTest, Screenshots) {
         main._select_resident_overview(MainScreen::STATUS_OVERVIEW_ROSTER);
         settle();
         EXPECT_FALSE(game.grab(QStringLiteral("residents_roster") + suffix).isNull());
+        main.resize(1920, 1080);
+        settle();
         game.grab(QStringLiteral("residents_roster_wide") + suffix, QSize(1920, 1080));
+        main.resize(1080, 1920);
         main._select_resident_overview(MainScreen::STATUS_OVERVIEW_ROLES);
         settle();
         game.grab(QStringLiteral("residents_roles") + suffix);
+        main.resize(1920, 1080);
+        settle();
+        game.grab(QStringLiteral("residents_roles_wide") + suffix, QSize(1920, 1080));
+        main.resize(1080, 1920);
         chen().health = 26;
         chen().energy = 40;
         main._open_resident_issue(QStringLiteral("chen"), QStringLiteral("health"));
         settle();
+        settle();
         game.grab(QStringLiteral("residents_detail_hurt") + suffix);
+        main.resize(1920, 1080);
+        settle();
         game.grab(QStringLiteral("residents_detail_hurt_wide") + suffix, QSize(1920, 1080));
+        main.resize(1080, 1920);
         main._select_status_section(MainScreen::STATUS_SECTION_TASKS);
+        settle();
         game.grab(QStringLiteral("residents_detail_tasks") + suffix);
     }
 }

@@ -325,6 +325,8 @@ void _add_status_progress_row(MainScreen& main, QWidget* parent, const QString& 
     value->setObjectName(vital_id + QStringLiteral("Value"));
     pixel_font::set_text_size(value, 28);
     value->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    // Inside a button a label would take the button's text role; keep the label's own colour.
+    value->setForegroundRole(QPalette::WindowText);
     pointer_mode::set(value, PointerMode::Ignore);
     KitProgressBar* bar = main._goal_progress_bar(vital_id + QStringLiteral("Bar"));
     bar->setParent(button);

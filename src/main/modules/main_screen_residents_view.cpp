@@ -143,9 +143,9 @@ QWidget* _build_status_view(MainScreen& main) {
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("StatusContent"));
-    content->setAutoFillBackground(false);
     QVBoxLayout* content_layout = column(content, 22);
     scroll->setWidget(content);
+    content->setAutoFillBackground(false);  // setWidget turns it on; the backdrop shows through
 
     // Header.
     auto* header = named(new QWidget, QStringLiteral("StatusHeaderPanel"));
