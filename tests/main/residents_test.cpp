@@ -308,7 +308,10 @@ TEST_F(ResidentsTest, DetailPageOfAHurtResidentListsOnlyItemsThatHelp) {
     settle();
     auto* bandage = game.child<KitButton>(QStringLiteral("StatusSupply_bandage"));
     ASSERT_NE(bandage, nullptr);
-    EXPECT_TRUE(bandage->text().startsWith(QStringLiteral("绷带 · 库存 2 份\n健康 +")));
+    const QString bandage_text = bandage->property("option_text").toString();
+    EXPECT_TRUE(bandage_text.startsWith(QStringLiteral("绷带 · 库存 2 份\n健康 +")));
+    EXPECT_EQ(bandage->toolTip(), QString(bandage_text).replace('\n', QStringLiteral("；")) +
+                                      QStringLiteral("；点击立即使用1份"));
     EXPECT_EQ(game.child<QWidget>(QStringLiteral("StatusSupply_clean_water")), nullptr);
     const VitalCard row = ui.status_bars.value(QStringLiteral("health"));
     EXPECT_EQ(row.value_label->text(), QStringLiteral("30 / 100"));
@@ -342,7 +345,8 @@ TEST_F(ResidentsTest, DetailPageOfAHurtResidentListsOnlyItemsThatHelp) {
     main._refresh_status_supply_options();
     auto* kit = shown<KitButton>(QStringLiteral("StatusSupply_first_aid_kit"));
     ASSERT_NE(kit, nullptr);
-    EXPECT_TRUE(kit->text().endsWith(QStringLiteral("解除濒死 · 健康恢复至25")));
+    EXPECT_TRUE(kit->property("option_text").toString().endsWith(QStringLiteral("解除濒死 · 健康恢复至25")));
+    EXPECT_EQ(shown<QWidget>(QStringLiteral("StatusSupply_bandage")), nullptr);
 }
 
 TEST_F(ResidentsTest, OverviewScrollOffsetsAreKeptPerView) {

@@ -551,10 +551,21 @@ void _refresh_status_supply_options(MainScreen& main) {
                            .arg(vital_name(vital_id),
                                 QString::asprintf("%+.0f", effect));
             }
+            // The button paints one line; its two lines are a label over it, never cut.
             KitButton* button = main._image_card_button(
-                text, QStringLiteral("StatusSupply_%1").arg(definition.item_id));
-            button->set_elide_text(false);
+                QString(), QStringLiteral("StatusSupply_%1").arg(definition.item_id));
+            button->setProperty("option_text", text);
             button->set_icon_image(QImage::fromData(definition.load_icon()));
+            auto* label = new KitLabel(text, button);
+            label->setObjectName(QStringLiteral("Text"));
+            label->setForegroundRole(QPalette::WindowText);
+            label->set_color(MainScreen::COLOR_TEXT);
+            label->setWordWrap(true);
+            pixel_font::set_text_size(label, 28);
+            pointer_mode::set(label, PointerMode::Ignore);
+            auto* overlay = new QHBoxLayout(button);
+            overlay->setContentsMargins(118, 10, 18, 10);
+            overlay->addWidget(label);
             button->setToolTip(QStringLiteral("%1；点击立即使用1份")
                                    .arg(QString(text).replace(QLatin1Char('\n'), QStringLiteral("；"))));
             const QString item_id = definition.item_id;

@@ -138,6 +138,12 @@ QWidget* _build_status_view(MainScreen& main) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
     scroll->viewport()->setAutoFillBackground(false);
+    scroll->verticalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical{background:transparent;width:10px;margin:0;}"
+        "QScrollBar::handle:vertical{background:rgba(183,153,89,120);border-radius:5px;"
+        "min-height:60px;}"
+        "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
+        "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}"));
     margin->layout()->addWidget(scroll);
     ui.status_scroll = scroll;
 
