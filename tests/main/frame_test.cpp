@@ -106,7 +106,8 @@ TEST_F(FrameTest, AnEmptyPartOfTheContentAreaLetsTapsThroughToWhatLiesBelow) {
 
     main.select_tab(MainScreen::TAB_STATUS);
     QCoreApplication::processEvents();
-    EXPECT_EQ(main.childAt(middle), ui.status_view);
+    QWidget* hit = main.childAt(middle);
+    EXPECT_TRUE(hit == ui.status_view || ui.status_view->isAncestorOf(hit));
 
     // The toast never takes a tap either.
     main.select_tab(MainScreen::TAB_SHELTER);

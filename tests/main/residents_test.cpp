@@ -412,6 +412,37 @@ TEST_F(ResidentsTest, RoutesAndRoomOpeners) {
     EXPECT_EQ(toast(), QStringLiteral("没有可安排做饭的居民"));
 }
 
+TEST_F(ResidentsTest, TheDeadLeaveTheRosterForTheMemorial) {
+    main.select_tab(MainScreen::TAB_STATUS);
+    EXPECT_TRUE(ui.resident_memorial_button->isHidden());
+    main._open_resident_memorial();  // nobody has died: nothing happens
+    EXPECT_EQ(main.current_resident_overview, MainScreen::STATUS_OVERVIEW_ROSTER);
+    main._ensure_resident_runtime(QStringLiteral("yun"), true, 1);
+    main._refresh_resident_ui_availability();
+    for (const char* id : {"yun", "chen"}) {
+        ResidentVitals* v = game.resident(QString::fromLatin1(id));
+        v->health = 0.0;
+        ASSERT_TRUE(v->enter_dying(1, QStringLiteral("injury")));
+        ASSERT_TRUE(v->mark_dead());
+    }
+    main._refresh_status_view();
+    EXPECT_FALSE(ui.resident_memorial_button->isHidden());
+    EXPECT_EQ(ui.resident_memorial_button->text(), QStringLiteral("纪念记录 2人  ›"));
+    EXPECT_TRUE(ui.resident_card_root.value(QStringLiteral("chen"))->isHidden());
+    EXPECT_EQ(ui.status_population_summary->text().left(9), QStringLiteral("居民 1 / 2床"));
+    // The master order puts chen before yun.
+    click(QStringLiteral("ResidentMemorialButton"));
+    EXPECT_EQ(main.selected_status_resident_id, QStringLiteral("chen"));
+    EXPECT_EQ(main.current_resident_overview, MainScreen::STATUS_OVERVIEW_DETAIL);
+    EXPECT_EQ(ui.status_assignment_label->text(), QStringLiteral("已死亡  ·  纪念记录"));
+    EXPECT_EQ(ui.mortality_status_label->text(), QStringLiteral("陈已永久死亡 · 纪念记录"));
+    EXPECT_EQ(ui.mortality_status_label->color(), MainScreen::COLOR_DANGER);
+    for (KitButton* button : ui.task_action_buttons) EXPECT_FALSE(button->isEnabled());
+    for (const VitalCard& row : ui.status_bars) EXPECT_FALSE(row.button->isEnabled());
+    main._sleep_selected_resident();
+    EXPECT_EQ(toast(), QStringLiteral("当前居民无法主动休息"));
+}
+
 TEST_F(ResidentsTest, Screenshots) {
     main.show();
     main.select_tab(MainScreen::TAB_STATUS);

@@ -16,6 +16,7 @@
 #include "survival/daily_survival_manager.h"
 #include "time/calendar_manager.h"
 
+#include <QComboBox>
 #include <QWidget>
 
 #include <cmath>
@@ -666,6 +667,10 @@ void _refresh_resident_ui_availability(MainScreen& main) {
     for (const QString& id : GameStateContract::RESIDENT_IDS) {
         const bool present = main.resident_vitals && main.resident_vitals->contains(id);
         if (QWidget* card = main.residents_ui.resident_card_root.value(id)) card->setVisible(present);
+    }
+    if (auto* selector = qobject_cast<QComboBox*>(main.residents_ui.status_resident_selector)) {
+        selector->clear();
+        for (const QString& id : main._resident_ids()) selector->addItem(name_of(id), id);
     }
 }
 
