@@ -99,7 +99,8 @@ TEST_F(ResidentsTest, PriorityIssuePrefersTheDyingThenTheLowestAndTheEarlierOnAT
     set_vitals(chen(), 10, 80, 80, 80);
     set_vitals(lin(), 10, 80, 80, 80);
     // chen sorts before lin: a tie goes to chen.
-    EXPECT_EQ(rec::get_text(main._priority_resident_issue(), "resident_id"), QStringLiteral("chen"));
+    EXPECT_EQ(rec::get_text(main._priority_resident_issue(), "resident_id"),
+              QStringLiteral("chen"));
     set_vitals(lin(), 80, 80, 80, 80);
     make_dying(QStringLiteral("lin"));
     EXPECT_EQ(rec::get_text(main._priority_resident_issue(), "resident_id"), QStringLiteral("lin"));
@@ -144,7 +145,8 @@ TEST_F(ResidentsTest, RecommendationsFollowVitalsThenTheProfileWords) {
         EXPECT_EQ(rec::get_text(r, "label"), QString::fromUtf8(c.label));
     }
     game.away_ids << QStringLiteral("chen");
-    EXPECT_EQ(rec::get_text(main._recommended_roster_assignment(QStringLiteral("chen"), &chen()), "label"),
+    EXPECT_EQ(rec::get_text(main._recommended_roster_assignment(QStringLiteral("chen"), &chen()),
+                            "label"),
               QStringLiteral("继续外出"));
 }
 
@@ -169,7 +171,8 @@ TEST_F(ResidentsTest, SleepingEightHoursFromTenAtNightSettlesTheMorning) {
     EXPECT_EQ(rec::get_text(game.task_assignments(), "chen"), QStringLiteral("rest"));
     EXPECT_EQ(calendar->day, day + 1);
     EXPECT_EQ(calendar->time_minutes, 6 * 60);
-    EXPECT_TRUE(game.trace.join(' ').contains(QStringLiteral("rations:"))) << game.trace.join(' ').toStdString();
+    EXPECT_TRUE(game.trace.join(' ').contains(QStringLiteral("rations:")))
+        << game.trace.join(' ').toStdString();
     EXPECT_EQ(toast(), QStringLiteral("陈 睡了 8 小时，精力已恢复"));
 }
 
@@ -218,7 +221,8 @@ TEST_F(ResidentsTest, RosterSummaryFiltersAndStoryOnANewGame) {
     main.select_tab(MainScreen::TAB_STATUS);
     EXPECT_EQ(ui.status_population_summary->text(),
               QStringLiteral("居民 2 / 2床 · 异常 0 · 待命 1 · 值守缺 1"));
-    EXPECT_EQ(ui.status_roster_filter_buttons.value(QStringLiteral("all"))->text(), QStringLiteral("全部 2"));
+    EXPECT_EQ(ui.status_roster_filter_buttons.value(QStringLiteral("all"))->text(),
+              QStringLiteral("全部 2"));
     EXPECT_EQ(ui.status_roster_filter_buttons.value(QStringLiteral("attention"))->text(),
               QStringLiteral("需关注 0"));
     EXPECT_EQ(ui.status_roster_filter_buttons.value(QStringLiteral("actionable"))->text(),
@@ -227,13 +231,16 @@ TEST_F(ResidentsTest, RosterSummaryFiltersAndStoryOnANewGame) {
     EXPECT_FALSE(action->isHidden());
     EXPECT_EQ(action->text(), QStringLiteral("立即安排值守"));
     EXPECT_EQ(action->property("resident_id").toString(), QStringLiteral("chen"));
-    EXPECT_EQ(ui.resident_card_task_labels.value(QStringLiteral("lin"))->text(), QStringLiteral("正在 · 卧室休息"));
+    EXPECT_EQ(ui.resident_card_task_labels.value(QStringLiteral("lin"))->text(),
+              QStringLiteral("正在 · 卧室休息"));
     // Only lin and chen have cards showing; the 19 others wait hidden.
     EXPECT_EQ(ui.resident_card_root.size(), 21);
-    EXPECT_FALSE(ui.resident_card_root.value(QStringLiteral("yun"))->isVisibleTo(ui.resident_roster));
+    EXPECT_FALSE(
+        ui.resident_card_root.value(QStringLiteral("yun"))->isVisibleTo(ui.resident_roster));
 
     click(QStringLiteral("ResidentFilterAttention"));
-    EXPECT_FALSE(ui.resident_card_root.value(QStringLiteral("lin"))->isVisibleTo(ui.resident_roster));
+    EXPECT_FALSE(
+        ui.resident_card_root.value(QStringLiteral("lin"))->isVisibleTo(ui.resident_roster));
     click(QStringLiteral("ResidentFilterAll"));
 
     // The story action opens chen's post page with the watch recommended.
@@ -241,21 +248,25 @@ TEST_F(ResidentsTest, RosterSummaryFiltersAndStoryOnANewGame) {
     EXPECT_EQ(main.current_resident_overview, MainScreen::STATUS_OVERVIEW_DETAIL);
     EXPECT_EQ(main.current_status_section, MainScreen::STATUS_SECTION_TASKS);
     EXPECT_EQ(main.selected_status_resident_id, QStringLiteral("chen"));
-    EXPECT_TRUE(ui.status_task_effect_label->text().startsWith(QStringLiteral("推荐陈负责入口值守")));
+    EXPECT_TRUE(
+        ui.status_task_effect_label->text().startsWith(QStringLiteral("推荐陈负责入口值守")));
     click(QStringLiteral("AssignGuardButton"));
     EXPECT_EQ(toast(), QStringLiteral("已为陈安排入口值守"));
     EXPECT_TRUE(main.recommended_status_task_id.isEmpty());
-    EXPECT_EQ(ui.status_population_summary->text(), QStringLiteral("居民 2 / 2床 · 异常 0 · 待命 0"));
+    EXPECT_EQ(ui.status_population_summary->text(),
+              QStringLiteral("居民 2 / 2床 · 异常 0 · 待命 0"));
 }
 
 TEST_F(ResidentsTest, RosterSortsTheHurtFirstAndTheDyingShowInDanger) {
     main.select_tab(MainScreen::TAB_STATUS);
     chen().health = 29.6;
     main._refresh_status_view();
-    const CardVital health = ui.resident_card_vital_bars[QStringLiteral("chen")][QStringLiteral("health")];
+    const CardVital health =
+        ui.resident_card_vital_bars[QStringLiteral("chen")][QStringLiteral("health")];
     EXPECT_EQ(health.value->text(), QStringLiteral("30"));
     EXPECT_EQ(health.value->color(), MainScreen::COLOR_DANGER);
-    EXPECT_EQ(ui.resident_card_name_labels.value(QStringLiteral("chen"))->text(), QStringLiteral("陈  !"));
+    EXPECT_EQ(ui.resident_card_name_labels.value(QStringLiteral("chen"))->text(),
+              QStringLiteral("陈  !"));
     auto* layout = ui.resident_roster->layout();
     EXPECT_EQ(layout->itemAt(0)->widget(), ui.resident_card_root.value(QStringLiteral("chen")));
     chen().health = 30.0;
@@ -275,12 +286,15 @@ TEST_F(ResidentsTest, RoleOverviewGroupsAndGapButtons) {
     auto* guard = shown<QWidget>(QStringLiteral("ResidentRoleGroup_guard"));
     ASSERT_NE(guard, nullptr);
     EXPECT_EQ(guard->toolTip(), QStringLiteral("当前无人"));
-    EXPECT_EQ(guard->findChild<KitLabel*>(QStringLiteral("Heading"))->text(), QStringLiteral("入口值守 0"));
-    EXPECT_EQ(guard->findChild<KitLabel*>(QStringLiteral("Effect"))->text(), QStringLiteral("当前防御 +0"));
+    EXPECT_EQ(guard->findChild<KitLabel*>(QStringLiteral("Heading"))->text(),
+              QStringLiteral("入口值守 0"));
+    EXPECT_EQ(guard->findChild<KitLabel*>(QStringLiteral("Effect"))->text(),
+              QStringLiteral("当前防御 +0"));
     EXPECT_NE(shown<QWidget>(QStringLiteral("ResidentRole_rest_lin")), nullptr);
     EXPECT_NE(shown<QWidget>(QStringLiteral("ResidentRole_idle_chen")), nullptr);
     auto* repair = shown<QWidget>(QStringLiteral("ResidentRoleGroup_repair"));
-    EXPECT_EQ(repair->findChild<KitLabel*>(QStringLiteral("Effect"))->text(), QStringLiteral("暂无活动工程"));
+    EXPECT_EQ(repair->findChild<KitLabel*>(QStringLiteral("Effect"))->text(),
+              QStringLiteral("暂无活动工程"));
     EXPECT_EQ(shown<QWidget>(QStringLiteral("ResidentRoleGap_repair")), nullptr);
     EXPECT_EQ(shown<QWidget>(QStringLiteral("ResidentRoleGap_rest")), nullptr);
 
@@ -295,7 +309,8 @@ TEST_F(ResidentsTest, RoleOverviewGroupsAndGapButtons) {
     // A dying resident cannot act: listed apart, the line in the danger colour.
     make_dying(QStringLiteral("lin"));
     auto* unavailable = shown<QWidget>(QStringLiteral("ResidentRoleGroup_unavailable"));
-    EXPECT_EQ(unavailable->findChild<KitLabel*>(QStringLiteral("Effect"))->color(), MainScreen::COLOR_DANGER);
+    EXPECT_EQ(unavailable->findChild<KitLabel*>(QStringLiteral("Effect"))->color(),
+              MainScreen::COLOR_DANGER);
     EXPECT_NE(shown<QWidget>(QStringLiteral("ResidentRole_unavailable_lin")), nullptr);
 }
 
@@ -317,7 +332,8 @@ TEST_F(ResidentsTest, DetailPageOfAHurtResidentListsOnlyItemsThatHelp) {
     EXPECT_EQ(row.value_label->text(), QStringLiteral("30 / 100"));
     EXPECT_EQ(row.bar->fill_color(), MainScreen::COLOR_DANGER);
     EXPECT_TRUE(ui.mortality_status_label->isVisibleTo(ui.resident_detail_root));
-    EXPECT_TRUE(ui.mortality_status_label->text().startsWith(QStringLiteral("陈重伤 · 健康 30/100")));
+    EXPECT_TRUE(
+        ui.mortality_status_label->text().startsWith(QStringLiteral("陈重伤 · 健康 30/100")));
 
     bandage->click();
     EXPECT_EQ(toast(), QStringLiteral("陈 已使用绷带"));
@@ -345,7 +361,9 @@ TEST_F(ResidentsTest, DetailPageOfAHurtResidentListsOnlyItemsThatHelp) {
     main._refresh_status_supply_options();
     auto* kit = shown<KitButton>(QStringLiteral("StatusSupply_first_aid_kit"));
     ASSERT_NE(kit, nullptr);
-    EXPECT_TRUE(kit->property("option_text").toString().endsWith(QStringLiteral("解除濒死 · 健康恢复至25")));
+    EXPECT_TRUE(kit->property("option_text")
+                    .toString()
+                    .endsWith(QStringLiteral("解除濒死 · 健康恢复至25")));
     EXPECT_EQ(shown<QWidget>(QStringLiteral("StatusSupply_bandage")), nullptr);
 }
 
@@ -441,6 +459,59 @@ TEST_F(ResidentsTest, TheDeadLeaveTheRosterForTheMemorial) {
     for (const VitalCard& row : ui.status_bars) EXPECT_FALSE(row.button->isEnabled());
     main._sleep_selected_resident();
     EXPECT_EQ(toast(), QStringLiteral("当前居民无法主动休息"));
+}
+
+TEST_F(ResidentsTest, AcceptingARecommendationAndItsRefusals) {
+    main.select_tab(MainScreen::TAB_STATUS);
+    click(QStringLiteral("Recommend_chen"));
+    EXPECT_EQ(toast(), QStringLiteral("已为陈安排大厅值守"));
+    EXPECT_EQ(rec::get_text(game.task_assignments(), "chen"), QStringLiteral("guard"));
+    KitButton* recommend = ui.resident_card_recommend_buttons.value(QStringLiteral("chen"));
+    EXPECT_EQ(recommend->text(), QStringLiteral("已在推荐岗"));
+    EXPECT_FALSE(recommend->isEnabled());
+    main._assign_resident_recommended_task(QStringLiteral("chen"));
+    EXPECT_EQ(toast(), QStringLiteral("陈已在推荐岗位"));
+    make_dying(QStringLiteral("lin"));
+    main._assign_resident_recommended_task(QStringLiteral("lin"));
+    EXPECT_EQ(toast(), QStringLiteral("林当前不能改派"));
+}
+
+TEST_F(ResidentsTest, BuilderTripEndsWhenSomeoneTakesTheRepairPost) {
+    main._route_to_builder_assignment(QStringLiteral("rain_collector"));
+    EXPECT_EQ(main.pending_recommended_builder_id, QStringLiteral("chen"));
+    EXPECT_EQ(main.current_status_section, MainScreen::STATUS_SECTION_TASKS);
+    EXPECT_EQ(toast(), QStringLiteral("已推荐陈负责建设升级 · 请确认派工"));
+    EXPECT_TRUE(ui.status_task_effect_label->text().startsWith(
+        QStringLiteral("推荐陈负责建设升级 · 当前待命，不会中断既有岗位 · 派工后返回")));
+    click(QStringLiteral("AssignRepairButton"));
+    EXPECT_TRUE(main.pending_builder_project_id.isEmpty());
+    EXPECT_EQ(main.current_tab, MainScreen::TAB_SHELTER);
+    EXPECT_TRUE(toast().startsWith(QStringLiteral("陈已到工坊负责建设升级 · 已返回")));
+
+    // Nobody free: lin rests, chen guards, both locked out of the pick by guard and repair.
+    ASSERT_TRUE(game.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard")));
+    ASSERT_TRUE(game.tasks->assign_task(QStringLiteral("lin"), QStringLiteral("repair")));
+    main._route_to_builder_assignment(QStringLiteral("rain_collector"));
+    EXPECT_EQ(main.pending_builder_project_id, QStringLiteral("rain_collector"));
+    EXPECT_TRUE(main.pending_recommended_builder_id.isEmpty());
+    EXPECT_EQ(toast(),
+              QStringLiteral("当前没有可改派的非值守居民；请先让一名居民结束外出或其它锁定任务"));
+    // Leaving the tab forgets the trip.
+    main.select_tab(MainScreen::TAB_SHELTER);
+    EXPECT_TRUE(main.pending_builder_project_id.isEmpty());
+}
+
+TEST_F(ResidentsTest, CookGapFallsBackToAnActionableRestingResident) {
+    ASSERT_TRUE(game.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard")));
+    main._open_role_gap_assignment(QStringLiteral("cook"));
+    EXPECT_EQ(main.selected_status_resident_id, QStringLiteral("lin"));
+    EXPECT_EQ(main.recommended_status_task_id, QStringLiteral("cook"));
+    EXPECT_EQ(toast(), QStringLiteral("已推荐林 · 请确认厨房做饭"));
+    game.away_ids << QStringLiteral("lin");
+    main.recommended_status_task_id.clear();
+    main._open_role_gap_assignment(QStringLiteral("cook"));
+    EXPECT_EQ(toast(), QStringLiteral("当前没有可改派居民；请先结束外出、施工锁定或处理伤势"));
+    EXPECT_TRUE(main.recommended_status_task_id.isEmpty());
 }
 
 TEST_F(ResidentsTest, Screenshots) {

@@ -59,7 +59,6 @@ const IdTable<QString>& TASK_EFFECTS() {
     return table;
 }
 
-
 namespace {
 
 QString name_of(const QString& resident_id) {
@@ -93,26 +92,33 @@ ResidentTaskController* task_board(MainScreen& main) {
 }
 
 const QHash<QString, QString>& VITAL_NAMES() {
-    static const QHash<QString, QString> names = {{QStringLiteral("health"), QStringLiteral("健康")},
-                                                  {QStringLiteral("hydration"), QStringLiteral("水分")},
-                                                  {QStringLiteral("satiety"), QStringLiteral("饱食")},
-                                                  {QStringLiteral("energy"), QStringLiteral("精力")}};
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("health"), QStringLiteral("健康")},
+        {QStringLiteral("hydration"), QStringLiteral("水分")},
+        {QStringLiteral("satiety"), QStringLiteral("饱食")},
+        {QStringLiteral("energy"), QStringLiteral("精力")}};
     return names;
 }
 
 QString roster_task_name(const QString& task_id) {
     static const QHash<QString, QString> names = {
-        {QStringLiteral("idle"), QStringLiteral("待命")},   {QStringLiteral("rest"), QStringLiteral("休息")},
-        {QStringLiteral("guard"), QStringLiteral("值守")},  {QStringLiteral("cook"), QStringLiteral("做饭")},
-        {QStringLiteral("repair"), QStringLiteral("建设施工")}, {QStringLiteral("away"), QStringLiteral("外出")}};
+        {QStringLiteral("idle"), QStringLiteral("待命")},
+        {QStringLiteral("rest"), QStringLiteral("休息")},
+        {QStringLiteral("guard"), QStringLiteral("值守")},
+        {QStringLiteral("cook"), QStringLiteral("做饭")},
+        {QStringLiteral("repair"), QStringLiteral("建设施工")},
+        {QStringLiteral("away"), QStringLiteral("外出")}};
     return names.value(task_id, QStringLiteral("待命"));
 }
 
 QString quick_post_name(const QString& task_id) {
     static const QHash<QString, QString> names = {
-        {QStringLiteral("idle"), QStringLiteral("待命")},        {QStringLiteral("rest"), QStringLiteral("休息")},
-        {QStringLiteral("guard"), QStringLiteral("入口值守")},   {QStringLiteral("cook"), QStringLiteral("做饭")},
-        {QStringLiteral("repair"), QStringLiteral("建设施工")},  {QStringLiteral("organize"), QStringLiteral("整理仓库")}};
+        {QStringLiteral("idle"), QStringLiteral("待命")},
+        {QStringLiteral("rest"), QStringLiteral("休息")},
+        {QStringLiteral("guard"), QStringLiteral("入口值守")},
+        {QStringLiteral("cook"), QStringLiteral("做饭")},
+        {QStringLiteral("repair"), QStringLiteral("建设施工")},
+        {QStringLiteral("organize"), QStringLiteral("整理仓库")}};
     return names.value(task_id, task_id);
 }
 
@@ -147,7 +153,8 @@ Record priority_issue(MainScreen& main, bool health_only) {
 Record _resident_issue_for_vitals(MainScreen& main, const ResidentVitals* vitals) {
     Q_UNUSED(main);
     if (vitals == nullptr || vitals->is_dead) return Record::object();
-    if (vitals->is_dying) return issue(QStringLiteral("health"), QStringLiteral("濒死"), vitals->health);
+    if (vitals->is_dying)
+        return issue(QStringLiteral("health"), QStringLiteral("濒死"), vitals->health);
     const struct {
         const char* id;
         const char* label;
@@ -183,14 +190,15 @@ Record _next_supply_shortage(MainScreen& main) {
     Record policies = Record::object();
     for (const QString& id : main._resident_ids()) {
         const ResidentVitals* vitals = main.get_resident_vitals(id);
-        if (vitals && !vitals->is_dead) policies[to_std(id)] = to_std(DailySurvivalManager::POLICY_NORMAL);
+        if (vitals && !vitals->is_dead)
+            policies[to_std(id)] = to_std(DailySurvivalManager::POLICY_NORMAL);
     }
     const int water_need = rations->required_units(QStringLiteral("water"), policies,
                                                    main._weather_water_consumption_multiplier());
     const Record assignments = main._get_task_assignments();
-    const int food_need = rations->required_units(
-        QStringLiteral("food"), policies, 1.0, main._effective_kitchen_cook_units(assignments),
-        main._kitchen_passive_food_reduction());
+    const int food_need = rations->required_units(QStringLiteral("food"), policies, 1.0,
+                                                  main._effective_kitchen_cook_units(assignments),
+                                                  main._kitchen_passive_food_reduction());
     const int water_gap =
         std::max(0, water_need - rations->available_units(QStringLiteral("water"), main.inventory));
     const int food_gap =
@@ -231,7 +239,8 @@ QString _resident_condition_detail(MainScreen& main, const QString& resident_id)
     const Record found = main._resident_issue_for_vitals(vitals);
     if (found.empty()) return QStringLiteral("%1状态良好；健康归零后会进入两日濒死期。").arg(name);
     static const QHash<QString, QString> advice = {
-        {QStringLiteral("health"), QStringLiteral("食水均不低于 50 时，休息每小时恢复 1 健康；重伤可使用医疗物品")},
+        {QStringLiteral("health"),
+         QStringLiteral("食水均不低于 50 时，休息每小时恢复 1 健康；重伤可使用医疗物品")},
         {QStringLiteral("hydration"), QStringLiteral("立即补充净水或其它可饮用物资")},
         {QStringLiteral("satiety"), QStringLiteral("立即补充罐头或其它食物")},
         {QStringLiteral("energy"), QStringLiteral("使用能量补给，或安排休息恢复精力")}};
@@ -309,8 +318,8 @@ Record _recommended_roster_assignment(MainScreen& main, const QString& resident_
     if (is_exploring(main, resident_id)) return make("", "继续外出");
     if (is_building(main, resident_id)) return make("", "完成施工");
     if (vitals->energy < 45.0 || vitals->health < 45.0) return make("rest", "卧室休息");
-    const Record profile =
-        main.resident_metadata ? rec::get_record(*main.resident_metadata, to_std(resident_id))
+    const Record profile = main.resident_metadata
+                               ? rec::get_record(*main.resident_metadata, to_std(resident_id))
                                : Record::object();
     const QString role = rec::get_text(profile, "role");
     const QString specialty = rec::get_text(profile, "specialty");
@@ -332,10 +341,10 @@ Record _recommended_roster_assignment(MainScreen& main, const QString& resident_
 QString _resident_pronoun(MainScreen& main, const QString& resident_id) {
     Q_UNUSED(main);
     static const QStringList women = {
-        QStringLiteral("lin"),     QStringLiteral("yun"),     QStringLiteral("suri"),
-        QStringLiteral("yecheng"), QStringLiteral("luowei"),  QStringLiteral("mia"),
-        QStringLiteral("shenyao"), QStringLiteral("qiaoan"),  QStringLiteral("naluo"),
-        QStringLiteral("yeshu"),   QStringLiteral("vierona"), QStringLiteral("xuetang"),
+        QStringLiteral("lin"),      QStringLiteral("yun"),     QStringLiteral("suri"),
+        QStringLiteral("yecheng"),  QStringLiteral("luowei"),  QStringLiteral("mia"),
+        QStringLiteral("shenyao"),  QStringLiteral("qiaoan"),  QStringLiteral("naluo"),
+        QStringLiteral("yeshu"),    QStringLiteral("vierona"), QStringLiteral("xuetang"),
         QStringLiteral("chengbai"), QStringLiteral("suying")};
     return women.contains(resident_id) ? QStringLiteral("她") : QStringLiteral("他");
 }
@@ -351,8 +360,9 @@ QString _pick_monologue(MainScreen& main, const QString& resident_id, const QStr
         hash *= 16777619u;
     }
     const QString line = templates.at(int(hash % quint32(templates.size())));
-    return line.contains(QStringLiteral("%s")) ? QString(line).replace(QStringLiteral("%s"), pronoun)
-                                               : line;
+    return line.contains(QStringLiteral("%s"))
+               ? QString(line).replace(QStringLiteral("%s"), pronoun)
+               : line;
 }
 
 QString _resident_monologue(MainScreen& main, const QString& resident_id,
@@ -428,7 +438,8 @@ void _assign_selected_status_task(MainScreen& main, const QString& task_id) {
         main.recommended_status_task_id.clear();
     }
     main._refresh_status_view();
-    if (assigned && task_id == QLatin1String("repair") && !main.pending_builder_project_id.isEmpty()) {
+    if (assigned && task_id == QLatin1String("repair") &&
+        !main.pending_builder_project_id.isEmpty()) {
         const QString building_id = main.pending_builder_project_id;
         main._clear_pending_builder_assignment();
         // The project waits on the shelter tab for the player to confirm the start.
@@ -527,8 +538,8 @@ void _route_to_builder_assignment(MainScreen& main, const QString& building_id) 
     if (main.pending_recommended_builder_id.isEmpty()) {
         main.select_tab(MainScreen::TAB_STATUS);
         main._select_status_section(MainScreen::STATUS_SECTION_TASKS);
-        main._show_toast(QStringLiteral(
-            "当前没有可改派的非值守居民；请先让一名居民结束外出或其它锁定任务"));
+        main._show_toast(
+            QStringLiteral("当前没有可改派的非值守居民；请先让一名居民结束外出或其它锁定任务"));
         return;
     }
     main._open_resident_tasks(main.pending_recommended_builder_id);
@@ -608,7 +619,8 @@ int _current_bed_capacity(MainScreen& main) {
 // ---- reactions ----
 
 void _on_vitals_changed(MainScreen& main) {
-    if (main.current_tab == MainScreen::TAB_STATUS || main.current_tab == MainScreen::TAB_MANAGEMENT)
+    if (main.current_tab == MainScreen::TAB_STATUS ||
+        main.current_tab == MainScreen::TAB_MANAGEMENT)
         main._refresh_status_view();
     main._refresh_shelter_survival_strip();
     main._sync_shelter_room_functions();
@@ -666,7 +678,8 @@ void _on_last_resident_rescued(MainScreen& main, const QString& resident_id, con
 void _refresh_resident_ui_availability(MainScreen& main) {
     for (const QString& id : GameStateContract::RESIDENT_IDS) {
         const bool present = main.resident_vitals && main.resident_vitals->contains(id);
-        if (QWidget* card = main.residents_ui.resident_card_root.value(id)) card->setVisible(present);
+        if (QWidget* card = main.residents_ui.resident_card_root.value(id))
+            card->setVisible(present);
     }
     if (auto* selector = qobject_cast<QComboBox*>(main.residents_ui.status_resident_selector)) {
         selector->clear();

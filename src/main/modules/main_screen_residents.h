@@ -27,100 +27,100 @@ class ResidentVitals;
 class TintedPicture;
 
 // X(return type, name, (parameters), (arguments))
-#define QV_MAIN_SCREEN_RESIDENTS_METHODS(X)                                                  \
-    /* assessment */                                                                         \
-    X(Record, _resident_issue_for_vitals, (const ResidentVitals* vitals), (vitals))          \
-    X(Record, _priority_resident_issue, (), ())                                              \
-    X(Record, _priority_health_issue, (), ())                                                \
-    X(Record, _next_supply_shortage, (), ())                                                 \
-    X(QString, _resident_condition_short, (const QString& resident_id), (resident_id))       \
-    X(QString, _resident_condition_detail, (const QString& resident_id), (resident_id))      \
-    X(QStringList, _living_resident_ids, (), ())                                             \
-    X(bool, _resident_is_actionable, (const QString& resident_id, const Record& assignments), \
-      (resident_id, assignments))                                                            \
-    X(int, _resident_roster_rank, (const QString& resident_id, const Record& assignments),   \
-      (resident_id, assignments))                                                            \
-    X(Record, _resident_roster_snapshot,                                                     \
-      (const QString& resident_id, const Record& assignments), (resident_id, assignments))   \
-    X(Record, _recommended_roster_assignment,                                                \
-      (const QString& resident_id, const ResidentVitals* vitals), (resident_id, vitals))     \
-    X(QString, _resident_monologue,                                                          \
-      (const QString& resident_id, const ResidentVitals* vitals, const QString& task_id),    \
-      (resident_id, vitals, task_id))                                                        \
-    X(QString, _resident_pronoun, (const QString& resident_id), (resident_id))               \
-    X(QString, _pick_monologue,                                                              \
-      (const QString& resident_id, const QStringList& templates, const QString& pronoun),    \
-      (resident_id, templates, pronoun))                                                     \
-    /* posts, sleep and the picks */                                                         \
-    X(void, _assign_selected_status_task, (const QString& task_id), (task_id))               \
-    X(void, _assign_resident_recommended_task, (const QString& resident_id), (resident_id))  \
-    X(void, _sleep_selected_resident, (), ())                                                \
-    X(void, _select_status_resident_card, (const QString& resident_id), (resident_id))       \
-    X(bool, _can_recommend_resident, (const QString& resident_id), (resident_id))            \
-    X(QString, _recommended_guard_id, (), ())                                                \
-    X(QString, _recommended_builder_id, (), ())                                              \
-    X(void, _route_to_builder_assignment, (const QString& building_id), (building_id))       \
-    X(void, _clear_pending_builder_assignment, (), ())                                       \
-    /* routes */                                                                             \
-    X(void, _route_to_guard_assignment, (), ())                                              \
-    X(void, _route_to_cook_assignment, (), ())                                               \
-    X(void, _route_to_workshop, (), ())                                                      \
-    X(void, _route_to_explore, (), ())                                                       \
-    X(void, _route_to_supply_route, (), ())                                                  \
-    X(void, _route_to_treat_assignment, (), ())                                              \
-    /* the tab's frame, roster and role overview */                                          \
-    X(QWidget*, _build_status_view, (), ())                                                  \
-    X(void, _select_resident_overview, (const QString& overview_id), (overview_id))          \
-    X(void, _return_to_resident_overview, (), ())                                            \
-    X(void, _select_status_section, (const QString& section_id), (section_id))               \
-    X(void, _select_resident_filter, (const QString& filter_id), (filter_id))                \
-    X(void, _open_resident_memorial, (), ())                                                 \
-    X(void, _refresh_resident_roster, (const Record& assignments), (assignments))            \
-    X(QWidget*, _build_resident_list_card, (const QString& resident_id), (resident_id))      \
-    X(void, _refresh_resident_card_vitals,                                                   \
-      (const QString& resident_id, const ResidentVitals* vitals), (resident_id, vitals))     \
-    X(void, _refresh_resident_role_overview, (const Record& assignments), (assignments))     \
-    X(void, _open_role_gap_assignment, (const QString& task_id), (task_id))                  \
-    /* story header and bottom line */                                                       \
-    X(void, _refresh_resident_story_header, (const Record& assignments), (assignments))      \
-    X(QString, _build_today_narrative, (const Record& assignments), (assignments))           \
-    X(Record, _build_today_action, (const Record& assignments), (assignments))               \
-    X(void, _on_resident_story_action_pressed, (), ())                                       \
-    X(void, _refresh_resident_bottom_summary, (const Record& assignments), (assignments))    \
-    X(QString, _bottom_food_text, (const Record& assignments), (assignments))                \
-    X(QString, _bottom_threat_text, (), ())                                                  \
-    X(bool, _bottom_food_shortage, (), ())                                                   \
-    /* the detail page and supplies */                                                       \
-    X(void, _refresh_status_view, (), ())                                                    \
-    X(void, _add_status_progress_row,                                                        \
-      (QWidget * parent, const QString& vital_id, const QString& label_text),                \
-      (parent, vital_id, label_text))                                                        \
-    X(void, _update_vitals_display, (), ())                                                  \
-    X(void, _show_status_supply_options, (const QString& vital_id), (vital_id))              \
-    X(void, _refresh_status_supply_options, (), ())                                          \
-    X(void, _refresh_status_supply_layout, (), ())                                           \
-    X(double, _effect_value_for_vital,                                                       \
-      (const std::optional<ItemUseEffects>& effects, const QString& vital_id),               \
-      (effects, vital_id))                                                                   \
-    X(void, _use_status_supply, (const QString& item_id), (item_id))                         \
-    X(void, _open_resident_issue, (const QString& resident_id, const QString& vital_id),     \
-      (resident_id, vital_id))                                                               \
-    /* post map queries */                                                                   \
-    X(Record, _get_task_assignments, (), ())                                                 \
-    X(int, _task_count, (const Record& assignments, const QString& task_id),                 \
-      (assignments, task_id))                                                                \
-    X(QString, _room_display_name, (const QString& room_id), (room_id))                      \
-    X(int, _current_bed_capacity, (), ())                                                    \
-    /* reactions */                                                                          \
-    X(void, _on_vitals_changed, (), ())                                                      \
-    X(void, _on_resident_became_dying, (const QString& resident_id, qint64 deadline_day),    \
-      (resident_id, deadline_day))                                                           \
-    X(void, _on_resident_revived, (const QString& resident_id, double health),               \
-      (resident_id, health))                                                                 \
-    X(void, _on_resident_died, (const QString& resident_id, const Record& record),           \
-      (resident_id, record))                                                                 \
-    X(void, _on_last_resident_rescued, (const QString& resident_id, const Record& report),   \
-      (resident_id, report))                                                                 \
+#define QV_MAIN_SCREEN_RESIDENTS_METHODS(X)                                                       \
+    /* assessment */                                                                              \
+    X(Record, _resident_issue_for_vitals, (const ResidentVitals* vitals), (vitals))               \
+    X(Record, _priority_resident_issue, (), ())                                                   \
+    X(Record, _priority_health_issue, (), ())                                                     \
+    X(Record, _next_supply_shortage, (), ())                                                      \
+    X(QString, _resident_condition_short, (const QString& resident_id), (resident_id))            \
+    X(QString, _resident_condition_detail, (const QString& resident_id), (resident_id))           \
+    X(QStringList, _living_resident_ids, (), ())                                                  \
+    X(bool, _resident_is_actionable, (const QString& resident_id, const Record& assignments),     \
+      (resident_id, assignments))                                                                 \
+    X(int, _resident_roster_rank, (const QString& resident_id, const Record& assignments),        \
+      (resident_id, assignments))                                                                 \
+    X(Record, _resident_roster_snapshot, (const QString& resident_id, const Record& assignments), \
+      (resident_id, assignments))                                                                 \
+    X(Record, _recommended_roster_assignment,                                                     \
+      (const QString& resident_id, const ResidentVitals* vitals), (resident_id, vitals))          \
+    X(QString, _resident_monologue,                                                               \
+      (const QString& resident_id, const ResidentVitals* vitals, const QString& task_id),         \
+      (resident_id, vitals, task_id))                                                             \
+    X(QString, _resident_pronoun, (const QString& resident_id), (resident_id))                    \
+    X(QString, _pick_monologue,                                                                   \
+      (const QString& resident_id, const QStringList& templates, const QString& pronoun),         \
+      (resident_id, templates, pronoun))                                                          \
+    /* posts, sleep and the picks */                                                              \
+    X(void, _assign_selected_status_task, (const QString& task_id), (task_id))                    \
+    X(void, _assign_resident_recommended_task, (const QString& resident_id), (resident_id))       \
+    X(void, _sleep_selected_resident, (), ())                                                     \
+    X(void, _select_status_resident_card, (const QString& resident_id), (resident_id))            \
+    X(bool, _can_recommend_resident, (const QString& resident_id), (resident_id))                 \
+    X(QString, _recommended_guard_id, (), ())                                                     \
+    X(QString, _recommended_builder_id, (), ())                                                   \
+    X(void, _route_to_builder_assignment, (const QString& building_id), (building_id))            \
+    X(void, _clear_pending_builder_assignment, (), ())                                            \
+    /* routes */                                                                                  \
+    X(void, _route_to_guard_assignment, (), ())                                                   \
+    X(void, _route_to_cook_assignment, (), ())                                                    \
+    X(void, _route_to_workshop, (), ())                                                           \
+    X(void, _route_to_explore, (), ())                                                            \
+    X(void, _route_to_supply_route, (), ())                                                       \
+    X(void, _route_to_treat_assignment, (), ())                                                   \
+    /* the tab's frame, roster and role overview */                                               \
+    X(QWidget*, _build_status_view, (), ())                                                       \
+    X(void, _select_resident_overview, (const QString& overview_id), (overview_id))               \
+    X(void, _return_to_resident_overview, (), ())                                                 \
+    X(void, _select_status_section, (const QString& section_id), (section_id))                    \
+    X(void, _select_resident_filter, (const QString& filter_id), (filter_id))                     \
+    X(void, _open_resident_memorial, (), ())                                                      \
+    X(void, _refresh_resident_roster, (const Record& assignments), (assignments))                 \
+    X(QWidget*, _build_resident_list_card, (const QString& resident_id), (resident_id))           \
+    X(void, _refresh_resident_card_vitals,                                                        \
+      (const QString& resident_id, const ResidentVitals* vitals), (resident_id, vitals))          \
+    X(void, _refresh_resident_role_overview, (const Record& assignments), (assignments))          \
+    X(void, _open_role_gap_assignment, (const QString& task_id), (task_id))                       \
+    /* story header and bottom line */                                                            \
+    X(void, _refresh_resident_story_header, (const Record& assignments), (assignments))           \
+    X(QString, _build_today_narrative, (const Record& assignments), (assignments))                \
+    X(Record, _build_today_action, (const Record& assignments), (assignments))                    \
+    X(void, _on_resident_story_action_pressed, (), ())                                            \
+    X(void, _refresh_resident_bottom_summary, (const Record& assignments), (assignments))         \
+    X(QString, _bottom_food_text, (const Record& assignments), (assignments))                     \
+    X(QString, _bottom_threat_text, (), ())                                                       \
+    X(bool, _bottom_food_shortage, (), ())                                                        \
+    /* the detail page and supplies */                                                            \
+    X(void, _refresh_status_view, (), ())                                                         \
+    X(void, _add_status_progress_row,                                                             \
+      (QWidget * parent, const QString& vital_id, const QString& label_text),                     \
+      (parent, vital_id, label_text))                                                             \
+    X(void, _update_vitals_display, (), ())                                                       \
+    X(void, _show_status_supply_options, (const QString& vital_id), (vital_id))                   \
+    X(void, _refresh_status_supply_options, (), ())                                               \
+    X(void, _refresh_status_supply_layout, (), ())                                                \
+    X(double, _effect_value_for_vital,                                                            \
+      (const std::optional<ItemUseEffects>& effects, const QString& vital_id),                    \
+      (effects, vital_id))                                                                        \
+    X(void, _use_status_supply, (const QString& item_id), (item_id))                              \
+    X(void, _open_resident_issue, (const QString& resident_id, const QString& vital_id),          \
+      (resident_id, vital_id))                                                                    \
+    /* post map queries */                                                                        \
+    X(Record, _get_task_assignments, (), ())                                                      \
+    X(int, _task_count, (const Record& assignments, const QString& task_id),                      \
+      (assignments, task_id))                                                                     \
+    X(QString, _room_display_name, (const QString& room_id), (room_id))                           \
+    X(int, _current_bed_capacity, (), ())                                                         \
+    /* reactions */                                                                               \
+    X(void, _on_vitals_changed, (), ())                                                           \
+    X(void, _on_resident_became_dying, (const QString& resident_id, qint64 deadline_day),         \
+      (resident_id, deadline_day))                                                                \
+    X(void, _on_resident_revived, (const QString& resident_id, double health),                    \
+      (resident_id, health))                                                                      \
+    X(void, _on_resident_died, (const QString& resident_id, const Record& record),                \
+      (resident_id, record))                                                                      \
+    X(void, _on_last_resident_rescued, (const QString& resident_id, const Record& report),        \
+      (resident_id, report))                                                                      \
     X(void, _refresh_resident_ui_availability, (), ())
 
 // The module's interface elements, held by the main screen as its `residents_ui`.

@@ -77,9 +77,12 @@ bool is_vital(const QString& vital_id) {
 
 QString summary_post_name(const QString& task_id) {
     static const QHash<QString, QString> names = {
-        {QStringLiteral("idle"), QStringLiteral("待命")},       {QStringLiteral("rest"), QStringLiteral("休息")},
-        {QStringLiteral("guard"), QStringLiteral("值守")},      {QStringLiteral("cook"), QStringLiteral("做饭")},
-        {QStringLiteral("repair"), QStringLiteral("建设施工")}, {QStringLiteral("organize"), QStringLiteral("整理仓库")},
+        {QStringLiteral("idle"), QStringLiteral("待命")},
+        {QStringLiteral("rest"), QStringLiteral("休息")},
+        {QStringLiteral("guard"), QStringLiteral("值守")},
+        {QStringLiteral("cook"), QStringLiteral("做饭")},
+        {QStringLiteral("repair"), QStringLiteral("建设施工")},
+        {QStringLiteral("organize"), QStringLiteral("整理仓库")},
         {QStringLiteral("away"), QStringLiteral("外出")}};
     return names.value(task_id, QStringLiteral("待命"));
 }
@@ -280,7 +283,8 @@ void build_detail_page(MainScreen& main, QVBoxLayout* content) {
         KitButton* button =
             main._image_card_button(QString::fromUtf8(spec.text), QString::fromLatin1(spec.name));
         button->setProperty("task_id", task);
-        main._apply_button_icon(button, main_screen_residents::TASK_CARD_TEXTURES().value(task), 72);
+        main._apply_button_icon(button, main_screen_residents::TASK_CARD_TEXTURES().value(task),
+                                72);
         QObject::connect(button, &QPushButton::clicked, &main,
                          [&main, task]() { main._assign_selected_status_task(task); });
         quick_grid->addWidget(button, index / 3, index % 3);
@@ -352,8 +356,8 @@ void _add_status_progress_row(MainScreen& main, QWidget* parent, const QString& 
 void _update_vitals_display(MainScreen& main) {
     const ResidentVitals* vitals = main.get_resident_vitals(main.selected_status_resident_id);
     if (vitals == nullptr) return;
-    for (auto it = main.residents_ui.status_bars.cbegin(); it != main.residents_ui.status_bars.cend();
-         ++it) {
+    for (auto it = main.residents_ui.status_bars.cbegin();
+         it != main.residents_ui.status_bars.cend(); ++it) {
         const VitalCard& card = it.value();
         const double value = vital_value(*vitals, it.key());
         const qint64 shown = qRound64(value);
@@ -399,8 +403,8 @@ void _refresh_status_view(MainScreen& main) {
     }
 
     // Profile.
-    ui.status_profile_portrait->set_image(main._load_runtime_texture(
-        ResidentRosterTables::RESIDENT_CARD_TEXTURES().value(id)));
+    ui.status_profile_portrait->set_image(
+        main._load_runtime_texture(ResidentRosterTables::RESIDENT_CARD_TEXTURES().value(id)));
     ui.status_profile_name->setText(name_of(id));
     const Record profile = main.resident_metadata
                                ? rec::get_record(*main.resident_metadata, to_std(id))
@@ -480,13 +484,11 @@ void _refresh_status_view(MainScreen& main) {
         QStringLiteral("全员分工 · %1").arg(everyone.join(QStringLiteral(" | "))));
 
     // Condition line.
-    const bool show_condition =
-        vitals->is_dead || !main._resident_issue_for_vitals(vitals).empty();
+    const bool show_condition = vitals->is_dead || !main._resident_issue_for_vitals(vitals).empty();
     ui.mortality_status_label->setVisible(show_condition);
     ui.mortality_status_label->setText(main._resident_condition_detail(id));
-    ui.mortality_status_label->set_color(vitals->is_dying || vitals->is_dead
-                                             ? MainScreen::COLOR_DANGER
-                                             : MainScreen::COLOR_MUTED);
+    ui.mortality_status_label->set_color(
+        vitals->is_dying || vitals->is_dead ? MainScreen::COLOR_DANGER : MainScreen::COLOR_MUTED);
 
     // Quick posts.
     for (KitButton* button : ui.task_action_buttons) {
@@ -494,7 +496,8 @@ void _refresh_status_view(MainScreen& main) {
         main._set_button_selected(button, button->property("task_id").toString() == post);
     }
 
-    if (ui.status_supply_panel && ui.status_supply_panel->isVisibleTo(ui.status_supply_panel->parentWidget()))
+    if (ui.status_supply_panel &&
+        ui.status_supply_panel->isVisibleTo(ui.status_supply_panel->parentWidget()))
         main._refresh_status_supply_options();
     main._refresh_mobile_scroll_input(ui.status_scroll);
 }
@@ -548,8 +551,7 @@ void _refresh_status_supply_options(MainScreen& main) {
                 text = QStringLiteral("%1 · 库存 %2 份\n%3 %4")
                            .arg(definition.display_name)
                            .arg(entry.quantity)
-                           .arg(vital_name(vital_id),
-                                QString::asprintf("%+.0f", effect));
+                           .arg(vital_name(vital_id), QString::asprintf("%+.0f", effect));
             }
             // The button paints one line; its two lines are a label over it, never cut.
             KitButton* button = main._image_card_button(
@@ -566,8 +568,9 @@ void _refresh_status_supply_options(MainScreen& main) {
             auto* overlay = new QHBoxLayout(button);
             overlay->setContentsMargins(118, 10, 18, 10);
             overlay->addWidget(label);
-            button->setToolTip(QStringLiteral("%1；点击立即使用1份")
-                                   .arg(QString(text).replace(QLatin1Char('\n'), QStringLiteral("；"))));
+            button->setToolTip(
+                QStringLiteral("%1；点击立即使用1份")
+                    .arg(QString(text).replace(QLatin1Char('\n'), QStringLiteral("；"))));
             const QString item_id = definition.item_id;
             QObject::connect(button, &QPushButton::clicked, &main,
                              [&main, item_id]() { main._use_status_supply(item_id); });
@@ -588,8 +591,8 @@ void _refresh_status_supply_options(MainScreen& main) {
             guidance = QStringLiteral(
                 "仓库没有急救包；绷带和抗生素不能解除濒死，请前往药店或医院搜集急救包。");
         else
-            guidance = QStringLiteral(
-                "仓库没有可用医疗物资；请前往药店或医院搜集绷带、抗生素或急救包。");
+            guidance =
+                QStringLiteral("仓库没有可用医疗物资；请前往药店或医院搜集绷带、抗生素或急救包。");
         KitLabel* empty = main._empty_label(guidance);
         empty->setObjectName(QStringLiteral("StatusSupplyEmptyState"));
         empty->setWordWrap(false);

@@ -196,8 +196,8 @@ QWidget* _build_status_view(MainScreen& main) {
     ui.resident_story_narrative->setObjectName(QStringLiteral("ResidentStoryNarrative"));
     ui.resident_story_narrative->set_color(MainScreen::COLOR_BRASS);
     story_layout->addWidget(ui.resident_story_narrative);
-    ui.resident_story_action = main._button(QStringLiteral("立即处理"),
-                                            QStringLiteral("ResidentStoryAction"));
+    ui.resident_story_action =
+        main._button(QStringLiteral("立即处理"), QStringLiteral("ResidentStoryAction"));
     ui.resident_story_action->hide();
     story_layout->addWidget(ui.resident_story_action);
     roster_layout->addWidget(story);
@@ -253,7 +253,8 @@ QWidget* _build_status_view(MainScreen& main) {
     row(ui.resident_bottom_summary, 16);
     roster_layout->addWidget(ui.resident_bottom_summary);
     content_layout->addWidget(ui.resident_roster_overview);
-    ui.status_overview_views.insert(MainScreen::STATUS_OVERVIEW_ROSTER, ui.resident_roster_overview);
+    ui.status_overview_views.insert(MainScreen::STATUS_OVERVIEW_ROSTER,
+                                    ui.resident_roster_overview);
 
     // Role overview.
     ui.resident_role_overview = named(new QWidget, QStringLiteral("ResidentRoleOverview"));
@@ -289,25 +290,27 @@ void _select_resident_overview(MainScreen& main, const QString& overview_id) {
     const bool leaving_overview = leaving == MainScreen::STATUS_OVERVIEW_ROSTER ||
                                   leaving == MainScreen::STATUS_OVERVIEW_ROLES;
     if (ui.status_scroll && leaving_overview)
-        main.resident_overview_scroll_positions.insert(leaving,
-                                                       ui.status_scroll->verticalScrollBar()->value());
+        main.resident_overview_scroll_positions.insert(
+            leaving, ui.status_scroll->verticalScrollBar()->value());
     if (overview_id == MainScreen::STATUS_OVERVIEW_DETAIL) {
-        if (leaving != MainScreen::STATUS_OVERVIEW_DETAIL) main.previous_resident_overview = leaving;
+        if (leaving != MainScreen::STATUS_OVERVIEW_DETAIL)
+            main.previous_resident_overview = leaving;
     } else {
         main.previous_resident_overview = overview_id;
     }
     main.current_resident_overview = overview_id;
     for (auto it = ui.status_overview_views.cbegin(); it != ui.status_overview_views.cend(); ++it)
         it.value()->setVisible(it.key() == overview_id);
-    for (auto it = ui.status_overview_buttons.cbegin(); it != ui.status_overview_buttons.cend(); ++it)
+    for (auto it = ui.status_overview_buttons.cbegin(); it != ui.status_overview_buttons.cend();
+         ++it)
         main._set_button_selected(it.value(), it.key() == overview_id);
     const bool detail = overview_id == MainScreen::STATUS_OVERVIEW_DETAIL;
     if (ui.resident_overview_navigation) ui.resident_overview_navigation->setVisible(!detail);
     if (ui.resident_detail_back_button)
-        ui.resident_detail_back_button->setText(
-            main.previous_resident_overview == MainScreen::STATUS_OVERVIEW_ROLES
-                ? QStringLiteral("← 返回岗位总览")
-                : QStringLiteral("← 返回居民总览"));
+        ui.resident_detail_back_button->setText(main.previous_resident_overview ==
+                                                        MainScreen::STATUS_OVERVIEW_ROLES
+                                                    ? QStringLiteral("← 返回岗位总览")
+                                                    : QStringLiteral("← 返回居民总览"));
     set_scroll(main, detail ? 0 : main.resident_overview_scroll_positions.value(overview_id, 0));
 }
 
@@ -356,8 +359,8 @@ void _open_resident_memorial(MainScreen& main) {
 
 QWidget* _build_resident_list_card(MainScreen& main, const QString& resident_id) {
     ResidentsUi& ui = main.residents_ui;
-    StyleBox box = main._panel_style(QColor::fromRgbF(0.09f, 0.1f, 0.1f, 0.94f),
-                                     QColor(0x4a4f4d), 8, 8, 8, 8);
+    StyleBox box =
+        main._panel_style(QColor::fromRgbF(0.09f, 0.1f, 0.1f, 0.94f), QColor(0x4a4f4d), 8, 8, 8, 8);
     box.border_width.setLeft(5);
     box.content_margin = QMargins(20, 18, 20, 18);
     auto* card = new StylePanel(box);
@@ -487,7 +490,8 @@ void _refresh_resident_card_vitals(MainScreen& main, const QString& resident_id,
                     : id == QLatin1String("energy")  ? vitals->energy
                                                      : vitals->health;
         }
-        entry.value->setText(vitals ? QString::number(qint64(std::round(value))) : QStringLiteral("--"));
+        entry.value->setText(vitals ? QString::number(qint64(std::round(value)))
+                                    : QStringLiteral("--"));
         entry.bar->setValue(int(std::round(std::clamp(value, 0.0, 100.0))));
         const bool danger = vitals && (vitals->is_dying || vitals->is_dead || value < 30.0);
         const QColor color = danger ? MainScreen::COLOR_DANGER : entry.color;
@@ -533,8 +537,8 @@ void _refresh_resident_roster(MainScreen& main, const Record& assignments) {
         main._set_button_selected(it.value(), it.key() == main.current_resident_filter);
     }
 
-    auto* cards = ui.resident_roster ? qobject_cast<QVBoxLayout*>(ui.resident_roster->layout())
-                                     : nullptr;
+    auto* cards =
+        ui.resident_roster ? qobject_cast<QVBoxLayout*>(ui.resident_roster->layout()) : nullptr;
     for (int i = 0; i < living.size(); ++i) {
         const QString& id = living.at(i);
         QWidget* card = ui.resident_card_root.value(id);
@@ -543,12 +547,14 @@ void _refresh_resident_roster(MainScreen& main, const Record& assignments) {
         const Record snapshot = main._resident_roster_snapshot(id, assignments);
         const bool has_issue = !rec::get_record(snapshot, "issue").empty();
         bool shown = true;
-        if (main.current_resident_filter == MainScreen::RESIDENT_FILTER_ATTENTION) shown = has_issue;
+        if (main.current_resident_filter == MainScreen::RESIDENT_FILTER_ATTENTION)
+            shown = has_issue;
         if (main.current_resident_filter == MainScreen::RESIDENT_FILTER_ACTIONABLE)
             shown = main._resident_is_actionable(id, assignments);
         card->setVisible(shown);
 
-        ui.resident_card_name_labels[id]->setText(name_of(id) + (has_issue ? QStringLiteral("  !") : QString()));
+        ui.resident_card_name_labels[id]->setText(name_of(id) +
+                                                  (has_issue ? QStringLiteral("  !") : QString()));
         const QString where = rec::get_text(snapshot, "room") + rec::get_text(snapshot, "task");
         ui.resident_card_task_labels[id]->setText(QStringLiteral("正在 · %1").arg(where));
         ui.resident_card_task_labels[id]->setToolTip(QStringLiteral("当前事务 · %1").arg(where));
@@ -557,13 +563,13 @@ void _refresh_resident_roster(MainScreen& main, const Record& assignments) {
         const QString recommended = rec::get_text(recommendation, "task_id");
         const QString label = rec::get_text(recommendation, "label");
         ui.resident_card_recommend_labels[id]->setText(QStringLiteral("推荐 · %1").arg(label));
-        ui.resident_card_recommend_labels[id]->setToolTip(QStringLiteral("推荐事务 · %1").arg(label));
+        ui.resident_card_recommend_labels[id]->setToolTip(
+            QStringLiteral("推荐事务 · %1").arg(label));
         main._refresh_resident_card_vitals(id, vitals);
 
         const QString task_id = rec::get_text(snapshot, "task_id");
-        ui.resident_card_view_buttons[id]->setToolTip(
-            QStringLiteral("%1 · %2").arg(main._resident_condition_short(id),
-                                          main._resident_monologue(id, vitals, task_id)));
+        ui.resident_card_view_buttons[id]->setToolTip(QStringLiteral("%1 · %2").arg(
+            main._resident_condition_short(id), main._resident_monologue(id, vitals, task_id)));
         KitButton* assign = ui.resident_card_assign_buttons[id];
         assign->setEnabled(vitals && vitals->can_act() && !is_exploring(main, id));
         assign->setToolTip(QStringLiteral("进入%1的完整事务分配页").arg(name_of(id)));
@@ -610,19 +616,23 @@ void _refresh_resident_role_overview(MainScreen& main, const Record& assignments
     QWidget* container = main.residents_ui.resident_role_overview;
     if (container == nullptr) return;
     main._clear_children(container);
-    static const QStringList GROUPS = {QStringLiteral("guard"), QStringLiteral("cook"),
-                                       QStringLiteral("repair"), QStringLiteral("rest"),
-                                       QStringLiteral("away"), QStringLiteral("idle"),
+    static const QStringList GROUPS = {QStringLiteral("guard"),      QStringLiteral("cook"),
+                                       QStringLiteral("repair"),     QStringLiteral("rest"),
+                                       QStringLiteral("away"),       QStringLiteral("idle"),
                                        QStringLiteral("unavailable")};
     QHash<QString, QStringList> members;
     for (const QString& id : main._living_resident_ids()) {
         const ResidentVitals* vitals = main.get_resident_vitals(id);
         const QString post = post_of(assignments, id);
         QString group;
-        if (!vitals->can_act()) group = QStringLiteral("unavailable");
-        else if (is_exploring(main, id) || post == QLatin1String("away")) group = QStringLiteral("away");
-        else if (!GROUPS.contains(post)) group = QStringLiteral("idle");
-        else group = post;
+        if (!vitals->can_act())
+            group = QStringLiteral("unavailable");
+        else if (is_exploring(main, id) || post == QLatin1String("away"))
+            group = QStringLiteral("away");
+        else if (!GROUPS.contains(post))
+            group = QStringLiteral("idle");
+        else
+            group = post;
         members[group] << id;
     }
     const bool project_active = main.shelter_progression_manager &&
@@ -637,11 +647,12 @@ void _refresh_resident_role_overview(MainScreen& main, const Record& assignments
             gap = QStringLiteral("安排值守");
         } else if (group == QLatin1String("cook")) {
             heading = QStringLiteral("厨房做饭");
-            effect = ids.isEmpty() ? QStringLiteral("安排 1 人可节省食物") : QStringLiteral("食物 -1/日");
+            effect = ids.isEmpty() ? QStringLiteral("安排 1 人可节省食物")
+                                   : QStringLiteral("食物 -1/日");
             gap = QStringLiteral("安排做饭");
         } else if (group == QLatin1String("repair")) {
             heading = QStringLiteral("建设施工");
-            effect = !ids.isEmpty()    ? QStringLiteral("推进当前活动工程")
+            effect = !ids.isEmpty()   ? QStringLiteral("推进当前活动工程")
                      : project_active ? QStringLiteral("活动工程没有施工人员")
                                       : QStringLiteral("暂无活动工程");
             if (project_active) gap = QStringLiteral("安排施工");
@@ -662,7 +673,8 @@ void _refresh_resident_role_overview(MainScreen& main, const Record& assignments
         panel->setObjectName(QStringLiteral("ResidentRoleGroup_%1").arg(group));
         QStringList names;
         for (const QString& id : ids) names << name_of(id);
-        panel->setToolTip(ids.isEmpty() ? QStringLiteral("当前无人") : names.join(QStringLiteral("、")));
+        panel->setToolTip(ids.isEmpty() ? QStringLiteral("当前无人")
+                                        : names.join(QStringLiteral("、")));
         QVBoxLayout* panel_layout = column(panel, 12);
         panel_layout->setContentsMargins(24, 18, 24, 18);
         KitLabel* title = main._section_label(QStringLiteral("%1 %2").arg(heading).arg(ids.size()));
@@ -676,7 +688,8 @@ void _refresh_resident_role_overview(MainScreen& main, const Record& assignments
         panel_layout->addWidget(effect_label);
         if (ids.isEmpty()) {
             if (!gap.isEmpty()) {
-                KitButton* button = main._button(gap, QStringLiteral("ResidentRoleGap_%1").arg(group));
+                KitButton* button =
+                    main._button(gap, QStringLiteral("ResidentRoleGap_%1").arg(group));
                 QObject::connect(button, &QPushButton::clicked, &main,
                                  [&main, group]() { main._open_role_gap_assignment(group); });
                 panel_layout->addWidget(button);
@@ -688,10 +701,10 @@ void _refresh_resident_role_overview(MainScreen& main, const Record& assignments
             grid->setSpacing(12);
             for (int i = 0; i < ids.size(); ++i) {
                 const QString id = ids.at(i);
-                KitButton* button = main._button(
-                    name_of(id), QStringLiteral("ResidentRole_%1_%2").arg(group, id));
-                main._apply_button_icon(button,
-                                        ResidentRosterTables::RESIDENT_CARD_TEXTURES().value(id), 72);
+                KitButton* button =
+                    main._button(name_of(id), QStringLiteral("ResidentRole_%1_%2").arg(group, id));
+                main._apply_button_icon(
+                    button, ResidentRosterTables::RESIDENT_CARD_TEXTURES().value(id), 72);
                 QObject::connect(button, &QPushButton::clicked, &main,
                                  [&main, id]() { main._select_status_resident_card(id); });
                 grid->addWidget(button, i / 2, i % 2);
@@ -720,7 +733,8 @@ void _open_role_gap_assignment(MainScreen& main, const QString& task_id) {
                 chosen = id;
                 break;
             }
-            if (other.isEmpty() && post != QLatin1String("guard") && post != QLatin1String("repair"))
+            if (other.isEmpty() && post != QLatin1String("guard") &&
+                post != QLatin1String("repair"))
                 other = id;
         }
         if (chosen.isEmpty()) chosen = other;
@@ -731,9 +745,10 @@ void _open_role_gap_assignment(MainScreen& main, const QString& task_id) {
     }
     main.recommended_status_task_id = task_id;
     main._open_resident_tasks(chosen);
-    static const QHash<QString, QString> posts = {{QStringLiteral("guard"), QStringLiteral("入口值守")},
-                                                  {QStringLiteral("cook"), QStringLiteral("厨房做饭")},
-                                                  {QStringLiteral("repair"), QStringLiteral("建设施工")}};
+    static const QHash<QString, QString> posts = {
+        {QStringLiteral("guard"), QStringLiteral("入口值守")},
+        {QStringLiteral("cook"), QStringLiteral("厨房做饭")},
+        {QStringLiteral("repair"), QStringLiteral("建设施工")}};
     main._show_toast(QStringLiteral("已推荐%1 · 请确认%2")
                          .arg(name_of(chosen), posts.value(task_id, QStringLiteral("岗位"))));
 }
@@ -870,14 +885,16 @@ QString _bottom_food_text(MainScreen& main, const Record& assignments) {
         policies[to_std(id)] = to_std(DailySurvivalManager::POLICY_NORMAL);
     const int water_need = rations->required_units(QStringLiteral("water"), policies,
                                                    main._weather_water_consumption_multiplier());
-    const int food_need = rations->required_units(
-        QStringLiteral("food"), policies, 1.0, main._effective_kitchen_cook_units(assignments),
-        main._kitchen_passive_food_reduction());
+    const int food_need = rations->required_units(QStringLiteral("food"), policies, 1.0,
+                                                  main._effective_kitchen_cook_units(assignments),
+                                                  main._kitchen_passive_food_reduction());
     const auto days = [&](const char* resource, int need) {
         if (need <= 0) return 99;
-        return std::max(0, rations->available_units(QString::fromLatin1(resource), main.inventory) / need);
+        return std::max(
+            0, rations->available_units(QString::fromLatin1(resource), main.inventory) / need);
     };
-    return QStringLiteral("明早食水：够 %1 天").arg(std::min(days("water", water_need), days("food", food_need)));
+    return QStringLiteral("明早食水：够 %1 天")
+        .arg(std::min(days("water", water_need), days("food", food_need)));
 }
 
 QString _bottom_threat_text(MainScreen& main) {
