@@ -34,19 +34,19 @@ namespace {
 
 const QColor GOOD_COLOR = QColor(0x739a7b);
 
-struct VitalRowSpec {
+struct VitalRowKind {
     const char* id;
     const char* caption;
 };
-constexpr VitalRowSpec VITAL_ROWS[] = {
+constexpr VitalRowKind VITAL_ROWS[] = {
     {"hydration", "水分"}, {"satiety", "饱食"}, {"energy", "精力"}, {"health", "健康"}};
 
-struct QuickPostSpec {
+struct QuickPostKind {
     const char* task;
     const char* text;
     const char* name;
 };
-constexpr QuickPostSpec QUICK_POSTS[] = {{"idle", "返回待命", "AssignIdleButton"},
+constexpr QuickPostKind QUICK_POSTS[] = {{"idle", "返回待命", "AssignIdleButton"},
                                          {"rest", "卧室休息", "AssignRestButton"},
                                          {"guard", "入口值守", "AssignGuardButton"},
                                          {"cook", "厨房做饭", "AssignCookButton"},
@@ -57,8 +57,8 @@ QString name_of(const QString& resident_id) {
 }
 
 QString vital_name(const QString& vital_id) {
-    for (const VitalRowSpec& spec : VITAL_ROWS)
-        if (vital_id == QLatin1String(spec.id)) return QString::fromUtf8(spec.caption);
+    for (const VitalRowKind& kind : VITAL_ROWS)
+        if (vital_id == QLatin1String(kind.id)) return QString::fromUtf8(kind.caption);
     return vital_id;
 }
 
@@ -70,8 +70,8 @@ double vital_value(const ResidentVitals& vitals, const QString& vital_id) {
 }
 
 bool is_vital(const QString& vital_id) {
-    for (const VitalRowSpec& spec : VITAL_ROWS)
-        if (vital_id == QLatin1String(spec.id)) return true;
+    for (const VitalRowKind& kind : VITAL_ROWS)
+        if (vital_id == QLatin1String(kind.id)) return true;
     return false;
 }
 
@@ -153,15 +153,15 @@ void build_detail_page(MainScreen& main, QVBoxLayout* content) {
     sections_layout->setSpacing(14);
     const struct {
         QString id, text, name;
-    } section_specs[] = {{MainScreen::STATUS_SECTION_PROFILE, QStringLiteral("状态"),
+    } section_kinds[] = {{MainScreen::STATUS_SECTION_PROFILE, QStringLiteral("状态"),
                           QStringLiteral("StatusProfileSectionButton")},
                          {MainScreen::STATUS_SECTION_TASKS, QStringLiteral("分工"),
                           QStringLiteral("StatusTasksSectionButton")},
                          {MainScreen::STATUS_SECTION_ARCHIVE, QStringLiteral("档案"),
                           QStringLiteral("StatusArchiveSectionButton")}};
-    for (const auto& spec : section_specs) {
-        KitButton* button = main._button(spec.text, spec.name);
-        const QString id = spec.id;
+    for (const auto& kind : section_kinds) {
+        KitButton* button = main._button(kind.text, kind.name);
+        const QString id = kind.id;
         QObject::connect(button, &QPushButton::clicked, &main,
                          [&main, id]() { main._select_status_section(id); });
         sections_layout->addWidget(button, 1);
@@ -229,9 +229,9 @@ void build_detail_page(MainScreen& main, QVBoxLayout* content) {
     auto* vitals_grid = new QWidget;
     vitals_grid->setObjectName(QStringLiteral("ResidentVitalsGrid"));
     column(vitals_grid, 14);
-    for (const VitalRowSpec& spec : VITAL_ROWS)
-        main._add_status_progress_row(vitals_grid, QString::fromLatin1(spec.id),
-                                      QString::fromUtf8(spec.caption));
+    for (const VitalRowKind& kind : VITAL_ROWS)
+        main._add_status_progress_row(vitals_grid, QString::fromLatin1(kind.id),
+                                      QString::fromUtf8(kind.caption));
     profile_panel->addWidget(vitals_grid);
     profile_layout->addWidget(profile);
 
@@ -278,10 +278,10 @@ void build_detail_page(MainScreen& main, QVBoxLayout* content) {
     quick_grid->setContentsMargins(0, 0, 0, 0);
     quick_grid->setSpacing(14);
     int index = 0;
-    for (const QuickPostSpec& spec : QUICK_POSTS) {
-        const QString task = QString::fromLatin1(spec.task);
+    for (const QuickPostKind& kind : QUICK_POSTS) {
+        const QString task = QString::fromLatin1(kind.task);
         KitButton* button =
-            main._image_card_button(QString::fromUtf8(spec.text), QString::fromLatin1(spec.name));
+            main._image_card_button(QString::fromUtf8(kind.text), QString::fromLatin1(kind.name));
         button->setProperty("task_id", task);
         main._apply_button_icon(button, main_screen_residents::TASK_CARD_TEXTURES().value(task),
                                 72);

@@ -35,12 +35,12 @@ namespace main_screen_residents {
 
 namespace {
 
-struct CardVitalSpec {
+struct CardVitalKind {
     const char* id;
     const char* caption;
     QRgb color;
 };
-constexpr CardVitalSpec CARD_VITALS[] = {{"hydration", "水", 0x6095a8},
+constexpr CardVitalKind CARD_VITALS[] = {{"hydration", "水", 0x6095a8},
                                          {"satiety", "食", 0xb18a55},
                                          {"energy", "精力", 0xd4b35a},
                                          {"health", "健康", 0x719e79}};
@@ -433,14 +433,14 @@ QWidget* _build_resident_list_card(MainScreen& main, const QString& resident_id)
     auto* vitals_row = named(new QWidget, QStringLiteral("VitalsRow"));
     QHBoxLayout* vitals_layout = row(vitals_row, 14);
     QHash<QString, CardVital> vitals;
-    for (const CardVitalSpec& spec : CARD_VITALS) {
-        auto* cell = named(new QWidget, QString::fromLatin1(spec.id));
+    for (const CardVitalKind& kind : CARD_VITALS) {
+        auto* cell = named(new QWidget, QString::fromLatin1(kind.id));
         QVBoxLayout* cell_layout = column(cell, 6);
         auto* top = new QWidget;
         QHBoxLayout* top_layout = row(top, 6);
         CardVital entry;
-        entry.color = QColor(spec.color);
-        entry.label = main._body_label(QString::fromUtf8(spec.caption));
+        entry.color = QColor(kind.color);
+        entry.label = main._body_label(QString::fromUtf8(kind.caption));
         entry.label->setWordWrap(false);
         entry.label->set_color(MainScreen::COLOR_MUTED);
         pixel_font::set_text_size(entry.label, 28);
@@ -459,7 +459,7 @@ QWidget* _build_resident_list_card(MainScreen& main, const QString& resident_id)
         entry.bar->set_fill_color(entry.color);
         cell_layout->addWidget(entry.bar);
         vitals_layout->addWidget(cell, 1);
-        vitals.insert(QString::fromLatin1(spec.id), entry);
+        vitals.insert(QString::fromLatin1(kind.id), entry);
     }
     rows_layout->addWidget(vitals_row);
 
@@ -479,12 +479,12 @@ void _refresh_resident_card_vitals(MainScreen& main, const QString& resident_id,
     ResidentsUi& ui = main.residents_ui;
     if (!ui.resident_card_vital_bars.contains(resident_id)) return;
     const QHash<QString, CardVital>& entries = ui.resident_card_vital_bars[resident_id];
-    for (const CardVitalSpec& spec : CARD_VITALS) {
-        const CardVital entry = entries.value(QString::fromLatin1(spec.id));
+    for (const CardVitalKind& kind : CARD_VITALS) {
+        const CardVital entry = entries.value(QString::fromLatin1(kind.id));
         if (entry.bar == nullptr) continue;
         double value = 0.0;
         if (vitals) {
-            const QString id = QString::fromLatin1(spec.id);
+            const QString id = QString::fromLatin1(kind.id);
             value = id == QLatin1String("hydration") ? vitals->hydration
                     : id == QLatin1String("satiety") ? vitals->satiety
                     : id == QLatin1String("energy")  ? vitals->energy
