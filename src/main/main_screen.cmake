@@ -9,6 +9,11 @@ quorvane_ui_area(main_screen SOURCES
   main/modules/main_screen_exploration.cpp
   main/modules/main_screen_goals.cpp
   main/modules/main_screen_management.cpp
+  main/modules/main_screen_management_defense.cpp
+  main/modules/main_screen_management_end_of_day.cpp
+  main/modules/main_screen_management_frame.cpp
+  main/modules/main_screen_management_overview.cpp
+  main/modules/main_screen_management_rations.cpp
   main/modules/main_screen_residents.cpp
   main/modules/main_screen_residents_detail.cpp
   main/modules/main_screen_residents_view.cpp

@@ -8,4 +8,7 @@ quorvane_test(main_screen SOURCES
   main/combat_module_test.cpp
 
   main/residents_test.cpp
+
+  main/management_end_of_day_test.cpp
+  main/management_panels_test.cpp
   LIBS qv_main_screen UI)

@@ -56,12 +56,6 @@ const IdTable<QString>& ROOM_FUNCTION_ICON_PATHS() {
     return table;
 }
 
-// The section's page comes with the management tab; for now the choice is kept.
-void _select_management_section(MainScreen& main, const QString& section_id) {
-    if (!MainScreen::MANAGEMENT_SECTION_IDS.contains(section_id)) return;
-    main.current_management_section = section_id;
-}
-
 // Over the shelter tab, without the survival strip. (The workshop's panels come with it.)
 void _open_workshop(MainScreen& main, const QString& room_id) {
     if (game_ids::UPGRADE_ROOM_IDS.contains(room_id)) main.selected_workshop_room_id = room_id;
@@ -330,15 +324,6 @@ void _on_resident_recruited(MainScreen& main, const QString& resident_id,
 
 // The world's rule step (countdown, the new level on the buildings and the gate, the builders
 // freed); a finished upgrade changes what the rooms' lines read.
-void _advance_room_upgrade_to_day(MainScreen& main, qint64 absolute_day) {
-    ShelterWorld* world = main.world();
-    if (!world) return;
-    const Record progress = world->advance_room_upgrade_to_day(absolute_day);
-    if (!rec::get_flag(progress, "completed")) return;
-    main._sync_gate_ui();
-    main._sync_shelter_room_functions();
-}
-
 void _on_research_completed(MainScreen& main, const QString& path_id) {
     if (main.goal_manager)
         main.goal_manager->set_progress(QStringLiteral("completed_core_research"), 1);

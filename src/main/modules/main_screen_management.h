@@ -3,6 +3,7 @@
 // the night briefing and defence) and the shelter's development: workshop, research, visitors.
 
 #include "main/modules/module_methods.h"
+#include "main/modules/main_screen_management_tab.h"
 
 #include "common/id_table.h"
 #include "common/record.h"
@@ -54,8 +55,9 @@ class TintedPicture;
     X(void, _open_advance_day, (), ())                                                          \
     X(void, _on_fireplace_toggle_requested, (bool requested_lit), (requested_lit))              \
     X(void, _on_building_track_requested, (const QString& building_id), (building_id))          \
-    X(void, _on_building_build_requested, (const QString& building_id), (building_id)) \
-    X(void, _close_workshop, (), ())
+    X(void, _on_building_build_requested, (const QString& building_id), (building_id))          \
+    X(void, _close_workshop, (), ())                                                            \
+    QV_MAIN_SCREEN_MANAGEMENT_TAB_METHODS(X)
 
 // Opens the workshop on the room the upgrade in progress (or the last choice) names.
 #define QV_MAIN_SCREEN_MANAGEMENT_OVERLOADS void _open_workshop();
@@ -84,6 +86,7 @@ struct ManagementUi {
 
     QWidget* night_briefing_panel = nullptr;
     QWidget* night_briefing_grid = nullptr;
+    KitLabel* action_briefing_label = nullptr;
     QHash<QString, TintedPicture*> night_briefing_icons;
     QHash<QString, KitLabel*> night_briefing_labels;
     KitProgressBar* safety_bar = nullptr;
@@ -104,7 +107,8 @@ struct ManagementUi {
     KitLabel* daily_consumption_advice_label = nullptr;
     KitButton* advance_day_button = nullptr;
 
-    QWidget* advance_day_transition_phase = nullptr;
+    QWidget* advance_day_transition_overlay = nullptr;
+    KitLabel* advance_day_transition_phase = nullptr;
     KitLabel* advance_day_transition_title = nullptr;
     KitLabel* advance_day_transition_status = nullptr;
     KitLabel* advance_day_transition_hint = nullptr;
@@ -142,9 +146,7 @@ inline const QString MANAGEMENT_BACKDROP_TEXTURE_PATH =
 
 QV_MAIN_SCREEN_MANAGEMENT_METHODS(QV_DECLARE_MODULE_FUNCTION)
 
-// Called by the main screen's own code without a method of their own: each recruitment, handed
-// over by MainScreen::_on_resident_recruited, and one day's room-upgrade step, once per day the
-// day cycle crosses.
+// Called by the main screen's own code without a method of its own: each recruitment, handed
+// over by MainScreen::_on_resident_recruited.
 void _on_resident_recruited(MainScreen& main, const QString& resident_id, const QString& source_id);
-void _advance_room_upgrade_to_day(MainScreen& main, qint64 absolute_day);
 }  // namespace main_screen_management

@@ -249,7 +249,7 @@ void _build_global_interface(MainScreen& main) {
     set_draw_layer(ui.combat_screen, LAYER_FULL_SCREEN);
 
     // 6. Management, residents and warehouse, in that order.
-    ui.management_view = empty_view(QStringLiteral("ManagementView"));
+    ui.management_view = main._build_management_view();
     add_to_content(main, ui.management_view);
     ui.status_view = main._build_status_view();
     add_to_content(main, ui.status_view);

@@ -1,0 +1,257 @@
+// The management tab's frame: backdrop, the scrolling column with its section switch and pages,
+// the dock with the end-of-day button that stays in reach, and the width rule.
+
+#include "main/modules/main_screen_management.h"
+#include "main/modules/main_screen_management_panels.h"
+
+#include "main/main_screen.h"
+
+#include "ui/color_layer.h"
+#include "ui/fill_parent.h"
+#include "ui/kit_button.h"
+#include "ui/kit_label.h"
+#include "ui/pixel_font.h"
+#include "ui/pointer_mode.h"
+#include "ui/style_panel.h"
+#include "ui/tinted_picture.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace main_screen_management {
+
+namespace {
+
+const QColor PANEL_BACKGROUND = QColor(0x121718);
+const QColor DOCK_FACE = QColor(0x111617);
+const QString DAWN_ICON = QStringLiteral("assets/game/state_icons/icon_time_dawn_v1.png");
+
+// The tab's panel: redraws the tab whenever it comes into view and re-applies the width rule on
+// every resize.
+class ManagementPanel : public QWidget {
+public:
+    explicit ManagementPanel(MainScreen& main) : main_(main) {
+        setObjectName(QStringLiteral("ManagementView"));
+        setAttribute(Qt::WA_StyledBackground, false);
+        setAutoFillBackground(true);
+        QPalette colours = palette();
+        colours.setColor(QPalette::Window, PANEL_BACKGROUND);
+        setPalette(colours);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        refresh_management_tab(main_);
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        main_._refresh_management_layout();
+    }
+
+private:
+    MainScreen& main_;
+};
+
+void scroll_to_top(MainScreen& main) {
+    QScrollArea* scroll = main.management_ui.management_scroll;
+    if (!scroll) return;
+    scroll->verticalScrollBar()->setValue(0);
+    scroll->horizontalScrollBar()->setValue(0);
+}
+
+void style_primary(MainScreen& main, KitButton* button) {
+    const QColor brass_light = MainScreen::COLOR_BRASS.lighter(115);
+    button->set_face(KitButton::Face::Normal,
+                     main._button_style(MainScreen::COLOR_BRASS, brass_light));
+    button->set_face(KitButton::Face::Hover, main._button_style(brass_light, brass_light));
+    button->set_face(KitButton::Face::Pressed,
+                     main._button_style(MainScreen::COLOR_BRASS.darker(120), brass_light));
+    for (KitButton::Face face :
+         {KitButton::Face::Normal, KitButton::Face::Hover, KitButton::Face::Pressed})
+        button->set_text_color(face, MainScreen::COLOR_BACKGROUND);
+}
+
+QWidget* page(const QString& name) {
+    auto* view = new QWidget;
+    view->setObjectName(name);
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(22);
+    return view;
+}
+
+}  // namespace
+
+void refresh_management_tab(MainScreen& main) {
+    main._refresh_action_briefing();
+    main._refresh_daily_ration_panel();
+    main._refresh_night_defense_panel();
+    main._refresh_management_overview();
+}
+
+QWidget* _build_management_view(MainScreen& main) {
+    ManagementUi& ui = main.management_ui;
+    auto* panel = new ManagementPanel(main);
+
+    auto* backdrop = new TintedPicture(panel);
+    backdrop->setObjectName(QStringLiteral("ManagementBackdrop"));
+    backdrop->set_image(main.MANAGEMENT_BACKDROP_TEXTURE);
+    backdrop->set_fit(TintedPicture::Fit::KeepAspectCovered);
+    backdrop->set_tint(QColor::fromRgbF(0.72, 0.70, 0.64));
+    pointer_mode::set(backdrop, PointerMode::Ignore);
+    keep_filling_parent(backdrop);
+    auto* shade = new ColorLayer(QColor::fromRgbF(0.025, 0.035, 0.034, 0.79), panel);
+    shade->setObjectName(QStringLiteral("ManagementBackdropShade"));
+    pointer_mode::set(shade, PointerMode::Ignore);
+    keep_filling_parent(shade);
+
+    QWidget* margin = main._content_margin();
+    margin->setParent(panel);
+    margin->setObjectName(QStringLiteral("ManagementPageLayout"));
+    keep_filling_parent(margin);
+    auto* page_layout = qobject_cast<QVBoxLayout*>(margin->layout());
+    if (!page_layout) {
+        delete margin->layout();
+        page_layout = new QVBoxLayout(margin);
+    }
+    page_layout->setSpacing(18);
+
+    auto* scroll = new QScrollArea(margin);
+    scroll->setObjectName(QStringLiteral("ManagementScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet(QString());
+    scroll->setAttribute(Qt::WA_TranslucentBackground);
+    ui.management_scroll = scroll;
+    page_layout->addWidget(scroll, 1);
+
+    StyleBox dock_face = main._panel_style(DOCK_FACE, MainScreen::COLOR_BRASS, 10, 10, 10, 10);
+    dock_face.border_width = QMargins(1, 2, 1, 1);
+    auto* dock = new StylePanel(dock_face, margin);
+    dock->setObjectName(QStringLiteral("AdvanceDayDock"));
+    dock->setMinimumHeight(152);
+    auto* dock_layout = new QVBoxLayout(dock);
+    dock_layout->setContentsMargins(22, 18, 22, 18);
+    KitButton* advance = main._button(QStringLiteral("结束今天 · 到明早 05:00"),
+                                      QStringLiteral("AdvanceToMorningButton"));
+    advance->setToolTip(QStringLiteral("结束今日并结算配给、天气与夜间威胁，推进到次日 05:00"));
+    main._apply_button_icon(advance, DAWN_ICON, 56);
+    style_primary(main, advance);
+    MainScreen* screen = &main;
+    QObject::connect(advance, &QAbstractButton::clicked, advance,
+                     [screen] { screen->_request_advance_to_morning(); });
+    ui.advance_day_button = advance;
+    dock_layout->addWidget(advance);
+    page_layout->addWidget(dock);
+
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("ManagementContent"));
+    content->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 24);
+    column->setSpacing(24);
+    ui.management_content = content;
+
+    auto* header = new QWidget(content);
+    header->setObjectName(QStringLiteral("ManagementPageHeader"));
+    auto* header_layout = new QVBoxLayout(header);
+    header_layout->setContentsMargins(0, 0, 0, 0);
+    KitLabel* title = main._title_label(QStringLiteral("管理"));
+    title->setObjectName(QStringLiteral("Title"));
+    header_layout->addWidget(title);
+    column->addWidget(header);
+
+    auto* navigation = new QWidget(content);
+    navigation->setObjectName(QStringLiteral("ManagementSectionNavigation"));
+    auto* grid = new QGridLayout(navigation);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(14);
+    const QList<std::pair<QString, std::pair<QString, QString>>> switches = {
+        {MainScreen::MANAGEMENT_SECTION_OVERVIEW,
+         {QStringLiteral("ManagementOverviewButton"), QStringLiteral("今日")}},
+        {MainScreen::MANAGEMENT_SECTION_SURVIVAL,
+         {QStringLiteral("ManagementSurvivalButton"), QStringLiteral("配给")}}};
+    int column_index = 0;
+    for (const auto& [section, button_text] : switches) {
+        KitButton* button = main._button(button_text.second, button_text.first);
+        button->setMinimumHeight(104);
+        button->set_text_alignment(Qt::AlignCenter);
+        button->set_elide_text(true);
+        const QString id = section;
+        QObject::connect(button, &QAbstractButton::clicked, button,
+                         [screen, id] { screen->_select_management_section(id); });
+        ui.management_section_buttons.insert(section, button);
+        grid->addWidget(button, 0, column_index++);
+    }
+    column->addWidget(navigation);
+
+    const QList<std::pair<QString, QString>> pages = {
+        {MainScreen::MANAGEMENT_SECTION_OVERVIEW, QStringLiteral("ManagementOverviewSection")},
+        {MainScreen::MANAGEMENT_SECTION_SURVIVAL, QStringLiteral("ManagementSurvivalSection")},
+        {MainScreen::MANAGEMENT_SECTION_DEVELOPMENT,
+         QStringLiteral("ManagementDevelopmentSection")}};
+    for (const auto& [section, name] : pages) {
+        QWidget* view = page(name);
+        view->setParent(content);
+        ui.management_section_views.insert(section, view);
+        column->addWidget(view);
+    }
+    column->addStretch(1);
+    scroll->setWidget(content);
+    content->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+
+    // The pages' panels; the residents tab adds its own share of today's page when it builds.
+    build_overview_panels(main, ui.management_section_views.value(MainScreen::MANAGEMENT_SECTION_OVERVIEW));
+    build_survival_panels(main, ui.management_section_views.value(MainScreen::MANAGEMENT_SECTION_SURVIVAL));
+
+    QPointer<QWidget> guard(panel);
+    QTimer::singleShot(0, panel, [screen, guard] {
+        if (guard) screen->_refresh_management_layout();
+    });
+    main._select_management_section(main.current_management_section);
+    return panel;
+}
+
+void _select_management_section(MainScreen& main, const QString& section_id) {
+    ManagementUi& ui = main.management_ui;
+    if (!ui.management_section_views.contains(section_id)) return;
+    main.current_management_section = section_id;
+    for (auto it = ui.management_section_views.cbegin(); it != ui.management_section_views.cend();
+         ++it)
+        it.value()->setVisible(it.key() == section_id);
+    for (auto it = ui.management_section_buttons.cbegin();
+         it != ui.management_section_buttons.cend(); ++it)
+        main._set_button_selected(it.value(), it.key() == section_id);
+    scroll_to_top(main);
+    // Again once the layout has settled on the new page's height.
+    MainScreen* screen = &main;
+    QPointer<QScrollArea> scroll(ui.management_scroll);
+    QTimer::singleShot(0, &main, [screen, scroll] {
+        if (scroll) scroll_to_top(*screen);
+    });
+}
+
+void _refresh_management_layout(MainScreen& main) {
+    ManagementUi& ui = main.management_ui;
+    if (!ui.night_briefing_panel || !ui.night_briefing_grid || !ui.management_scroll) return;
+    const bool compact = ui.management_scroll->viewport()->width() < 1200;
+    set_grid_columns(ui.night_briefing_grid, compact ? 1 : 2);
+    ui.night_briefing_panel->setMinimumHeight(compact ? 880 : 560);
+    ui.management_scroll->horizontalScrollBar()->setValue(0);
+    QPointer<QScrollArea> scroll(ui.management_scroll);
+    QTimer::singleShot(0, &main, [scroll] {
+        if (scroll) scroll->horizontalScrollBar()->setValue(0);
+    });
+}
+
+}  // namespace main_screen_management

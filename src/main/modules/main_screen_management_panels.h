@@ -1,0 +1,28 @@
+#pragma once
+// Shared by the management tab's files only: the page builders the frame calls and the small
+// helpers the panels share.
+
+#include <QColor>
+#include <QString>
+
+class MainScreen;
+class QWidget;
+class KitProgressBar;
+
+namespace main_screen_management {
+
+// Today's page and the rations page, built once into their section containers.
+void build_overview_panels(MainScreen& main, QWidget* page);
+void build_survival_panels(MainScreen& main, QWidget* page);
+// Redraws what the tab shows: rations, the night defence and today's page.
+void refresh_management_tab(MainScreen& main);
+// Lays the grid's items out again in this many columns (a QGridLayout inside `grid`).
+void set_grid_columns(QWidget* grid, int columns);
+
+inline const QColor COLOR_GOOD = QColor(0x739a7b);
+inline const QColor COLOR_SOFT_GOOD = QColor(0x83a285);
+// Three-step bar colour: good at `good` or above, brass at `warning` or above, else danger.
+QColor three_step_color(double value, double good, double warning);
+void set_bar(KitProgressBar* bar, double value, const QColor& color);
+
+}  // namespace main_screen_management

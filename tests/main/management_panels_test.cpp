@@ -1,0 +1,188 @@
+// The management tab's pages on a new game: the day-one switch, the ration panel's figures, the
+// night defence, the briefing's headline, the width rule, and grabs of each page.
+
+#include "support/main_screen_game.h"
+
+#include "building/room_level_state.h"
+#include "threat/threat_manager.h"
+#include "time/calendar_manager.h"
+#include "ui/kit_button.h"
+#include "ui/kit_label.h"
+#include "ui/kit_progress_bar.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QScrollArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ManagementPanelsTest : public ::testing::Test {
+protected:
+    MainScreenGame game;
+    MainScreen& main = game.main;
+    ManagementUi& ui = game.main.management_ui;
+
+    void open(const QString& section) {
+        main.select_tab(MainScreen::TAB_MANAGEMENT);
+        main._select_management_section(section);
+        redraw();
+    }
+    void redraw() {
+        main._refresh_action_briefing();
+        main._refresh_daily_ration_panel();
+        main._refresh_night_defense_panel();
+        main._refresh_management_overview();
+    }
+    bool shown(const QString& name) {
+        QWidget* widget = game.child<QWidget>(name);
+        return widget && widget->isVisibleTo(ui.management_content);
+    }
+    void settle_layout() {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+};
+
+TEST_F(ManagementPanelsTest, ANewGameShowsTheDayOnePanelAndTomorrowsRations) {
+    open(MainScreen::MANAGEMENT_SECTION_OVERVIEW);
+    EXPECT_TRUE(shown(QStringLiteral("DayOneDecisionPanel")));
+    EXPECT_FALSE(shown(QStringLiteral("ManagementOverviewGrid")));
+    EXPECT_FALSE(shown(QStringLiteral("ManagementDutyPanel")));
+    EXPECT_FALSE(shown(QStringLiteral("FirstNightRecapPanel")));
+    EXPECT_EQ(ui.day_one_defense_summary->text(), QStringLiteral("入口0人值守\n留守：少1个岗位"));
+
+    EXPECT_EQ(ui.daily_ration_water_label->text(), QStringLiteral("库存 3 · 需 4"));
+    EXPECT_EQ(ui.daily_ration_food_label->text(), QStringLiteral("库存 3 · 需 4"));
+    EXPECT_EQ(ui.daily_ration_cycle_label->text(),
+              QStringLiteral("结算 05:00 · 2 人 · 每人基础消耗水2、食2"));
+    EXPECT_EQ(ui.daily_consumption_advice_label->text(),
+              QStringLiteral("明日优先搜集：净水至少1份、食物至少1份"));
+    EXPECT_EQ(ui.daily_ration_bars.value(QStringLiteral("water"))->value(), 75);
+    EXPECT_EQ(ui.daily_report_label->text(), QStringLiteral("明早自动结算"));
+    EXPECT_TRUE(ui.daily_ration_resident_rows.value(QStringLiteral("chen"))->isVisibleTo(
+        ui.management_content));
+    EXPECT_FALSE(ui.daily_ration_resident_rows.value(QStringLiteral("zhao"))->isVisibleTo(
+        ui.management_content));
+
+    EXPECT_EQ(ui.safety_bar->value(), 25);
+    EXPECT_EQ(ui.safety_bar->fill_color(), MainScreen::COLOR_DANGER);
+    EXPECT_EQ(ui.safety_label->text(), QStringLiteral("22 防御"));
+    EXPECT_EQ(ui.safety_label->toolTip(), QStringLiteral("值守 0 人 · 大门 22 + 守卫 0 + 武器 0"));
+    EXPECT_FALSE(ui.night_event_label->isVisibleTo(ui.management_content));
+}
+
+TEST_F(ManagementPanelsTest, ACookSavesFoodAndAGuardWithAKnifeHoldsTheGate) {
+    const QString chen = QStringLiteral("chen");
+    ASSERT_TRUE(game.tasks->assign_task(chen, QStringLiteral("cook")));
+    open(MainScreen::MANAGEMENT_SECTION_SURVIVAL);
+    EXPECT_EQ(ui.daily_ration_food_label->text(), QStringLiteral("库存 3 · 需 3"));
+    EXPECT_EQ(ui.daily_ration_cycle_label->text(),
+              QStringLiteral("结算 05:00 · 2 人 · 厨房共节省 1 份食物"));
+    EXPECT_EQ(ui.daily_ration_resident_labels.value(chen)->text(), QStringLiteral("水2 · 食2 · 做饭"));
+
+    ASSERT_TRUE(game.tasks->assign_task(chen, QStringLiteral("guard")));
+    game.inventory->add_item(QStringLiteral("kitchen_knife"), 1);
+    redraw();
+    EXPECT_EQ(ui.safety_label->text(), QStringLiteral("50 防御"));
+    EXPECT_EQ(ui.safety_bar->value(), 60);
+    EXPECT_EQ(ui.safety_bar->fill_color(), MainScreen::COLOR_BRASS);
+}
+
+TEST_F(ManagementPanelsTest, TheThreatWordAndTheSevereHeadlineFollowThePressure) {
+    struct Case {
+        int pressure;
+        const char* word;
+    };
+    for (const Case& c : {Case{0, "短暂平静"}, Case{29, "威胁积累"}, Case{30, "发现兽踪"},
+                          Case{59, "发现兽踪"}, Case{60, "袭击迫近"}}) {
+        game.threat->pressure = c.pressure;
+        redraw();
+        EXPECT_EQ(ui.threat_warning_label->text(), QString::fromUtf8(c.word)) << c.pressure;
+    }
+    EXPECT_EQ(ui.threat_warning_label->color(), MainScreen::COLOR_DANGER);
+    EXPECT_EQ(ui.action_briefing_label->text(), QStringLiteral("袭击迫近，立即加强地表值守"));
+}
+
+TEST_F(ManagementPanelsTest, FromDayTwoTheOrdinaryPanelsAndTheRecapShow) {
+    main._advance_to_morning();
+    if (game.daily_survival->has_pending_shortage()) game.dialog->hide();
+    open(MainScreen::MANAGEMENT_SECTION_OVERVIEW);
+    EXPECT_FALSE(shown(QStringLiteral("DayOneDecisionPanel")));
+    EXPECT_TRUE(shown(QStringLiteral("ManagementOverviewGrid")));
+    EXPECT_TRUE(shown(QStringLiteral("ManagementDutyPanel")));
+    EXPECT_TRUE(shown(QStringLiteral("FirstNightRecapPanel")));
+    EXPECT_TRUE(shown(QStringLiteral("ManagementDuty_chen")));
+    EXPECT_FALSE(shown(QStringLiteral("ManagementDuty_zhao")));
+    EXPECT_TRUE(ui.management_resident_buttons.value(QStringLiteral("chen"))->text().startsWith(
+        ResidentRosterTables::display_name_of(QStringLiteral("chen")) + QLatin1Char('\n')));
+    EXPECT_TRUE(ui.first_night_recap_label->text().contains(QStringLiteral("防线：首夜无人值守")));
+    EXPECT_TRUE(ui.management_defense_summary->text().startsWith(QStringLiteral("大门 ")));
+}
+
+TEST_F(ManagementPanelsTest, TheBriefingGridTakesTwoColumnsFromTwelveHundredPixels) {
+    main.show();
+    main.select_tab(MainScreen::TAB_MANAGEMENT);
+    settle_layout();
+    QWidget* viewport = ui.management_scroll->viewport();
+    const int margin = main.width() - viewport->width();
+    auto* grid = qobject_cast<QGridLayout*>(ui.night_briefing_grid->layout());
+    ASSERT_NE(grid, nullptr);
+    for (const auto& [width, columns, height] : {std::tuple{1199, 1, 880}, std::tuple{1200, 2, 560}}) {
+        main.resize(width + margin, 1920);
+        settle_layout();
+        ASSERT_EQ(viewport->width(), width);
+        main._refresh_management_layout();
+        EXPECT_EQ(grid->columnCount() >= columns, true);
+        int used = 0;
+        for (int i = 0; i < grid->count(); ++i) {
+            int row, column, rows, cols;
+            grid->getItemPosition(i, &row, &column, &rows, &cols);
+            used = std::max(used, column + 1);
+        }
+        EXPECT_EQ(used, columns) << width;
+        EXPECT_EQ(ui.night_briefing_panel->minimumHeight(), height);
+    }
+}
+
+TEST_F(ManagementPanelsTest, TheSectionSwitchShowsOnePageAndScrollsBackToTheTop) {
+    open(MainScreen::MANAGEMENT_SECTION_SURVIVAL);
+    EXPECT_TRUE(shown(QStringLiteral("ManagementSurvivalSection")));
+    EXPECT_FALSE(shown(QStringLiteral("ManagementOverviewSection")));
+    QTest::mouseClick(ui.management_section_buttons.value(MainScreen::MANAGEMENT_SECTION_OVERVIEW),
+                      Qt::LeftButton);
+    EXPECT_EQ(main.current_management_section, MainScreen::MANAGEMENT_SECTION_OVERVIEW);
+    EXPECT_TRUE(shown(QStringLiteral("ManagementOverviewSection")));
+    main._select_management_section(QStringLiteral("nowhere"));
+    EXPECT_EQ(main.current_management_section, MainScreen::MANAGEMENT_SECTION_OVERVIEW);
+}
+
+// Grabs of each page at phone size and wide, large text off and on, saved for a look.
+TEST_F(ManagementPanelsTest, GrabsOfThePages) {
+    for (const bool large : {false, true}) {
+        main.set_large_text_enabled(large);
+        const QString suffix = large ? QStringLiteral("_large") : QString();
+        open(MainScreen::MANAGEMENT_SECTION_OVERVIEW);
+        game.grab(QStringLiteral("management_day_one") + suffix);
+        open(MainScreen::MANAGEMENT_SECTION_SURVIVAL);
+        game.grab(QStringLiteral("management_rations") + suffix);
+        game.grab(QStringLiteral("management_rations_wide") + suffix, QSize(1920, 1080));
+    }
+    main.set_large_text_enabled(false);
+    main._advance_to_morning();
+    if (game.dialog->isVisible()) game.dialog->hide();
+    open(MainScreen::MANAGEMENT_SECTION_OVERVIEW);
+    game.grab(QStringLiteral("management_ordinary_day"));
+    game.grab(QStringLiteral("management_ordinary_day_wide"), QSize(1920, 1080));
+    QTest::mouseClick(ui.advance_day_button, Qt::LeftButton);
+    game.step(0.3);
+    game.grab(QStringLiteral("management_transition_evening"));
+    game.step(0.6);
+    game.grab(QStringLiteral("management_transition_morning"));
+    game.grab(QStringLiteral("management_transition_morning_wide"), QSize(1920, 1080));
+    game.step(1.0);
+    EXPECT_EQ(ui.advance_day_transition_overlay, nullptr);
+}
+
+}  // namespace
