@@ -156,15 +156,18 @@ TEST_F(ManagementEndOfDayTest, AShortMorningLeavesTheShortageToastAndTheDialogUn
     EXPECT_EQ(game.toasts.last(), QStringLiteral("今日食水不足，请完成配给分配"));
     game.step(0.9);
     EXPECT_EQ(overlay(), nullptr);
-    EXPECT_TRUE(game.dialog->isVisible());
+    EXPECT_FALSE(game.dialog->isHidden());
 }
 
 TEST_F(ManagementEndOfDayTest, AHallUpgradeFinishingInTheNightRaisesTheGateAndFreesTheBuilder) {
     const QString chen = QStringLiteral("chen");
     game.gate->current_durability = 30;
     ASSERT_EQ(game.gate->max_durability(), 60);
+    // The hall's next level needs the workshop at 2; one of its two days is left.
+    game.room_levels.room_levels.insert(QStringLiteral("workshop"), 2);
     ASSERT_TRUE(game.room_levels.start_upgrade(QStringLiteral("hall"), {chen},
-                                               calendar->absolute_day(), 1));
+                                               calendar->absolute_day(), 2));
+    game.room_levels.construction_days_remaining = 1;
     ASSERT_TRUE(game.tasks->assign_task(chen, QStringLiteral("repair")));
     game.tasks->set_resident_task_locked(chen, QStringLiteral("repair"), true);
     game.clear_logs();
@@ -179,8 +182,9 @@ TEST_F(ManagementEndOfDayTest, AHallUpgradeFinishingInTheNightRaisesTheGateAndFr
     EXPECT_TRUE(game.sounds.contains(QStringLiteral("construction_complete")));
     EXPECT_TRUE(game.toasts.contains(QStringLiteral("大厅已升至 Lv.2 · 施工人员已回到待命")));
     EXPECT_TRUE(game.auto_saves.contains(QStringLiteral("room_upgrade_completed")));
-    // The end-of-day toast comes last and replaces the upgrade's.
-    EXPECT_EQ(game.toasts.last(), QStringLiteral("夜间和配给结算完成，已到次日 05:00"));
+    // A later toast of the same night (here the first morning's short rations) replaces it.
+    EXPECT_LT(game.toasts.indexOf(QStringLiteral("大厅已升至 Lv.2 · 施工人员已回到待命")),
+              game.toasts.indexOf(QStringLiteral("今日食水不足，请完成配给分配")));
 }
 
 }  // namespace

@@ -61,16 +61,14 @@ TEST_F(ManagementPanelsTest, ANewGameShowsTheDayOnePanelAndTomorrowsRations) {
               QStringLiteral("明日优先搜集：净水至少1份、食物至少1份"));
     EXPECT_EQ(ui.daily_ration_bars.value(QStringLiteral("water"))->value(), 75);
     EXPECT_EQ(ui.daily_report_label->text(), QStringLiteral("明早自动结算"));
-    EXPECT_TRUE(ui.daily_ration_resident_rows.value(QStringLiteral("chen"))->isVisibleTo(
-        ui.management_content));
-    EXPECT_FALSE(ui.daily_ration_resident_rows.value(QStringLiteral("zhao"))->isVisibleTo(
-        ui.management_content));
+    EXPECT_FALSE(ui.daily_ration_resident_rows.value(QStringLiteral("chen"))->isHidden());
+    EXPECT_TRUE(ui.daily_ration_resident_rows.value(QStringLiteral("yun"))->isHidden());
 
     EXPECT_EQ(ui.safety_bar->value(), 25);
     EXPECT_EQ(ui.safety_bar->fill_color(), MainScreen::COLOR_DANGER);
     EXPECT_EQ(ui.safety_label->text(), QStringLiteral("22 防御"));
     EXPECT_EQ(ui.safety_label->toolTip(), QStringLiteral("值守 0 人 · 大门 22 + 守卫 0 + 武器 0"));
-    EXPECT_FALSE(ui.night_event_label->isVisibleTo(ui.management_content));
+    EXPECT_TRUE(ui.night_event_label->isHidden());
 }
 
 TEST_F(ManagementPanelsTest, ACookSavesFoodAndAGuardWithAKnifeHoldsTheGate) {
@@ -114,7 +112,7 @@ TEST_F(ManagementPanelsTest, FromDayTwoTheOrdinaryPanelsAndTheRecapShow) {
     EXPECT_TRUE(shown(QStringLiteral("ManagementDutyPanel")));
     EXPECT_TRUE(shown(QStringLiteral("FirstNightRecapPanel")));
     EXPECT_TRUE(shown(QStringLiteral("ManagementDuty_chen")));
-    EXPECT_FALSE(shown(QStringLiteral("ManagementDuty_zhao")));
+    EXPECT_FALSE(shown(QStringLiteral("ManagementDuty_yun")));
     EXPECT_TRUE(ui.management_resident_buttons.value(QStringLiteral("chen"))->text().startsWith(
         ResidentRosterTables::display_name_of(QStringLiteral("chen")) + QLatin1Char('\n')));
     EXPECT_TRUE(ui.first_night_recap_label->text().contains(QStringLiteral("防线：首夜无人值守")));

@@ -261,7 +261,8 @@ Record _day_one_decision_snapshot(MainScreen& main) {
     const Record rule = rooms ? rooms->upgrade_rule(QStringLiteral("kitchen")) : Record::object();
     if (!rule.empty()) {
         available = main.inventory != nullptr;
-        for (const auto& [item_id, units] : rec::get_record(rule, "material_costs").items()) {
+        const Record costs = rec::get_record(rule, "material_costs");
+        for (const auto& [item_id, units] : costs.items()) {
             if (!available) break;
             if (main.inventory->get_quantity(QString::fromStdString(item_id)) < rec::to_int(units, 0))
                 available = false;
@@ -463,7 +464,8 @@ void _refresh_management_overview(MainScreen& main) {
             const Record rule = rooms->upgrade_rule(room);
             if (rule.empty()) continue;
             qint64 short_by = 0;
-            for (const auto& [item_id, units] : rec::get_record(rule, "material_costs").items()) {
+            const Record costs = rec::get_record(rule, "material_costs");
+            for (const auto& [item_id, units] : costs.items()) {
                 const qint64 held =
                     main.inventory ? main.inventory->get_quantity(QString::fromStdString(item_id)) : 0;
                 short_by += std::max<qint64>(rec::to_int(units, 0) - held, 0);
