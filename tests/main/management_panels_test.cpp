@@ -29,6 +29,7 @@ protected:
         main.select_tab(MainScreen::TAB_MANAGEMENT);
         main._select_management_section(section);
         redraw();
+        settle_layout();
     }
     void redraw() {
         main._refresh_action_briefing();
@@ -165,6 +166,8 @@ TEST_F(ManagementPanelsTest, GrabsOfThePages) {
         game.grab(QStringLiteral("management_day_one") + suffix);
         open(MainScreen::MANAGEMENT_SECTION_SURVIVAL);
         game.grab(QStringLiteral("management_rations") + suffix);
+        ui.management_scroll->ensureWidgetVisible(game.child<QWidget>(QStringLiteral("DailyRationPanel")), 0, 0);
+        game.grab(QStringLiteral("management_ration_panel") + suffix);
         game.grab(QStringLiteral("management_rations_wide") + suffix, QSize(1920, 1080));
     }
     main.set_large_text_enabled(false);
@@ -175,8 +178,10 @@ TEST_F(ManagementPanelsTest, GrabsOfThePages) {
     game.grab(QStringLiteral("management_ordinary_day_wide"), QSize(1920, 1080));
     QTest::mouseClick(ui.advance_day_button, Qt::LeftButton);
     game.step(0.3);
+    settle_layout();
     game.grab(QStringLiteral("management_transition_evening"));
     game.step(0.6);
+    settle_layout();
     game.grab(QStringLiteral("management_transition_morning"));
     game.grab(QStringLiteral("management_transition_morning_wide"), QSize(1920, 1080));
     game.step(1.0);

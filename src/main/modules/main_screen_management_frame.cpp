@@ -127,7 +127,8 @@ QWidget* _build_management_view(MainScreen& main) {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Scrolled by dragging, as every list of the game; no bar.
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setStyleSheet(QString());
     scroll->setAttribute(Qt::WA_TranslucentBackground);
@@ -232,6 +233,9 @@ void _select_management_section(MainScreen& main, const QString& section_id) {
     for (auto it = ui.management_section_buttons.cbegin();
          it != ui.management_section_buttons.cend(); ++it)
         main._set_button_selected(it.value(), it.key() == section_id);
+    // The new page's height at once, so the scroll range fits it before the next paint.
+    if (ui.management_content && ui.management_content->layout())
+        ui.management_content->layout()->activate();
     scroll_to_top(main);
     // Again once the layout has settled on the new page's height.
     MainScreen* screen = &main;
@@ -247,6 +251,10 @@ void _refresh_management_layout(MainScreen& main) {
     const bool compact = ui.management_scroll->viewport()->width() < 1200;
     set_grid_columns(ui.night_briefing_grid, compact ? 1 : 2);
     ui.night_briefing_panel->setMinimumHeight(compact ? 880 : 560);
+    // Placed now, not at the next layout pass, so a frame drawn next shows the new columns.
+    ui.night_briefing_grid->layout()->activate();
+    if (ui.management_content && ui.management_content->layout())
+        ui.management_content->layout()->activate();
     ui.management_scroll->horizontalScrollBar()->setValue(0);
     QPointer<QScrollArea> scroll(ui.management_scroll);
     QTimer::singleShot(0, &main, [scroll] {
