@@ -3,6 +3,7 @@
 // which runs inside that advance, lives here too.
 
 #include "main/modules/main_screen_management.h"
+#include "main/modules/main_screen_management_panels.h"
 
 #include "main/main_screen.h"
 
@@ -183,6 +184,8 @@ void _advance_to_morning(MainScreen& main) {
     const qint64 minutes =
         m < MORNING_MINUTES ? MORNING_MINUTES - m : MINUTES_PER_DAY - m + MORNING_MINUTES;
     calendar->advance_minutes(minutes);
+    // The new morning is drawn under the transition before it lifts.
+    if (main.current_tab == MainScreen::TAB_MANAGEMENT) refresh_management_tab(main);
     if (!main.daily_survival_manager || !main.daily_survival_manager->has_pending_shortage())
         main._show_toast(QStringLiteral("夜间和配给结算完成，已到次日 05:00"));
 }
@@ -289,7 +292,7 @@ void _advance_room_upgrade_to_day(MainScreen& main, qint64 absolute_day) {
                                 main.room_level_state->room_level(id));
     }
     main._sync_shelter_room_functions();
-    if (main.current_tab == MainScreen::TAB_MANAGEMENT) main._refresh_management_overview();
+    if (main.current_tab == MainScreen::TAB_MANAGEMENT) refresh_management_tab(main);
     emit main.sound_played(QStringLiteral("construction_complete"));
     main._show_toast(QStringLiteral("%1已升至 Lv.%2 · 施工人员已回到待命")
                          .arg(main._room_display_name(room))

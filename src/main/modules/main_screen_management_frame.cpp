@@ -225,6 +225,12 @@ QWidget* _build_management_view(MainScreen& main) {
 
 void _select_management_section(MainScreen& main, const QString& section_id) {
     ManagementUi& ui = main.management_ui;
+    // Before the tab is built the choice is kept for it; afterwards only a page can be chosen.
+    if (ui.management_section_views.isEmpty()) {
+        if (MainScreen::MANAGEMENT_SECTION_IDS.contains(section_id))
+            main.current_management_section = section_id;
+        return;
+    }
     if (!ui.management_section_views.contains(section_id)) return;
     main.current_management_section = section_id;
     for (auto it = ui.management_section_views.cbegin(); it != ui.management_section_views.cend();
