@@ -7,6 +7,7 @@
 
 #include "main/main_screen.h"
 
+#include "audio/game_audio_director.h"
 #include "building/room_level_state.h"
 #include "combat/combat_manager.h"
 #include "goals/player_goal_manager.h"
@@ -291,9 +292,10 @@ void _advance_room_upgrade_to_day(MainScreen& main, qint64 absolute_day) {
             goals->set_progress(id + QStringLiteral("_level"),
                                 main.room_level_state->room_level(id));
     }
+    main._sync_gate_ui();
     main._sync_shelter_room_functions();
     if (main.current_tab == MainScreen::TAB_MANAGEMENT) refresh_management_tab(main);
-    emit main.sound_played(QStringLiteral("construction_complete"));
+    if (main.audio_director) main.audio_director->play_event(QStringLiteral("construction_complete"));
     main._show_toast(QStringLiteral("%1已升至 Lv.%2 · 施工人员已回到待命")
                          .arg(main._room_display_name(room))
                          .arg(level));
