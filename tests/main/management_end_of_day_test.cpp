@@ -4,6 +4,8 @@
 #include "support/main_screen_game.h"
 
 #include "building/room_level_state.h"
+#include "combat/combat_enemy_definition.h"
+#include "combat/combat_manager.h"
 #include "main/modules/main_screen_shell.h"
 #include "time/calendar_manager.h"
 #include "ui/kit_button.h"
@@ -157,6 +159,28 @@ TEST_F(ManagementEndOfDayTest, AShortMorningLeavesTheShortageToastAndTheDialogUn
     game.step(0.9);
     EXPECT_EQ(overlay(), nullptr);
     EXPECT_FALSE(game.dialog->isHidden());
+}
+
+TEST_F(ManagementEndOfDayTest, AFightThatTheNightStartsEndsTheTransitionAtOnce) {
+    // A gate fight starting inside the settlement, as a breach would start one.
+    QObject::connect(calendar, &CalendarManager::state_changed, &main, [this] {
+        CombatEnemyDefinition beast;
+        beast.enemy_id = QStringLiteral("aaa_test_beast");
+        beast.display_name = beast.enemy_id;
+        beast.max_health = 1000.0;
+        beast.attack_damage = 0.1;
+        beast.action_speed = 1.0;
+        game.combat->start_combat({QStringLiteral("chen")}, game.vitals, {beast}, game.inventory,
+                                  game.mortality, calendar->absolute_day(),
+                                  QStringLiteral("shelter_defense"));
+    });
+    tap_advance();
+    game.step(0.8);
+    ASSERT_TRUE(game.combat->is_active());
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_FALSE(main.advance_day_transition_active);
+    EXPECT_TRUE(ui.advance_day_button->isEnabled());
+    EXPECT_EQ(calendar->day, 2);
 }
 
 TEST_F(ManagementEndOfDayTest, AHallUpgradeFinishingInTheNightRaisesTheGateAndFreesTheBuilder) {
