@@ -76,7 +76,8 @@ TEST_F(ManagementEndOfDayTest, ATapRunsTheTransitionOnSteppedTimeAndMovesTheCale
     EXPECT_EQ(draw_layer(overlay()), 1000);
     EXPECT_GT(draw_layer(overlay()), draw_layer(main.shell_ui.ration_shortage_dialog));
     EXPECT_EQ(main.children().last(), overlay()) << "drawn above every other layer";
-    EXPECT_EQ(overlay_text(QStringLiteral("AdvanceDayTransitionPhase")), QStringLiteral("夜幕降临"));
+    EXPECT_EQ(overlay_text(QStringLiteral("AdvanceDayTransitionPhase")),
+              QStringLiteral("夜幕降临"));
     EXPECT_EQ(overlay_text(QStringLiteral("AdvanceDayTransitionTitle")),
               QStringLiteral("第 1 天  →  第 2 天"));
     EXPECT_EQ(overlay_text(QStringLiteral("AdvanceDayTransitionStatus")),
@@ -99,7 +100,8 @@ TEST_F(ManagementEndOfDayTest, ATapRunsTheTransitionOnSteppedTimeAndMovesTheCale
     game.step(0.2);  // 0.8 s
     EXPECT_EQ(calendar->day, 2);
     EXPECT_EQ(calendar->time_minutes, 300);
-    EXPECT_EQ(overlay_text(QStringLiteral("AdvanceDayTransitionPhase")), QStringLiteral("清晨到来"));
+    EXPECT_EQ(overlay_text(QStringLiteral("AdvanceDayTransitionPhase")),
+              QStringLiteral("清晨到来"));
     EXPECT_EQ(overlay_text(QStringLiteral("AdvanceDayTransitionTitle")),
               QStringLiteral("第 2 天 · 清晨 05:00"));
     EXPECT_EQ(overlay_text(QStringLiteral("AdvanceDayTransitionStatus")),
@@ -139,7 +141,8 @@ TEST_F(ManagementEndOfDayTest, EndedBeforeFiveTheTransitionNamesTheSameDay) {
 TEST_F(ManagementEndOfDayTest, TheOverlayTakesEveryTapWhileShown) {
     tap_advance();
     game.step(0.3);
-    KitButton* survival = ui.management_section_buttons.value(MainScreen::MANAGEMENT_SECTION_SURVIVAL);
+    KitButton* survival =
+        ui.management_section_buttons.value(MainScreen::MANAGEMENT_SECTION_SURVIVAL);
     const QPoint centre = survival->mapTo(&main, survival->rect().center());
     EXPECT_EQ(main.childAt(centre) == survival, false);
     QWidget* top = main.childAt(centre);

@@ -79,7 +79,8 @@ TEST_F(ManagementPanelsTest, ACookSavesFoodAndAGuardWithAKnifeHoldsTheGate) {
     EXPECT_EQ(ui.daily_ration_food_label->text(), QStringLiteral("库存 3 · 需 3"));
     EXPECT_EQ(ui.daily_ration_cycle_label->text(),
               QStringLiteral("结算 05:00 · 2 人 · 厨房共节省 1 份食物"));
-    EXPECT_EQ(ui.daily_ration_resident_labels.value(chen)->text(), QStringLiteral("水2 · 食2 · 做饭"));
+    EXPECT_EQ(ui.daily_ration_resident_labels.value(chen)->text(),
+              QStringLiteral("水2 · 食2 · 做饭"));
 
     ASSERT_TRUE(game.tasks->assign_task(chen, QStringLiteral("guard")));
     game.inventory->add_item(QStringLiteral("kitchen_knife"), 1);
@@ -114,8 +115,10 @@ TEST_F(ManagementPanelsTest, FromDayTwoTheOrdinaryPanelsAndTheRecapShow) {
     EXPECT_TRUE(shown(QStringLiteral("FirstNightRecapPanel")));
     EXPECT_TRUE(shown(QStringLiteral("ManagementDuty_chen")));
     EXPECT_FALSE(shown(QStringLiteral("ManagementDuty_yun")));
-    EXPECT_TRUE(ui.management_resident_buttons.value(QStringLiteral("chen"))->text().startsWith(
-        ResidentRosterTables::display_name_of(QStringLiteral("chen")) + QLatin1Char('\n')));
+    EXPECT_TRUE(ui.management_resident_buttons.value(QStringLiteral("chen"))
+                    ->text()
+                    .startsWith(ResidentRosterTables::display_name_of(QStringLiteral("chen")) +
+                                QLatin1Char('\n')));
     EXPECT_TRUE(ui.first_night_recap_label->text().contains(QStringLiteral("防线：首夜无人值守")));
     EXPECT_TRUE(ui.management_defense_summary->text().startsWith(QStringLiteral("大门 ")));
 }
@@ -128,7 +131,8 @@ TEST_F(ManagementPanelsTest, TheBriefingGridTakesTwoColumnsFromTwelveHundredPixe
     const int margin = main.width() - viewport->width();
     auto* grid = qobject_cast<QGridLayout*>(ui.night_briefing_grid->layout());
     ASSERT_NE(grid, nullptr);
-    for (const auto& [width, columns, height] : {std::tuple{1199, 1, 880}, std::tuple{1200, 2, 560}}) {
+    for (const auto& [width, columns, height] :
+         {std::tuple{1199, 1, 880}, std::tuple{1200, 2, 560}}) {
         main.resize(width + margin, 1920);
         settle_layout();
         ASSERT_EQ(viewport->width(), width);
@@ -166,7 +170,8 @@ TEST_F(ManagementPanelsTest, GrabsOfThePages) {
         game.grab(QStringLiteral("management_day_one") + suffix);
         open(MainScreen::MANAGEMENT_SECTION_SURVIVAL);
         game.grab(QStringLiteral("management_rations") + suffix);
-        ui.management_scroll->ensureWidgetVisible(game.child<QWidget>(QStringLiteral("DailyRationPanel")), 0, 0);
+        ui.management_scroll->ensureWidgetVisible(
+            game.child<QWidget>(QStringLiteral("DailyRationPanel")), 0, 0);
         game.grab(QStringLiteral("management_ration_panel") + suffix);
         game.grab(QStringLiteral("management_rations_wide") + suffix, QSize(1920, 1080));
     }

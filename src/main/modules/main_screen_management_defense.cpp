@@ -101,9 +101,9 @@ QString weather_icon_path(const QString& weather_id) {
 
 void build_night_briefing_panel(MainScreen& main, QWidget* page) {
     ManagementUi& ui = main.management_ui;
-    StylePanel* panel = panel_with_art(main, QStringLiteral("ActionBriefingPanel"),
-                                       QStringLiteral("assets/game/shelter/communal_hall_snow_fire_lit_v2.png"),
-                                       0.62);
+    StylePanel* panel = panel_with_art(
+        main, QStringLiteral("ActionBriefingPanel"),
+        QStringLiteral("assets/game/shelter/communal_hall_snow_fire_lit_v2.png"), 0.62);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(28, 22, 28, 22);
     column->setSpacing(16);
@@ -154,9 +154,9 @@ void build_night_briefing_panel(MainScreen& main, QWidget* page) {
 
 void build_night_defense_panel(MainScreen& main, QWidget* page) {
     ManagementUi& ui = main.management_ui;
-    StylePanel* panel = panel_with_art(main, QStringLiteral("NightDefensePanel"),
-                                       QStringLiteral("assets/game/shelter/surface_security_yard_fog_v1.png"),
-                                       0.8);
+    StylePanel* panel =
+        panel_with_art(main, QStringLiteral("NightDefensePanel"),
+                       QStringLiteral("assets/game/shelter/surface_security_yard_fog_v1.png"), 0.8);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(28, 22, 28, 22);
     column->setSpacing(16);
@@ -202,7 +202,8 @@ void build_night_defense_panel(MainScreen& main, QWidget* page) {
         row->addLayout(text, 1);
         metrics_row->addWidget(card);
     };
-    metric_card(QStringLiteral("GateCard"), QStringLiteral("assets/game/items/item_scrap_metal_v1.png"),
+    metric_card(QStringLiteral("GateCard"),
+                QStringLiteral("assets/game/items/item_scrap_metal_v1.png"),
                 QStringLiteral("大门耐久"), QStringLiteral("GateStatusLabel"),
                 QStringLiteral("GateDurabilityBar"), ui.gate_status_label, ui.gate_durability_bar);
     metric_card(QStringLiteral("GuardCard"), QStringLiteral("assets/game/items/item_pistol_v1.png"),
@@ -210,7 +211,8 @@ void build_night_defense_panel(MainScreen& main, QWidget* page) {
                 QStringLiteral("SafetyBar"), ui.safety_label, ui.safety_bar);
     column->addWidget(metrics);
 
-    ui.night_event_label = one_line(main, QStringLiteral("NightEventLabel"), 28, MainScreen::COLOR_TEXT);
+    ui.night_event_label =
+        one_line(main, QStringLiteral("NightEventLabel"), 28, MainScreen::COLOR_TEXT);
     ui.night_event_label->hide();
     column->addWidget(ui.night_event_label);
 
@@ -302,7 +304,8 @@ void _refresh_night_defense_panel(MainScreen& main) {
     QString workshop = QStringLiteral("前往工坊查看防线");
     if (main.gate_state && !main.gate_state->repair_costs().empty())
         workshop = QStringLiteral("前往工坊维修大门");
-    else if (main.room_level_state && !main.room_level_state->upgrade_rule(QStringLiteral("hall")).empty())
+    else if (main.room_level_state &&
+             !main.room_level_state->upgrade_rule(QStringLiteral("hall")).empty())
         workshop = QStringLiteral("前往工坊强化大门");
     ui.gate_workshop_button->setText(workshop);
 }
@@ -349,7 +352,7 @@ void _refresh_action_briefing(MainScreen& main) {
         label->setText(QStringLiteral("壁炉\n%1").arg(fire_state));
         label->setToolTip(QStringLiteral("柴火库存 %1").arg(firewood));
         label->set_color(fire_state == QStringLiteral("缺柴火") ? MainScreen::COLOR_DANGER
-                                                                 : MainScreen::COLOR_TEXT);
+                                                                : MainScreen::COLOR_TEXT);
     }
     if (weather && weather->has_tag(QStringLiteral("cold")) && !burning) {
         headline = QStringLiteral("先点燃壁炉");
@@ -382,9 +385,10 @@ void _refresh_action_briefing(MainScreen& main) {
             state = QStringLiteral("需要先完成%1")
                         .arg(main._building_name(rec::get_text(snapshot, "required_building_id")));
         if (project) {
-            project->setText(QStringLiteral("工程\n%1").arg(
-                missing.isEmpty() ? QStringLiteral("可建造")
-                                  : QStringLiteral("缺%1项").arg(missing.size())));
+            project->setText(QStringLiteral("工程\n%1")
+                                 .arg(missing.isEmpty()
+                                          ? QStringLiteral("可建造")
+                                          : QStringLiteral("缺%1项").arg(missing.size())));
             project->setToolTip(QStringLiteral("%1 · %2").arg(main._building_name(tracked), state));
         }
         if (missing.isEmpty() && headline_is_weather) {
@@ -397,7 +401,8 @@ void _refresh_action_briefing(MainScreen& main) {
 
     const ThreatManager* threat = main.threat_manager;
     const int severe = threat && threat->config ? threat->config->severe_warning_pressure : 60;
-    if (threat && threat->pressure >= severe) headline = QStringLiteral("袭击迫近，立即加强地表值守");
+    if (threat && threat->pressure >= severe)
+        headline = QStringLiteral("袭击迫近，立即加强地表值守");
     ui.action_briefing_label->setText(headline);
     const bool exact = main.research_manager && main.research_manager->has_warning_array();
     ui.action_briefing_label->setToolTip(

@@ -136,8 +136,8 @@ private:
                  QStringLiteral("第 %1 天 · 清晨 05:00").arg(to_day));
         set_text(ui.advance_day_transition_status, QStringLiteral("新的一天开始"));
         set_text(ui.advance_day_transition_hint, QStringLiteral("庇护所状态已更新"));
-        phase(FINISH_SECONDS, PROGRESS_SETTLED, 100.0, Ease::QuadOut,
-              &AdvanceDayFlow::set_progress, [this] {
+        phase(FINISH_SECONDS, PROGRESS_SETTLED, 100.0, Ease::QuadOut, &AdvanceDayFlow::set_progress,
+              [this] {
                   wait(HOLD_SECONDS, [this] {
                       phase(FADE_OUT_SECONDS, 1.0, 0.0, Ease::QuadIn, &AdvanceDayFlow::set_opacity,
                             [this] { finish_run(main_); });
@@ -243,9 +243,9 @@ QWidget* _build_advance_day_transition(MainScreen& main, qint64 from_day) {
         centred_label(QStringLiteral("整理今日状态…"), QStringLiteral("AdvanceDayTransitionStatus"),
                       30, MainScreen::COLOR_TEXT, card);
     column->addWidget(ui.advance_day_transition_status);
-    ui.advance_day_transition_hint = centred_label(QStringLiteral("日期将在结算完成后推进"),
-                                                   QStringLiteral("AdvanceDayTransitionHint"), 22,
-                                                   HINT_COLOR, card);
+    ui.advance_day_transition_hint =
+        centred_label(QStringLiteral("日期将在结算完成后推进"),
+                      QStringLiteral("AdvanceDayTransitionHint"), 22, HINT_COLOR, card);
     column->addWidget(ui.advance_day_transition_hint);
     return root;
 }
@@ -285,9 +285,8 @@ void _advance_room_upgrade_to_day(MainScreen& main, qint64 absolute_day) {
     const int level = int(rec::get_int(report, "target_level", 1));
 
     if (PlayerGoalManager* goals = main.goal_manager) {
-        static const QStringList GOAL_ROOMS = {QStringLiteral("kitchen"),
-                                               QStringLiteral("workshop"),
-                                               QStringLiteral("bedroom")};
+        static const QStringList GOAL_ROOMS = {
+            QStringLiteral("kitchen"), QStringLiteral("workshop"), QStringLiteral("bedroom")};
         for (const QString& id : GOAL_ROOMS)
             goals->set_progress(id + QStringLiteral("_level"),
                                 main.room_level_state->room_level(id));
@@ -295,7 +294,8 @@ void _advance_room_upgrade_to_day(MainScreen& main, qint64 absolute_day) {
     main._sync_gate_ui();
     main._sync_shelter_room_functions();
     if (main.current_tab == MainScreen::TAB_MANAGEMENT) refresh_management_tab(main);
-    if (main.audio_director) main.audio_director->play_event(QStringLiteral("construction_complete"));
+    if (main.audio_director)
+        main.audio_director->play_event(QStringLiteral("construction_complete"));
     main._show_toast(QStringLiteral("%1已升至 Lv.%2 · 施工人员已回到待命")
                          .arg(main._room_display_name(room))
                          .arg(level));

@@ -212,8 +212,10 @@ QWidget* _build_management_view(MainScreen& main) {
     scroll->viewport()->setAutoFillBackground(false);
 
     // The pages' panels; the residents tab adds its own share of today's page when it builds.
-    build_overview_panels(main, ui.management_section_views.value(MainScreen::MANAGEMENT_SECTION_OVERVIEW));
-    build_survival_panels(main, ui.management_section_views.value(MainScreen::MANAGEMENT_SECTION_SURVIVAL));
+    build_overview_panels(
+        main, ui.management_section_views.value(MainScreen::MANAGEMENT_SECTION_OVERVIEW));
+    build_survival_panels(
+        main, ui.management_section_views.value(MainScreen::MANAGEMENT_SECTION_SURVIVAL));
 
     QPointer<QWidget> guard(panel);
     QTimer::singleShot(0, panel, [screen, guard] {

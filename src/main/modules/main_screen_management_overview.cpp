@@ -38,8 +38,7 @@ const QStringList OVERVIEW_ROOMS = {QStringLiteral("kitchen"), QStringLiteral("h
                                     QStringLiteral("workshop"), QStringLiteral("bedroom")};
 
 KitLabel* card_summary(QWidget* card, const char* path) {
-    return card ? find_node_as<KitLabel>(card, QString::fromLatin1(path))
-                : nullptr;
+    return card ? find_node_as<KitLabel>(card, QString::fromLatin1(path)) : nullptr;
 }
 
 Record normal_policies(MainScreen& main, int* living = nullptr) {
@@ -102,10 +101,11 @@ void build_day_one_panel(MainScreen& main, QWidget* page) {
         icons.value(QStringLiteral("supply")), [screen] { screen->_open_day_one_supply_route(); });
     StylePanel* defense = main._day_one_pressure_card(
         QStringLiteral("今晚入口"), QStringLiteral("DayOneDefenseCard"), QStringLiteral("安排值守"),
-        icons.value(QStringLiteral("defense")), [screen] { screen->_open_day_one_defense_route(); });
+        icons.value(QStringLiteral("defense")),
+        [screen] { screen->_open_day_one_defense_route(); });
     StylePanel* collector = main._day_one_pressure_card(
-        QStringLiteral("明日降雨"), QStringLiteral("DayOneCollectorCard"), QStringLiteral("安排施工"),
-        QStringLiteral("assets/game/items/item_clean_water_v1.png"),
+        QStringLiteral("明日降雨"), QStringLiteral("DayOneCollectorCard"),
+        QStringLiteral("安排施工"), QStringLiteral("assets/game/items/item_clean_water_v1.png"),
         [screen] { screen->_open_day_one_collector_route(); });
     for (StylePanel* card : {supply, defense, collector}) grid_layout->addWidget(card);
     column->addWidget(grid);
@@ -128,13 +128,15 @@ void build_summary_grid(MainScreen& main, QWidget* page) {
     const auto& icons = MANAGEMENT_ICON_PATHS();
     MainScreen* screen = &main;
     StylePanel* supply = main._management_summary_card(
-        QStringLiteral("明早食水"), QStringLiteral("ManagementSupplyCard"), QStringLiteral("查看资源"),
-        MainScreen::MANAGEMENT_SECTION_SURVIVAL, art.value(QStringLiteral("supply")),
-        icons.value(QStringLiteral("supply")), MainScreen::TAB_MANAGEMENT, nullptr);
+        QStringLiteral("明早食水"), QStringLiteral("ManagementSupplyCard"),
+        QStringLiteral("查看资源"), MainScreen::MANAGEMENT_SECTION_SURVIVAL,
+        art.value(QStringLiteral("supply")), icons.value(QStringLiteral("supply")),
+        MainScreen::TAB_MANAGEMENT, nullptr);
     StylePanel* defense = main._management_summary_card(
-        QStringLiteral("地表防线"), QStringLiteral("ManagementDefenseCard"), QStringLiteral("查看防线"),
-        MainScreen::MANAGEMENT_SECTION_SURVIVAL, art.value(QStringLiteral("defense")),
-        icons.value(QStringLiteral("defense")), MainScreen::TAB_MANAGEMENT, nullptr);
+        QStringLiteral("地表防线"), QStringLiteral("ManagementDefenseCard"),
+        QStringLiteral("查看防线"), MainScreen::MANAGEMENT_SECTION_SURVIVAL,
+        art.value(QStringLiteral("defense")), icons.value(QStringLiteral("defense")),
+        MainScreen::TAB_MANAGEMENT, nullptr);
     StylePanel* beds = main._management_summary_card(
         QStringLiteral("床位状态"), QStringLiteral("ManagementBedCapacityCard"),
         QStringLiteral("查看卧室"), MainScreen::MANAGEMENT_SECTION_OVERVIEW,
@@ -169,8 +171,8 @@ void build_duty_panel(MainScreen& main, QWidget* page) {
     row->setSpacing(10);
     MainScreen* screen = &main;
     for (const QString& id : game_ids::RESIDENT_IDS) {
-        KitButton* button = main._image_card_button(
-            ResidentRosterTables::display_name_of(id), QStringLiteral("ManagementDuty_%1").arg(id));
+        KitButton* button = main._image_card_button(ResidentRosterTables::display_name_of(id),
+                                                    QStringLiteral("ManagementDuty_%1").arg(id));
         main._apply_button_icon(button, ResidentRosterTables::RESIDENT_CARD_TEXTURES().value(id),
                                 72);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
@@ -223,7 +225,8 @@ void set_card_bar(QWidget* card, double value) {
 
 QWidget* card_of(KitLabel* summary) {
     QWidget* node = summary;
-    while (node && !node->objectName().endsWith(QStringLiteral("Card"))) node = node->parentWidget();
+    while (node && !node->objectName().endsWith(QStringLiteral("Card")))
+        node = node->parentWidget();
     return node;
 }
 
@@ -243,9 +246,9 @@ Record _day_one_decision_snapshot(MainScreen& main) {
     Record s = Record::object();
     const DailySurvivalManager* rations = main.daily_survival_manager;
     const int water_required =
-        rations ? rations->required_units(WATER, policies,
-                                          main._weather_water_consumption_multiplier())
-                : 0;
+        rations
+            ? rations->required_units(WATER, policies, main._weather_water_consumption_multiplier())
+            : 0;
     const int food_required =
         rations ? rations->required_units(FOOD, policies, 1.0,
                                           main._effective_kitchen_cook_units(assignments),
@@ -264,7 +267,8 @@ Record _day_one_decision_snapshot(MainScreen& main) {
         const Record costs = rec::get_record(rule, "material_costs");
         for (const auto& [item_id, units] : costs.items()) {
             if (!available) break;
-            if (main.inventory->get_quantity(QString::fromStdString(item_id)) < rec::to_int(units, 0))
+            if (main.inventory->get_quantity(QString::fromStdString(item_id)) <
+                rec::to_int(units, 0))
                 available = false;
         }
     }
@@ -293,8 +297,8 @@ void _refresh_day_one_decision(MainScreen& main) {
     const Record s = main._day_one_decision_snapshot();
     const bool active = rec::get_flag(s, "active");
     ui.day_one_decision_panel->setVisible(active);
-    for (QWidget* panel : {ui.management_goal_panel, ui.management_overview_grid,
-                           ui.management_duty_panel})
+    for (QWidget* panel :
+         {ui.management_goal_panel, ui.management_overview_grid, ui.management_duty_panel})
         if (panel) panel->setVisible(!active);
     if (QWidget* page = ui.day_one_decision_panel->parentWidget())
         if (auto* tasks = page->findChild<QWidget*>(QStringLiteral("TaskOverviewPanel"),
@@ -308,12 +312,14 @@ void _refresh_day_one_decision(MainScreen& main) {
     if (water_gap == 0 && food_gap == 0)
         set_summary(ui.day_one_supply_summary, QStringLiteral("已补足 · 明早正常配给"), true);
     else
-        set_summary(ui.day_one_supply_summary,
-                    QStringLiteral("水缺%1 · 食缺%2\n不补：明早节省配给").arg(water_gap).arg(food_gap),
-                    false);
+        set_summary(
+            ui.day_one_supply_summary,
+            QStringLiteral("水缺%1 · 食缺%2\n不补：明早节省配给").arg(water_gap).arg(food_gap),
+            false);
     const qint64 guards = rec::get_int(s, "guard_count");
     if (guards > 0)
-        set_summary(ui.day_one_defense_summary, QStringLiteral("已有%1人值守入口").arg(guards), true);
+        set_summary(ui.day_one_defense_summary, QStringLiteral("已有%1人值守入口").arg(guards),
+                    true);
     else
         set_summary(ui.day_one_defense_summary, QStringLiteral("入口0人值守\n留守：少1个岗位"),
                     false);
@@ -325,11 +331,13 @@ void _refresh_day_one_decision(MainScreen& main) {
         set_summary(ui.day_one_collector_summary, QStringLiteral("已开工 · 占1名建设居民"), true);
     else if (rec::get_flag(s, "collector_available"))
         set_summary(ui.day_one_collector_summary,
-                    QStringLiteral("明日%1 · 材料齐全\n开工：占1人 · 耗尽建材").arg(forecast), false);
+                    QStringLiteral("明日%1 · 材料齐全\n开工：占1人 · 耗尽建材").arg(forecast),
+                    false);
     else
         set_summary(ui.day_one_collector_summary,
                     QStringLiteral("明日%1\n集水设施缺材料").arg(forecast), false);
-    if (ui.first_night_recap_label) ui.first_night_recap_label->setText(main._first_night_recap_text());
+    if (ui.first_night_recap_label)
+        ui.first_night_recap_label->setText(main._first_night_recap_text());
 }
 
 QString _first_night_recap_text(MainScreen& main) {
@@ -346,14 +354,16 @@ QString _first_night_recap_text(MainScreen& main) {
                 if (rec::to_text(policy) != QStringLiteral("normal")) saved = true;
             }
         }
-        ration_line = QStringLiteral("配给：%1").arg(saved ? QStringLiteral("用节省口粮换过了短缺")
-                                                       : QStringLiteral("两人都得到正常口粮"));
+        ration_line = QStringLiteral("配给：%1")
+                          .arg(saved ? QStringLiteral("用节省口粮换过了短缺")
+                                     : QStringLiteral("两人都得到正常口粮"));
     }
     const Record assignments = main._get_task_assignments();
     const int guards = main._task_count(assignments, QStringLiteral("guard"));
     const QString defense_line =
-        QStringLiteral("防线：%1").arg(guards > 0 ? QStringLiteral("%1人继续值守入口").arg(guards)
-                                                   : QStringLiteral("首夜无人值守，入口风险仍在"));
+        QStringLiteral("防线：%1")
+            .arg(guards > 0 ? QStringLiteral("%1人继续值守入口").arg(guards)
+                            : QStringLiteral("首夜无人值守，入口风险仍在"));
     QString collector_line = QStringLiteral("集雨：没有开工，错过这次降雨产出");
     if (main.room_level_at_least(QStringLiteral("kitchen"), 2))
         collector_line = QStringLiteral("集雨：设施已经建成，后续降雨可转为净水补给");
@@ -367,8 +377,8 @@ QString _first_night_recap_text(MainScreen& main) {
         people << QStringLiteral("%1精力%2（%3）")
                       .arg(ResidentRosterTables::display_name_of(id))
                       .arg(std::lround(vitals->energy))
-                      .arg(recap_word(rec::get_text(assignments, id.toStdString(),
-                                                    QStringLiteral("idle"))));
+                      .arg(recap_word(
+                          rec::get_text(assignments, id.toStdString(), QStringLiteral("idle"))));
     }
     return QStringList{ration_line, defense_line, collector_line,
                        QStringLiteral("人员：%1").arg(people.join(QStringLiteral("、")))}
@@ -378,8 +388,8 @@ QString _first_night_recap_text(MainScreen& main) {
 void _open_day_one_supply_route(MainScreen& main) {
     main.selected_location_id = QStringLiteral("supermarket");
     main.select_tab(MainScreen::TAB_EXPLORE);
-    main._show_toast(QStringLiteral(
-        "已定位超市：优先带回至少1份净水和1份食物；预计返程时间会影响夜间风险"));
+    main._show_toast(
+        QStringLiteral("已定位超市：优先带回至少1份净水和1份食物；预计返程时间会影响夜间风险"));
 }
 
 void _open_day_one_defense_route(MainScreen& main) {
@@ -411,8 +421,8 @@ void _refresh_management_overview(MainScreen& main) {
 
     if (const DailySurvivalManager* rations = main.daily_survival_manager) {
         const int cooks = main._effective_kitchen_cook_units(assignments);
-        const int water_required = rations->required_units(
-            WATER, policies, main._weather_water_consumption_multiplier());
+        const int water_required =
+            rations->required_units(WATER, policies, main._weather_water_consumption_multiplier());
         const int food_required = rations->required_units(FOOD, policies, 1.0, cooks,
                                                           main._kitchen_passive_food_reduction());
         const int water = rations->available_units(WATER, main.inventory);
@@ -425,10 +435,12 @@ void _refresh_management_overview(MainScreen& main) {
         QStringList short_parts;
         if (water < water_required)
             short_parts << QStringLiteral("净水×%1").arg(water_required - water);
-        if (food < food_required) short_parts << QStringLiteral("食物×%1").arg(food_required - food);
+        if (food < food_required)
+            short_parts << QStringLiteral("食物×%1").arg(food_required - food);
         QWidget* card = card_of(ui.management_supply_summary);
         if (card)
-            if (auto* tap = card->findChild<KitButton*>(QStringLiteral("ManagementSupplyCardAction")))
+            if (auto* tap =
+                    card->findChild<KitButton*>(QStringLiteral("ManagementSupplyCardAction")))
                 tap->setToolTip(short_parts.isEmpty()
                                     ? QStringLiteral("明早食水够用")
                                     : QStringLiteral("明早缺少：%1")
@@ -446,13 +458,14 @@ void _refresh_management_overview(MainScreen& main) {
                                                    .arg(guards));
         QWidget* card = card_of(ui.management_defense_summary);
         if (card)
-            if (auto* tap = card->findChild<KitButton*>(QStringLiteral("ManagementDefenseCardAction")))
+            if (auto* tap =
+                    card->findChild<KitButton*>(QStringLiteral("ManagementDefenseCardAction")))
                 tap->setToolTip(guards == 0 ? QStringLiteral("入口无人值守，今晚防线存在缺口")
                                             : QStringLiteral("今晚已有%1名居民值守").arg(guards));
-        set_card_bar(card, std::clamp(double(gate->current_durability) /
-                                          std::max(gate->max_durability(), 1),
-                                      0.0, 1.0) *
-                               100.0);
+        set_card_bar(
+            card, std::clamp(double(gate->current_durability) / std::max(gate->max_durability(), 1),
+                             0.0, 1.0) *
+                      100.0);
     }
 
     if (const RoomLevelState* rooms = main.room_level_state) {
@@ -467,12 +480,14 @@ void _refresh_management_overview(MainScreen& main) {
             const Record costs = rec::get_record(rule, "material_costs");
             for (const auto& [item_id, units] : costs.items()) {
                 const qint64 held =
-                    main.inventory ? main.inventory->get_quantity(QString::fromStdString(item_id)) : 0;
+                    main.inventory ? main.inventory->get_quantity(QString::fromStdString(item_id))
+                                   : 0;
                 short_by += std::max<qint64>(rec::to_int(units, 0) - held, 0);
             }
-            project = QStringLiteral("%1 · %2").arg(
-                main._room_display_name(room),
-                short_by == 0 ? QStringLiteral("材料齐全") : QStringLiteral("缺%1件").arg(short_by));
+            project = QStringLiteral("%1 · %2").arg(main._room_display_name(room),
+                                                    short_by == 0
+                                                        ? QStringLiteral("材料齐全")
+                                                        : QStringLiteral("缺%1件").arg(short_by));
         }
         if (project.isEmpty()) project = QStringLiteral("已到当前可建上限");
         ui.management_research_summary->setText(QStringLiteral("床位 %1/%2 · %3")
@@ -481,7 +496,8 @@ void _refresh_management_overview(MainScreen& main) {
                                                     .arg(project));
         QWidget* card = card_of(ui.management_research_summary);
         if (card)
-            if (auto* tap = card->findChild<KitButton*>(QStringLiteral("ManagementBedCapacityCardAction")))
+            if (auto* tap =
+                    card->findChild<KitButton*>(QStringLiteral("ManagementBedCapacityCardAction")))
                 tap->setToolTip(QStringLiteral("庇护所永久设施进度 %1/%2").arg(raised).arg(4));
         set_card_bar(card, raised / 4.0 * 100.0);
     }
@@ -501,8 +517,8 @@ void _refresh_management_overview(MainScreen& main) {
         else
             word = duty_word(
                 rec::get_text(assignments, it.key().toStdString(), QStringLiteral("idle")));
-        it.value()->setText(QStringLiteral("%1\n%2").arg(
-            ResidentRosterTables::display_name_of(it.key()), word));
+        it.value()->setText(
+            QStringLiteral("%1\n%2").arg(ResidentRosterTables::display_name_of(it.key()), word));
     }
 }
 

@@ -97,8 +97,9 @@ StylePanel* resource_card(MainScreen& main, const QString& resource_id, const QS
     KitLabel* title = main._section_label(heading);
     pixel_font::set_text_size(title, 30);
     column->addWidget(title);
-    KitLabel* value = line_label(main, resource_id == WATER ? QStringLiteral("DailyRationWaterValue")
-                                                            : QStringLiteral("DailyRationFoodValue"),
+    KitLabel* value = line_label(main,
+                                 resource_id == WATER ? QStringLiteral("DailyRationWaterValue")
+                                                      : QStringLiteral("DailyRationFoodValue"),
                                  28, MainScreen::COLOR_TEXT);
     column->addWidget(value);
     KitProgressBar* bar = coverage_bar(resource_id == WATER ? QStringLiteral("DailyRationWaterBar")
@@ -169,7 +170,8 @@ void build_daily_ration_panel(MainScreen& main, QWidget* page) {
         name->setText(ResidentRosterTables::display_name_of(id));
         name->setMinimumWidth(120);
         row_layout->addWidget(name);
-        KitLabel* line = line_label(main, QStringLiteral("Allocation"), 28, MainScreen::COLOR_MUTED);
+        KitLabel* line =
+            line_label(main, QStringLiteral("Allocation"), 28, MainScreen::COLOR_MUTED);
         row_layout->addWidget(line, 1);
         row->hide();
         rows_layout->addWidget(row);
@@ -241,8 +243,9 @@ void _refresh_daily_ration_panel(MainScreen& main) {
 
     const int saving = active * normal_units - food_need;
     ui.daily_ration_cycle_label->setText(
-        saving > 0 ? QStringLiteral("结算 05:00 · %1 人 · 厨房共节省 %2 份食物").arg(active).arg(saving)
-                   : QStringLiteral("结算 05:00 · %1 人 · 每人基础消耗水2、食2").arg(active));
+        saving > 0
+            ? QStringLiteral("结算 05:00 · %1 人 · 厨房共节省 %2 份食物").arg(active).arg(saving)
+            : QStringLiteral("结算 05:00 · %1 人 · 每人基础消耗水2、食2").arg(active));
 
     ui.daily_ration_water_label->setText(
         QStringLiteral("库存 %1 · 需 %2").arg(water_stock).arg(water_need));

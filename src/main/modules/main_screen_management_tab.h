@@ -4,20 +4,20 @@
 // night defence. The main list in main_screen_management.h expands this one.
 
 // X(return type, name, (parameters), (arguments))
-#define QV_MAIN_SCREEN_MANAGEMENT_TAB_METHODS(X)                                               \
-    X(QWidget*, _build_management_view, (), ())                                                \
-    X(void, _refresh_management_layout, (), ())                                                \
-    X(void, _refresh_management_overview, (), ())                                              \
-    X(void, _request_advance_to_morning, (), ())                                               \
-    X(void, _advance_to_morning, (), ())                                                       \
-    X(QWidget*, _build_advance_day_transition, (qint64 from_day), (from_day))                  \
-    X(void, _advance_room_upgrade_to_day, (qint64 absolute_day), (absolute_day))               \
-    X(void, _refresh_daily_ration_panel, (), ())                                               \
-    X(void, _refresh_night_defense_panel, (), ())                                              \
-    X(void, _refresh_action_briefing, (), ())                                                  \
-    X(Record, _day_one_decision_snapshot, (), ())                                              \
-    X(void, _refresh_day_one_decision, (), ())                                                 \
-    X(QString, _first_night_recap_text, (), ())                                                \
-    X(void, _open_day_one_supply_route, (), ())                                                \
-    X(void, _open_day_one_defense_route, (), ())                                               \
+#define QV_MAIN_SCREEN_MANAGEMENT_TAB_METHODS(X)                                 \
+    X(QWidget*, _build_management_view, (), ())                                  \
+    X(void, _refresh_management_layout, (), ())                                  \
+    X(void, _refresh_management_overview, (), ())                                \
+    X(void, _request_advance_to_morning, (), ())                                 \
+    X(void, _advance_to_morning, (), ())                                         \
+    X(QWidget*, _build_advance_day_transition, (qint64 from_day), (from_day))    \
+    X(void, _advance_room_upgrade_to_day, (qint64 absolute_day), (absolute_day)) \
+    X(void, _refresh_daily_ration_panel, (), ())                                 \
+    X(void, _refresh_night_defense_panel, (), ())                                \
+    X(void, _refresh_action_briefing, (), ())                                    \
+    X(Record, _day_one_decision_snapshot, (), ())                                \
+    X(void, _refresh_day_one_decision, (), ())                                   \
+    X(QString, _first_night_recap_text, (), ())                                  \
+    X(void, _open_day_one_supply_route, (), ())                                  \
+    X(void, _open_day_one_defense_route, (), ())                                 \
     X(void, _open_day_one_collector_route, (), ())
