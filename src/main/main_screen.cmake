@@ -14,12 +14,16 @@ quorvane_ui_area(main_screen SOURCES
   main/modules/main_screen_management_frame.cpp
   main/modules/main_screen_management_overview.cpp
   main/modules/main_screen_management_rations.cpp
+
+  main/modules/main_screen_management_development.cpp
   main/modules/main_screen_residents.cpp
   main/modules/main_screen_residents_detail.cpp
   main/modules/main_screen_residents_view.cpp
   main/modules/main_screen_save.cpp
   main/modules/main_screen_shell.cpp
+  main/modules/main_screen_shell_comm.cpp
   main/modules/main_screen_shell_frame.cpp
   main/modules/main_screen_ui_factory.cpp
   main/modules/main_screen_warehouse.cpp
-  DEPS qv_ui_kit qv_world qv_ration_dialog qv_audio qv_shelter_view qv_combat_view quorvane_core)
+  DEPS qv_ui_kit qv_world qv_ration_dialog qv_audio qv_shelter_view qv_combat_view
+    qv_liaison_panel qv_liaison_snapshot quorvane_core)

@@ -56,22 +56,7 @@ const IdTable<QString>& ROOM_FUNCTION_ICON_PATHS() {
     return table;
 }
 
-// Over the shelter tab, without the survival strip. (The workshop's panels come with it.)
-void _open_workshop(MainScreen& main, const QString& room_id) {
-    if (game_ids::UPGRADE_ROOM_IDS.contains(room_id)) main.selected_workshop_room_id = room_id;
-    main.pending_workshop_builder_id.clear();
-    main.select_tab(MainScreen::TAB_SHELTER);
-    if (QWidget* strip = main.shell_ui.shelter_survival_strip) strip->hide();
-    if (QWidget* workshop = main.shell_ui.workshop_view) workshop->show();
-}
-
-void _close_workshop(MainScreen& main) {
-    if (QWidget* workshop = main.shell_ui.workshop_view) workshop->hide();
-    if (QWidget* strip = main.shell_ui.shelter_survival_strip)
-        strip->setVisible(main.current_tab == MainScreen::TAB_SHELTER);
-}
-
-// Shelter events. Each handler tells the player and asks for a save where the Parts say so; the
+// Shelter events. Each handler tells the player and asks for a save where one is due; the
 // shelter view's syncs, the open tab's redraw and the advisor follow with their screens.
 
 void _on_fireplace_changed(MainScreen& main, bool requested_lit, bool visibly_lit) {
@@ -208,6 +193,7 @@ void _on_building_completed(MainScreen& main, const QString& building_id, const 
         QStringLiteral("%1已完成 · %2")
             .arg(main._building_name(building_id),
                  definition ? definition->function_feedback : QStringLiteral("永久效果已启用")));
+    main._refresh_recruitment_panel();
     main._queue_auto_save(QStringLiteral("building_completed"));
 }
 
@@ -233,6 +219,7 @@ void _on_gate_upgraded(MainScreen& main, const Record& snapshot) {
 void _on_gate_repaired(MainScreen& main, const Record& snapshot) {
     Q_UNUSED(snapshot);
     main._show_toast(QStringLiteral("大门维修完成，耐久已经恢复"));
+    main._defer_workshop_refresh();
     main._queue_auto_save(QStringLiteral("gate_repaired"));
 }
 
@@ -289,6 +276,7 @@ QString recruitment_route(const QString& source_id) {
 void _on_visitor_arrived(MainScreen& main, const Record& snapshot) {
     main._show_toast(QStringLiteral("%1来到庇护所门外，请前往人物页决定如何回应")
                          .arg(rec::get_text(snapshot, "display_name")));
+    main._refresh_recruitment_panel();
 }
 
 void _on_visitor_resolved(MainScreen& main, const QString& outcome_id, const Record& snapshot) {
@@ -299,12 +287,14 @@ void _on_visitor_resolved(MainScreen& main, const QString& outcome_id, const Rec
         main._show_toast(QStringLiteral("你拒绝了%1的来访，对方短期内不会再次上门").arg(name));
     else
         main._show_toast(QStringLiteral("来访事件已经处理"));
+    main._refresh_recruitment_panel();
 }
 
 void _on_recruitment_signal_found(MainScreen& main, const Record& snapshot) {
     main._show_toast(QStringLiteral("无线电收到%1的求救信号：%2")
                          .arg(rec::get_text(snapshot, "display_name", QStringLiteral("幸存者")),
                               location_name(main, rec::get_text(snapshot, "location_id"))));
+    main._refresh_recruitment_panel();
 }
 
 void _on_resident_recruited(MainScreen& main, const QString& resident_id,
@@ -319,6 +309,7 @@ void _on_resident_recruited(MainScreen& main, const QString& resident_id,
     main._show_toast(QStringLiteral("%1通过%2加入庇护所，已纳入配给、任务和战斗")
                          .arg(name_of(resident_id), recruitment_route(source_id)));
     main._sync_shelter_room_functions();
+    main._refresh_recruitment_panel();
     main._queue_auto_save(QStringLiteral("resident_recruited"));
 }
 
@@ -335,6 +326,7 @@ void _on_research_completed(MainScreen& main, const QString& path_id) {
     main._show_toast(path_id == warning_path
                          ? QStringLiteral("怪物预警阵列已永久安装，恶劣天气下也能显示精确威胁压力")
                          : QStringLiteral("危险感知研究已永久完成，可以配置给一名居民"));
+    main._refresh_research_panel();
     main._queue_auto_save(QStringLiteral("research_completed"));
 }
 
@@ -342,6 +334,7 @@ void _on_ability_equipped(MainScreen& main, const QString& resident_id, const QS
     Q_UNUSED(ability_id);
     main._show_toast(QStringLiteral("%1已配置危险感知：探索情报增强，每场战斗自动闪避一次")
                          .arg(name_of(resident_id)));
+    main._refresh_research_panel();
     main._queue_auto_save(QStringLiteral("ability_equipped"));
 }
 

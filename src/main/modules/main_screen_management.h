@@ -2,6 +2,7 @@
 // The management tab (today's overview, the first day's decisions, the end of the day, rations,
 // the night briefing and defence) and the shelter's development: workshop, research, visitors.
 
+#include "main/modules/main_screen_management_development.h"
 #include "main/modules/module_methods.h"
 #include "main/modules/main_screen_management_tab.h"
 
@@ -23,8 +24,8 @@ class TintedPicture;
 
 // X(return type, name, (parameters), (arguments))
 #define QV_MAIN_SCREEN_MANAGEMENT_METHODS(X)                                                    \
+    QV_MAIN_SCREEN_MANAGEMENT_DEVELOPMENT_METHODS(X)                                            \
     X(void, _select_management_section, (const QString& section_id), (section_id))              \
-    X(void, _open_workshop, (const QString& room_id), (room_id))                                \
     X(void, _on_fireplace_changed, (bool requested_lit, bool visibly_lit),                      \
       (requested_lit, visibly_lit))                                                             \
     X(void, _on_night_climate_settled, (qint64 absolute_day, const Record& report),             \
@@ -56,7 +57,6 @@ class TintedPicture;
     X(void, _on_fireplace_toggle_requested, (bool requested_lit), (requested_lit))              \
     X(void, _on_building_track_requested, (const QString& building_id), (building_id))          \
     X(void, _on_building_build_requested, (const QString& building_id), (building_id))          \
-    X(void, _close_workshop, (), ())                                                            \
     QV_MAIN_SCREEN_MANAGEMENT_TAB_METHODS(X)
 
 // Opens the workshop on the room the upgrade in progress (or the last choice) names.

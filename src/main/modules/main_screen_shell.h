@@ -47,7 +47,12 @@ class QWidget;
     X(KitButton*, _status_icon, (const QString& node_name, const QString& status_id),            \
       (node_name, status_id))                                                                    \
     X(void, _update_status_icon, (KitButton * button, const QString& path), (button, path))      \
-    X(void, _show_status_explanation, (const QString& status_id), (status_id))
+    X(void, _show_status_explanation, (const QString& status_id), (status_id))                 \
+    X(QWidget*, _build_comm_panel, (), ())                                                       \
+    X(Record, _collect_liaison_snapshot, (), ())                                                 \
+    X(void, _refresh_recruitment_panel, (), ())                                                  \
+    X(void, _defer_recruitment_signal, (), ())                                                   \
+    X(void, _abandon_recruitment_signal, (), ())
 
 // The module's interface elements, held by the main screen as its `shell_ui`: the frame, and
 // the tab views it places (each built by its own module).

@@ -271,11 +271,11 @@ void _build_global_interface(MainScreen& main) {
     main._build_ration_shortage_dialog();
 
     // 14. The comm tab's panel.
-    ui.comm_view = empty_view(QStringLiteral("CommPanel"));
+    ui.comm_view = main._build_comm_panel();
     add_to_content(main, ui.comm_view);
 
     // 15. The workshop, hidden, last in the content area.
-    ui.workshop_view = empty_view(QStringLiteral("WorkshopView"));
+    ui.workshop_view = main._build_workshop_view();
     add_to_content(main, ui.workshop_view);
     ui.workshop_view->hide();
 
