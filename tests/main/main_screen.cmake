@@ -1,6 +1,8 @@
 quorvane_test(main_screen SOURCES
   main/main_screen_test.cpp
   main/frame_test.cpp
+  main/development_test.cpp
+  main/comm_test.cpp
   main/main_screen_start_test.cpp
   main/main_screen_day_cycle_test.cpp
   main/main_screen_tables_test.cpp

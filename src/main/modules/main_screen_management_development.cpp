@@ -159,7 +159,7 @@ bool upgrade_running(const MainScreen& main) {
 bool materials_met(MainScreen& main, const Record& rule) {
     const Record costs = rec::get_record(rule, "material_costs");
     for (const auto& [item, cost] : costs.items())
-        if ((main.inventory ? main.inventory->get_quantity(from_std(item)) : 0) < rec::to_int(cost))
+        if ((main.inventory ? main.inventory->get_quantity(to_qstring(item)) : 0) < rec::to_int(cost))
             return false;
     return true;
 }
@@ -365,7 +365,7 @@ QWidget* build_room_card(MainScreen& main, const QString& room_id) {
     const int material_columns = std::max(1, std::min<int>(3, int(costs.size())));
     int index = 0;
     for (const auto& [item, cost] : costs.items()) {
-        materials_grid->addWidget(build_material_tile(main, from_std(item), int(rec::to_int(cost))),
+        materials_grid->addWidget(build_material_tile(main, to_qstring(item), int(rec::to_int(cost))),
                                   index / material_columns, index % material_columns);
         ++index;
     }
@@ -666,7 +666,7 @@ void _start_room_upgrade(MainScreen& main, const QString& room_id) {
     if (!rooms->start_upgrade(room_id, {builder}, today(main), duration)) return;
     const Record costs = rec::get_record(rule, "material_costs");
     for (const auto& [item, cost] : costs.items())
-        main.inventory->remove_item(from_std(item), int(rec::to_int(cost)));
+        main.inventory->remove_item(to_qstring(item), int(rec::to_int(cost)));
     if (ResidentTaskController* tasks = task_board(main)) {
         tasks->assign_task(builder, REPAIR);
         tasks->set_resident_task_locked(builder, REPAIR, true);
