@@ -363,8 +363,12 @@ TEST(DevelopmentScreenshots, CommTabAndWorkshop) {
         MainScreenGame g(ShelterWorld::NEW_GAME_WEATHER_SEED, options);
         const QString suffix = large ? QStringLiteral("_large") : QString();
         const auto shoot = [&](const QString& name) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            g.step(2.0);  // past the last toast
+            for (int i = 0; i < 3; ++i) {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QCoreApplication::processEvents();
+            }
             g.grab(QStringLiteral("development_%1%2").arg(name, suffix));
             g.grab(QStringLiteral("development_%1_wide%2").arg(name, suffix), QSize(1920, 1080));
             g.main.resize(1080, 1920);
@@ -372,12 +376,11 @@ TEST(DevelopmentScreenshots, CommTabAndWorkshop) {
         g.main.show();
         g.main.select_tab(MainScreen::TAB_COMM);
         shoot(QStringLiteral("comm_idle"));
-        g.recruitment->pending_visitor =
-            Record{{"resident_id", to_std(g.world.recruitment_config->candidate_ids().at(0))},
-                   {"display_name", to_std(ResidentRosterTables::display_name_of(
-                                        g.world.recruitment_config->candidate_ids().at(0)))},
-                   {"source_id", "visitor"},
-                   {"absolute_day", 1}};
+        // A real candidate's record, as a visitor at the door.
+        const QString place = g.world.recruitment_config->signal_location_ids.value(0);
+        for (int i = 0; i < 20 && g.recruitment->pending_visitor.empty(); ++i)
+            g.recruitment->discover_search_candidate(place, 1);
+        g.recruitment->pending_visitor["source_id"] = "visitor";
         g.main._refresh_recruitment_panel();
         shoot(QStringLiteral("comm_visitor"));
         g.recruitment->pending_visitor = Record::object();

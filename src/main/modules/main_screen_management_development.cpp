@@ -524,6 +524,7 @@ QWidget* _build_workshop_view(MainScreen& main) {
     ui.workshop_scroll->setWidgetResizable(true);
     ui.workshop_scroll->setFrameShape(QFrame::NoFrame);
     ui.workshop_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui.workshop_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // dragged by touch
     ui.workshop_scroll->setStyleSheet(QStringLiteral("background: transparent;"));
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("WorkshopContent"));
