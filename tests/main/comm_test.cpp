@@ -386,6 +386,13 @@ TEST(DevelopmentScreenshots, CommTabAndWorkshop) {
         g.recruitment->pending_visitor = Record::object();
         g.main._scan_recruitment_signal();
         shoot(QStringLiteral("comm_signal"));
+        const Record signal = g.recruitment->pending_signal;
+        g.recruitment->pending_signal = Record::object();
+        g.recruitment->recruited_ids = g.world.recruitment_config->candidate_ids();
+        g.main._refresh_recruitment_panel();
+        shoot(QStringLiteral("comm_completed"));
+        g.recruitment->recruited_ids.clear();
+        g.recruitment->pending_signal = signal;
 
         g.main._open_workshop(QStringLiteral("kitchen"));
         shoot(QStringLiteral("workshop_kitchen"));
