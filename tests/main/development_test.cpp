@@ -8,6 +8,7 @@
 #include "research/research_config.h"
 #include "ui/kit_button.h"
 #include "ui/kit_label.h"
+#include "shelter/shelter_screen.h"
 #include "ui/kit_progress_bar.h"
 
 #include <QCoreApplication>
@@ -326,6 +327,38 @@ TEST_F(WorkshopTest, SeveralRequestsInOneFrameRebuildOnce) {
     main._select_workshop_room(QStringLiteral("storage"));
     settle();
     EXPECT_EQ(main.selected_workshop_room_id, QStringLiteral("hall"));
+}
+
+// A building started while a room upgrade runs takes only the repair post's free hands, and its
+// completion leaves the upgrade's builder pinned.
+TEST_F(WorkshopTest, ABuildingNeverTakesOrFreesTheRoomUpgradesBuilder) {
+    stock({{"wood_plank", 20}, {"scrap_metal", 20}, {"cloth", 10}, {"mechanical_parts", 5}});
+    main._open_workshop(QStringLiteral("kitchen"));
+    click(QStringLiteral("Builder_kitchen_chen"));
+    click(QStringLiteral("StartUpgrade_kitchen"));
+    ASSERT_EQ(game.room_levels.assigned_builder_ids, QStringList{"chen"});
+    game.tasks->assign_task(QStringLiteral("lin"), QStringLiteral("repair"));
+
+    game.clear_logs();
+    main._on_building_build_requested(QStringLiteral("workbench"));
+    EXPECT_EQ(game.toasts, QStringList{"基础工作台已开工 · 1名居民占用2天"});
+    EXPECT_EQ(game.tasks->locked_task_of(QStringLiteral("lin")), QStringLiteral("repair"));
+
+    emit game.progression->building_completed(
+        QStringLiteral("workbench"), Record{{"builder_ids", Record::array({"chen", "lin"})}});
+    EXPECT_EQ(game.tasks->locked_task_of(QStringLiteral("chen")), QStringLiteral("repair"));
+    EXPECT_TRUE(game.tasks->locked_task_of(QStringLiteral("lin")).isEmpty());
+}
+
+TEST_F(WorkshopTest, OpeningABuildingProjectShowsItsRoomOrNothingForAnUnknownId) {
+    ShelterScreen* view = main.shelter_screen;
+    if (view == nullptr) GTEST_SKIP() << "no shelter view";
+    main.select_tab(MainScreen::TAB_STATUS);
+    main._open_building_project(QStringLiteral("no_such_building"));
+    EXPECT_EQ(main.current_tab, MainScreen::TAB_STATUS);
+    main._open_building_project(QStringLiteral("workbench"));
+    EXPECT_EQ(main.current_tab, MainScreen::TAB_SHELTER);
+    EXPECT_EQ(view->current_room_id, QStringLiteral("workshop"));
 }
 
 }  // namespace

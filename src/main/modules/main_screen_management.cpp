@@ -3,6 +3,7 @@
 #include "main/main_screen.h"
 
 #include "building/building_definition.h"
+#include "building/room_level_state.h"
 #include "building/shelter_progression_manager.h"
 #include "common/game_ids.h"
 #include "defense/shelter_gate_state.h"
@@ -117,16 +118,22 @@ void _on_building_track_requested(MainScreen& main, const QString& building_id) 
     main._show_toast(QStringLiteral("已追踪%1的建设材料").arg(main._building_name(building_id)));
 }
 
-// The builders are everyone on `repair`, in id order; they are pinned there until it is done.
+// The builders are everyone on `repair`, in id order, except the one pinned to a running room
+// upgrade: the two constructions never share a builder. They are pinned there until it is done.
 // (With nobody on the post, the builder pick of the residents tab takes over once it exists.)
 void _on_building_build_requested(MainScreen& main, const QString& building_id) {
     ShelterProgressionManager* buildings = main.shelter_progression_manager;
     ShelterWorld* world = main.world();
     if (!buildings || !world) return;
     const Record posts = main._get_task_assignments();
+    const QStringList upgrade_builders =
+        main.room_level_state && !main.room_level_state->active_upgrade_room_id.isEmpty()
+            ? main.room_level_state->assigned_builder_ids
+            : QStringList();
     QStringList builders;
     for (const auto& [id, task] : posts.items())
-        if (task.is_string() && task.get_ref<const std::string&>() == "repair")
+        if (task.is_string() && task.get_ref<const std::string&>() == "repair" &&
+            !upgrade_builders.contains(to_qstring(id)))
             builders << to_qstring(id);
     builders.sort();
     if (builders.isEmpty()) return;
@@ -179,8 +186,14 @@ void _on_building_completed(MainScreen& main, const QString& building_id, const 
             main.goal_manager->set_progress(QStringLiteral("built_bedroom_expansion"), 1);
     }
     if (ShelterWorld* world = main.world()) {
-        // A dying or dead builder is refused `idle` and stays on `repair`, now unpinned.
+        // A dying or dead builder is refused `idle` and stays on `repair`, now unpinned. The
+        // running room upgrade keeps its own builder pinned.
+        const QStringList upgrade_builders =
+            main.room_level_state && !main.room_level_state->active_upgrade_room_id.isEmpty()
+                ? main.room_level_state->assigned_builder_ids
+                : QStringList();
         for (const QString& id : rec::get_string_list(snapshot, "builder_ids")) {
+            if (upgrade_builders.contains(id)) continue;
             world->resident_tasks->set_resident_task_locked(id, QStringLiteral("repair"), false);
             if (main.get_resident_vitals(id))
                 world->resident_tasks->assign_task(id, QStringLiteral("idle"));
