@@ -163,7 +163,8 @@ TEST_F(CommTest, ScanRefusalsEachHaveTheirToast) {
     game.recruitment->recruited_ids = everyone;
     main._scan_recruitment_signal();
     EXPECT_EQ(game.toasts.filter(QStringLiteral("无线电收到")).size(), 1);
-    game.toasts.removeIf([](const QString& t) { return t.startsWith(QStringLiteral("无线电收到")); });
+    game.toasts.removeIf(
+        [](const QString& t) { return t.startsWith(QStringLiteral("无线电收到")); });
     EXPECT_EQ(game.toasts, (QStringList{"当前已有来访或求救事件，请先处理", "今天已经搜索过频段",
                                         "候选居民已全部招募"}));
 }
@@ -177,23 +178,22 @@ TEST_F(CommTest, VisitorWithFullBedsOrNoBandageCannotBeTakenInOrHelped) {
     EXPECT_EQ(accept->text(), QStringLiteral("接纳"));
     EXPECT_FALSE(accept->isEnabled());
     EXPECT_EQ(accept->toolTip(), LiaisonPanel::ACCEPT_BLOCKED_TOOLTIP);
-    EXPECT_EQ(button(QStringLiteral("LiaisonSecondaryButton"))->text(), QStringLiteral("给绷带帮助"));
+    EXPECT_EQ(button(QStringLiteral("LiaisonSecondaryButton"))->text(),
+              QStringLiteral("给绷带帮助"));
     EXPECT_FALSE(button(QStringLiteral("LiaisonSecondaryButton"))->isEnabled());
 
     // Asked for anyway, each is refused with its toast.
     game.clear_logs();
     main._accept_visitor();
     main._help_visitor();
-    EXPECT_EQ(game.toasts,
-              (QStringList{"接纳条件不足：先扩建卧室空出床位，并准备净水6份和食物6份",
-                           "需要1份绷带才能提供临时帮助"}));
+    EXPECT_EQ(game.toasts, (QStringList{"接纳条件不足：先扩建卧室空出床位，并准备净水6份和食物6份",
+                                        "需要1份绷带才能提供临时帮助"}));
 
     game.clear_logs();
     click(QStringLiteral("LiaisonCancelButton"));  // 拒绝
     EXPECT_TRUE(game.recruitment->pending_visitor.empty());
-    EXPECT_EQ(game.toasts.value(0),
-              QStringLiteral("你拒绝了%1的来访，对方短期内不会再次上门")
-                  .arg(ResidentRosterTables::display_name_of(candidate(0))));
+    EXPECT_EQ(game.toasts.value(0), QStringLiteral("你拒绝了%1的来访，对方短期内不会再次上门")
+                                        .arg(ResidentRosterTables::display_name_of(candidate(0))));
     game.clear_logs();
     main._refuse_visitor();  // nobody at the door: silent
     EXPECT_TRUE(game.toasts.isEmpty());
@@ -206,9 +206,10 @@ TEST_F(CommTest, AnAcceptedVisitorJoinsAfterTheOutcomeToastWithOneSave) {
     open_comm();
     game.clear_logs();
     click(QStringLiteral("LiaisonPrimaryButton"));
-    EXPECT_EQ(game.toasts, (QStringList{"来访事件已经处理",
-                                        QStringLiteral("%1通过随机来访加入庇护所，已纳入配给、任务和战斗")
-                                            .arg(ResidentRosterTables::display_name_of(id))}));
+    EXPECT_EQ(game.toasts,
+              (QStringList{"来访事件已经处理",
+                           QStringLiteral("%1通过随机来访加入庇护所，已纳入配给、任务和战斗")
+                               .arg(ResidentRosterTables::display_name_of(id))}));
     EXPECT_EQ(game.auto_saves.count(QStringLiteral("resident_recruited")), 1);
     EXPECT_EQ(main.selected_status_resident_id, id);
     expect_in_the_game(game, id);
@@ -300,9 +301,8 @@ TEST_F(CommTest, ThreeRecruitsByTheirThreeRoutesEatAtFiveAndSurviveASaveAndLoad)
     const QString searched = rec::get_text(game.recruitment->pending_visitor, "resident_id");
     game.clear_logs();
     click(QStringLiteral("LiaisonPrimaryButton"));  // 接纳
-    EXPECT_EQ(game.toasts.last(),
-              QStringLiteral("%1通过外出搜索加入庇护所，已纳入配给、任务和战斗")
-                  .arg(ResidentRosterTables::display_name_of(searched)));
+    EXPECT_EQ(game.toasts.last(), QStringLiteral("%1通过外出搜索加入庇护所，已纳入配给、任务和战斗")
+                                      .arg(ResidentRosterTables::display_name_of(searched)));
     expect_in_the_game(game, searched);
 
     const QStringList recruits = {visitor, rescued, searched};

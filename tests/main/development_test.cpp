@@ -6,9 +6,9 @@
 #include "building/room_level_state.h"
 #include "main/modules/main_screen_management_development.h"
 #include "research/research_config.h"
+#include "shelter/shelter_screen.h"
 #include "ui/kit_button.h"
 #include "ui/kit_label.h"
-#include "shelter/shelter_screen.h"
 #include "ui/kit_progress_bar.h"
 
 #include <QCoreApplication>
@@ -45,13 +45,12 @@ protected:
             if (count > 0) game.inventory->add_item(item, count);
         }
     }
-    void stock_kitchen_materials() {
-        stock({{"wood_plank", 3}, {"scrap_metal", 4}, {"cloth", 2}});
-    }
+    void stock_kitchen_materials() { stock({{"wood_plank", 3}, {"scrap_metal", 4}, {"cloth", 2}}); }
     QStringList card_names() {
         QStringList names;
         for (QObject* child : main.management_ui.workshop_room_cards_container->children())
-            if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->objectName().isEmpty())
+            if (auto* widget = qobject_cast<QWidget*>(child);
+                widget && !widget->objectName().isEmpty())
                 names << widget->objectName();
         return names;
     }
@@ -93,7 +92,8 @@ TEST_F(WorkshopTest, StartButtonFollowsItsFirstMatchingRowAndAKitchenStartPaysAn
 
     stock_kitchen_materials();
     main._refresh_workshop_upgrade_panel();
-    EXPECT_EQ(button(QStringLiteral("StartUpgrade_kitchen"))->text(), QStringLiteral("选择施工居民"));
+    EXPECT_EQ(button(QStringLiteral("StartUpgrade_kitchen"))->text(),
+              QStringLiteral("选择施工居民"));
     EXPECT_FALSE(button(QStringLiteral("StartUpgrade_kitchen"))->isEnabled());
     EXPECT_NE(button(QStringLiteral("Builder_kitchen_chen")), nullptr);
     EXPECT_NE(button(QStringLiteral("Builder_kitchen_lin")), nullptr);
@@ -105,7 +105,8 @@ TEST_F(WorkshopTest, StartButtonFollowsItsFirstMatchingRowAndAKitchenStartPaysAn
               QStringLiteral("开始升级  ·  1 天"));
     click(QStringLiteral("Builder_kitchen_chen"));
     EXPECT_TRUE(main.pending_workshop_builder_id.isEmpty());
-    EXPECT_EQ(button(QStringLiteral("StartUpgrade_kitchen"))->text(), QStringLiteral("选择施工居民"));
+    EXPECT_EQ(button(QStringLiteral("StartUpgrade_kitchen"))->text(),
+              QStringLiteral("选择施工居民"));
 
     click(QStringLiteral("Builder_kitchen_chen"));
     game.clear_logs();
@@ -120,7 +121,8 @@ TEST_F(WorkshopTest, StartButtonFollowsItsFirstMatchingRowAndAKitchenStartPaysAn
     EXPECT_TRUE(main.pending_workshop_builder_id.isEmpty());
     EXPECT_EQ(game.toasts, QStringList{"雨水收集设施开工 · 1天后完成"});
     EXPECT_TRUE(game.auto_saves.contains(QStringLiteral("room_upgrade_started")));
-    if (main.audio_director) EXPECT_TRUE(game.sounds.contains(QStringLiteral("construction_start")));
+    if (main.audio_director)
+        EXPECT_TRUE(game.sounds.contains(QStringLiteral("construction_start")));
 
     // The running upgrade's card: its progress row, no builders, no start.
     EXPECT_EQ(button(QStringLiteral("StartUpgrade_kitchen")), nullptr);
@@ -131,7 +133,8 @@ TEST_F(WorkshopTest, StartButtonFollowsItsFirstMatchingRowAndAKitchenStartPaysAn
 TEST_F(WorkshopTest, DuringAnUpgradeOnlyTheUpgradingRoomHasItsFullCard) {
     stock({{"wood_plank", 10}, {"scrap_metal", 10}, {"cloth", 10}});
     ASSERT_TRUE(game.room_levels.start_upgrade(QStringLiteral("bedroom"), {QStringLiteral("chen")},
-                                               MainScreen::_calendar_absolute_day(game.calendar), 2));
+                                               MainScreen::_calendar_absolute_day(game.calendar),
+                                               2));
     main._open_workshop(QString());
     EXPECT_EQ(card_names().value(0), QStringLiteral("RoomCard_bedroom"));
     main._open_workshop(QStringLiteral("hall"));
@@ -168,9 +171,11 @@ TEST_F(WorkshopTest, WithNobodyAvailableTheGridSaysSoAndTheStartStaysDisabled) {
     game.tasks->set_resident_task_locked(QStringLiteral("chen"), QStringLiteral("repair"), true);
     main._open_workshop(QStringLiteral("kitchen"));
     EXPECT_TRUE(main_screen_management::_get_available_builders(main).isEmpty());
-    const auto chips = game.child<QWidget>(QStringLiteral("RoomCard_kitchen"))->findChildren<KitLabel*>();
+    const auto chips =
+        game.child<QWidget>(QStringLiteral("RoomCard_kitchen"))->findChildren<KitLabel*>();
     bool said = false;
-    for (const KitLabel* chip : chips) said = said || chip->text() == QStringLiteral("暂无可用居民");
+    for (const KitLabel* chip : chips)
+        said = said || chip->text() == QStringLiteral("暂无可用居民");
     EXPECT_TRUE(said);
     EXPECT_FALSE(button(QStringLiteral("StartUpgrade_kitchen"))->isEnabled());
 }
@@ -226,7 +231,9 @@ protected:
         main._open_workshop(QStringLiteral("workshop"));
         settle();
     }
-    int progress() { return game.child<KitProgressBar>(QStringLiteral("CoreResearchProgress"))->value(); }
+    int progress() {
+        return game.child<KitProgressBar>(QStringLiteral("CoreResearchProgress"))->value();
+    }
 };
 
 TEST_F(ResearchPanelTest, ShownOnlyOnTheWorkshopsOwnCardFromLevelTwo) {
@@ -273,8 +280,7 @@ TEST_F(ResearchPanelTest, StatesFromTheResearchManager) {
     EXPECT_FALSE(button(QStringLiteral("ChooseWarningResearch"))->isVisible());
     EXPECT_FALSE(button(QStringLiteral("ChooseDangerSenseResearch"))->isVisible());
     EXPECT_FALSE(button(QStringLiteral("EquipDangerSenseResearch"))->isVisible());
-    EXPECT_EQ(game.toasts,
-              QStringList{"怪物预警阵列已永久安装，恶劣天气下也能显示精确威胁压力"});
+    EXPECT_EQ(game.toasts, QStringList{"怪物预警阵列已永久安装，恶劣天气下也能显示精确威胁压力"});
     EXPECT_TRUE(game.auto_saves.contains(QStringLiteral("research_completed")));
 }
 

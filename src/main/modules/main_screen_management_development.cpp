@@ -124,9 +124,9 @@ TintedPicture* picture(const QImage& image, int side) {
 }
 
 StylePanel* card_panel(MainScreen& main, const QString& name, bool highlighted) {
-    StyleBox box = main._panel_style(highlighted ? CARD_ACTIVE_FACE : CARD_FACE,
-                                     highlighted ? MainScreen::COLOR_BRASS : CARD_BORDER, 12, 12,
-                                     12, 12);
+    StyleBox box =
+        main._panel_style(highlighted ? CARD_ACTIVE_FACE : CARD_FACE,
+                          highlighted ? MainScreen::COLOR_BRASS : CARD_BORDER, 12, 12, 12, 12);
     box.border_width = highlighted ? QMargins(3, 3, 3, 3) : QMargins(2, 2, 2, 2);
     auto* card = new StylePanel(box);
     card->setObjectName(name);
@@ -159,7 +159,8 @@ bool upgrade_running(const MainScreen& main) {
 bool materials_met(MainScreen& main, const Record& rule) {
     const Record costs = rec::get_record(rule, "material_costs");
     for (const auto& [item, cost] : costs.items())
-        if ((main.inventory ? main.inventory->get_quantity(to_qstring(item)) : 0) < rec::to_int(cost))
+        if ((main.inventory ? main.inventory->get_quantity(to_qstring(item)) : 0) <
+            rec::to_int(cost))
             return false;
     return true;
 }
@@ -189,8 +190,8 @@ QWidget* build_summary_card(MainScreen& main, const QString& room_id) {
                    Qt::AlignVCenter);
     auto* column = new QVBoxLayout;
     column->setSpacing(6);
-    column->addWidget(text_label(room_title(main, room_id), 32, MainScreen::COLOR_TEXT,
-                                 QStringLiteral("Title")));
+    column->addWidget(
+        text_label(room_title(main, room_id), 32, MainScreen::COLOR_TEXT, QStringLiteral("Title")));
     const Record rule = rooms.upgrade_rule(room_id);
     QString status;
     if (active)
@@ -200,10 +201,12 @@ QWidget* build_summary_card(MainScreen& main, const QString& room_id) {
     else
         status = QStringLiteral("→ %1").arg(
             rec::get_text(rule, "display_name", QStringLiteral("下一级")));
-    column->addWidget(text_label(status, 28, active ? MainScreen::COLOR_BRASS : MainScreen::COLOR_MUTED,
+    column->addWidget(text_label(status, 28,
+                                 active ? MainScreen::COLOR_BRASS : MainScreen::COLOR_MUTED,
                                  QStringLiteral("Status")));
     row->addLayout(column, 1);
-    KitButton* open = main._button(QStringLiteral("选择"), QStringLiteral("OpenRoomUpgrade_") + room_id);
+    KitButton* open =
+        main._button(QStringLiteral("选择"), QStringLiteral("OpenRoomUpgrade_") + room_id);
     open->setMinimumWidth(180);
     QObject::connect(open, &KitButton::clicked, &main,
                      [&main, room_id] { main._select_workshop_room(room_id); });
@@ -229,13 +232,12 @@ QWidget* build_gate_repair(MainScreen& main) {
         if (item == QLatin1String("wood_plank")) planks = units;
         if (item == QLatin1String("scrap_metal")) scrap = units;
     }
-    const QString text =
-        workbench ? QStringLiteral("维修大门  %1/%2  ·  木板 %3 · 废金属 %4")
-                        .arg(gate->current_durability)
-                        .arg(gate->max_durability())
-                        .arg(planks)
-                        .arg(scrap)
-                  : QStringLiteral("维修需要工坊 Lv.2");
+    const QString text = workbench ? QStringLiteral("维修大门  %1/%2  ·  木板 %3 · 废金属 %4")
+                                         .arg(gate->current_durability)
+                                         .arg(gate->max_durability())
+                                         .arg(planks)
+                                         .arg(scrap)
+                                   : QStringLiteral("维修需要工坊 Lv.2");
     KitButton* button = main._button(text, QStringLiteral("WorkshopRepairGateButton"));
     button->setEnabled(!upgrade_running(main) && gate->can_repair(main.inventory, workbench));
     QObject::connect(button, &KitButton::clicked, &main, [&main] { repair_gate(main); });
@@ -254,10 +256,10 @@ QWidget* build_active_progress(MainScreen& main) {
         row->addWidget(
             picture(main, ResidentRosterTables::RESIDENT_CARD_TEXTURES().value(builder), 84));
     auto* column = new QVBoxLayout;
-    column->addWidget(text_label(builder.isEmpty()
-                                     ? QStringLiteral("未安排")
-                                     : ResidentRosterTables::RESIDENT_NAMES().value(builder, builder),
-                                 30, MainScreen::COLOR_TEXT, QStringLiteral("BuilderName")));
+    column->addWidget(text_label(
+        builder.isEmpty() ? QStringLiteral("未安排")
+                          : ResidentRosterTables::RESIDENT_NAMES().value(builder, builder),
+        30, MainScreen::COLOR_TEXT, QStringLiteral("BuilderName")));
     column->addWidget(
         text_label(QStringLiteral("施工中 · 剩余 %1 天").arg(rooms.construction_days_remaining), 28,
                    MainScreen::COLOR_BRASS, QStringLiteral("ProgressText")));
@@ -270,7 +272,8 @@ QWidget* build_material_tile(MainScreen& main, const QString& item_id, int cost)
     const bool ready = stock >= cost;
     const ItemDefinition* item =
         main.item_catalog ? main.item_catalog->find_definition(item_id) : nullptr;
-    StyleBox box = main._panel_style(CARD_FACE, ready ? READY_COLOR : MISSING_COLOR, 10, 10, 10, 10);
+    StyleBox box =
+        main._panel_style(CARD_FACE, ready ? READY_COLOR : MISSING_COLOR, 10, 10, 10, 10);
     box.border_width = QMargins(2, 2, 2, 2);
     auto* tile = new StylePanel(box);
     tile->setObjectName(QStringLiteral("Material_") + item_id);
@@ -279,8 +282,9 @@ QWidget* build_material_tile(MainScreen& main, const QString& item_id, int cost)
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(4);
     if (item) column->addWidget(picture(main, item->icon_path, 56), 0, Qt::AlignHCenter);
-    KitLabel* name = text_label(item && !item->display_name.isEmpty() ? item->display_name : item_id,
-                                28, MainScreen::COLOR_TEXT, QStringLiteral("Name"));
+    KitLabel* name =
+        text_label(item && !item->display_name.isEmpty() ? item->display_name : item_id, 28,
+                   MainScreen::COLOR_TEXT, QStringLiteral("Name"));
     name->setAlignment(Qt::AlignHCenter);
     column->addWidget(name);
     KitLabel* count = text_label(QStringLiteral("%1 / %2").arg(stock).arg(cost), 28,
@@ -308,10 +312,10 @@ QWidget* build_room_card(MainScreen& main, const QString& room_id) {
     QString title = room_title(main, room_id);
     if (!rule.empty()) title += QStringLiteral("  →  Lv.%1").arg(rooms.room_level(room_id) + 1);
     titles->addWidget(text_label(title, 36, MainScreen::COLOR_BRASS, QStringLiteral("Title")));
-    titles->addWidget(text_label(rule.empty() ? QStringLiteral("已达到当前可建上限")
-                                              : rec::get_text(rule, "display_name",
-                                                              QStringLiteral("升级完成")),
-                                 30, MainScreen::COLOR_TEXT, QStringLiteral("RuleName")));
+    titles->addWidget(
+        text_label(rule.empty() ? QStringLiteral("已达到当前可建上限")
+                                : rec::get_text(rule, "display_name", QStringLiteral("升级完成")),
+                   30, MainScreen::COLOR_TEXT, QStringLiteral("RuleName")));
     head->addLayout(titles, 1);
     column->addLayout(head);
 
@@ -328,11 +332,12 @@ QWidget* build_room_card(MainScreen& main, const QString& room_id) {
     auto* chips = new QHBoxLayout;
     chips->setSpacing(20);
     const qint64 duration = std::max<qint64>(rec::get_int(rule, "build_duration_days", 1), 1);
-    chips->addWidget(workshop_chip(QStringLiteral("◷ %1 天").arg(duration), MainScreen::COLOR_TEXT));
+    chips->addWidget(
+        workshop_chip(QStringLiteral("◷ %1 天").arg(duration), MainScreen::COLOR_TEXT));
     const qint64 pressure = rec::get_int(rule, "threat_pressure", 0);
-    chips->addWidget(pressure > 0
-                         ? workshop_chip(QStringLiteral("⚠ 每日威胁 +%1").arg(pressure), WARNING_COLOR)
-                         : workshop_chip(QStringLiteral("✓ 无新增威胁"), READY_COLOR));
+    chips->addWidget(
+        pressure > 0 ? workshop_chip(QStringLiteral("⚠ 每日威胁 +%1").arg(pressure), WARNING_COLOR)
+                     : workshop_chip(QStringLiteral("✓ 无新增威胁"), READY_COLOR));
     if (!prerequisite)
         chips->addWidget(workshop_chip(RoomUpgradeCatalog::prerequisite_text(rule), WARNING_COLOR));
     chips->addStretch(1);
@@ -365,8 +370,9 @@ QWidget* build_room_card(MainScreen& main, const QString& room_id) {
     const int material_columns = std::max(1, std::min<int>(3, int(costs.size())));
     int index = 0;
     for (const auto& [item, cost] : costs.items()) {
-        materials_grid->addWidget(build_material_tile(main, to_qstring(item), int(rec::to_int(cost))),
-                                  index / material_columns, index % material_columns);
+        materials_grid->addWidget(
+            build_material_tile(main, to_qstring(item), int(rec::to_int(cost))),
+            index / material_columns, index % material_columns);
         ++index;
     }
     column->addWidget(materials_box);
@@ -376,16 +382,17 @@ QWidget* build_room_card(MainScreen& main, const QString& room_id) {
         column->addWidget(text_label(QStringLiteral("施工居民"), 28, MainScreen::COLOR_MUTED));
         const QStringList builders = _get_available_builders(main);
         if (builders.isEmpty()) {
-            column->addWidget(workshop_chip(QStringLiteral("暂无可用居民"), MainScreen::COLOR_MUTED));
+            column->addWidget(
+                workshop_chip(QStringLiteral("暂无可用居民"), MainScreen::COLOR_MUTED));
         } else {
             auto* builder_box = new QWidget;
             builder_box->setObjectName(QStringLiteral("BuilderGrid"));
             QGridLayout* builder_grid = grid_of(builder_box);
             for (int i = 0; i < builders.size(); ++i) {
                 const QString id = builders[i];
-                KitButton* button = main._image_card_button(
-                    ResidentRosterTables::RESIDENT_NAMES().value(id, id),
-                    QStringLiteral("Builder_%1_%2").arg(room_id, id));
+                KitButton* button =
+                    main._image_card_button(ResidentRosterTables::RESIDENT_NAMES().value(id, id),
+                                            QStringLiteral("Builder_%1_%2").arg(room_id, id));
                 button->set_icon_image(main._load_runtime_texture(
                     ResidentRosterTables::RESIDENT_CARD_TEXTURES().value(id)));
                 main._set_button_selected(button, id == main.pending_workshop_builder_id);
@@ -456,10 +463,10 @@ QWidget* build_core_research_panel(MainScreen& main) {
 
     const ResearchConfig defaults;
     const ResearchManager* research = main.research_manager;
-    const QString warning = research && research->config ? research->config->warning_path_id
-                                                         : defaults.warning_path_id;
-    const QString ability = research && research->config ? research->config->ability_path_id
-                                                          : defaults.ability_path_id;
+    const QString warning =
+        research && research->config ? research->config->warning_path_id : defaults.warning_path_id;
+    const QString ability =
+        research && research->config ? research->config->ability_path_id : defaults.ability_path_id;
     QObject::connect(ui.research_warning_button, &KitButton::clicked, &main,
                      [&main, warning] { main._choose_research_path(warning); });
     QObject::connect(ui.research_ability_button, &KitButton::clicked, &main,
@@ -510,10 +517,11 @@ QWidget* _build_workshop_view(MainScreen& main) {
     auto* titles = new QVBoxLayout;
     titles->addWidget(text_label(QStringLiteral("工坊"), 40, MainScreen::COLOR_BRASS,
                                  QStringLiteral("WorkshopTitle")));
-    titles->addWidget(text_label(QStringLiteral("房间升级  ·  大门维修"), 28, MainScreen::COLOR_MUTED,
-                                 QStringLiteral("WorkshopSubtitle")));
+    titles->addWidget(text_label(QStringLiteral("房间升级  ·  大门维修"), 28,
+                                 MainScreen::COLOR_MUTED, QStringLiteral("WorkshopSubtitle")));
     header_row->addLayout(titles, 1);
-    KitButton* close = main._button(QStringLiteral("返回房间"), QStringLiteral("CloseWorkshopButton"));
+    KitButton* close =
+        main._button(QStringLiteral("返回房间"), QStringLiteral("CloseWorkshopButton"));
     close->setMinimumWidth(220);
     QObject::connect(close, &KitButton::clicked, &main, [&main] { main._close_workshop(); });
     header_row->addWidget(close, 0, Qt::AlignVCenter);
@@ -674,10 +682,9 @@ void _start_room_upgrade(MainScreen& main, const QString& room_id) {
     }
     main.pending_workshop_builder_id.clear();
     play(main, QStringLiteral("construction_start"));
-    main._show_toast(
-        QStringLiteral("%1开工 · %2天后完成")
-            .arg(rec::get_text(rule, "display_name", main._room_display_name(room_id)))
-            .arg(duration));
+    main._show_toast(QStringLiteral("%1开工 · %2天后完成")
+                         .arg(rec::get_text(rule, "display_name", main._room_display_name(room_id)))
+                         .arg(duration));
     main._sync_shelter_room_functions();
     main._queue_auto_save(QStringLiteral("room_upgrade_started"));
     main._defer_workshop_refresh();
@@ -784,8 +791,8 @@ void _equip_danger_sense(MainScreen& main) {
 
 void _accept_visitor(MainScreen& main) {
     RecruitmentManager* recruitment = main.recruitment_manager;
-    if (!recruitment ||
-        !recruitment->accept_visitor(main.inventory, living_count(main), main._current_bed_capacity()))
+    if (!recruitment || !recruitment->accept_visitor(main.inventory, living_count(main),
+                                                     main._current_bed_capacity()))
         main._show_toast(
             QStringLiteral("接纳条件不足：先扩建卧室空出床位，并准备净水6份和食物6份"));
 }
@@ -853,7 +860,9 @@ void _rescue_recruitment_signal_with(MainScreen& main, const QString& preferred_
             QStringLiteral("营救条件不足：需要空床位，以及一名可行动且至少有18精力的居民"));
 }
 
-void _rescue_recruitment_signal(MainScreen& main) { main._rescue_recruitment_signal_with(QString()); }
+void _rescue_recruitment_signal(MainScreen& main) {
+    main._rescue_recruitment_signal_with(QString());
+}
 
 // ---------------------------------------------------------------------------------------------
 // Shelter requests.
