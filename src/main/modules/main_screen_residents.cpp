@@ -8,6 +8,7 @@
 #include "main/resident_roster_tables.h"
 #include "main/shelter_world.h"
 #include "shelter/resident_task_controller.h"
+#include "shelter/shelter_screen.h"
 #include "survival/resident_mortality_manager.h"
 
 #include "building/shelter_progression_manager.h"
@@ -86,9 +87,16 @@ void sync_board(MainScreen& main) {
         main.mortality_manager->sync_task_restrictions(main.world()->resident_tasks);
 }
 
-// The board the posts live on: the shelter view's, or the world's own until it exists.
+// The board the posts live on: the shelter view's, or the world's own without one.
 ResidentTaskController* task_board(MainScreen& main) {
     return main.world() ? main.world()->resident_tasks : nullptr;
+}
+
+// Through the shelter view when there is one, so it turns to the post's room with the resident.
+bool assign_post(MainScreen& main, const QString& resident_id, const QString& task_id) {
+    if (main.shelter_screen) return main.shelter_screen->assign_resident_task(resident_id, task_id);
+    ResidentTaskController* board = task_board(main);
+    return board != nullptr && board->assign_task(resident_id, task_id);
 }
 
 const QHash<QString, QString>& VITAL_NAMES() {
@@ -432,7 +440,7 @@ void _assign_selected_status_task(MainScreen& main, const QString& task_id) {
         main._show_toast(QStringLiteral("%1正在施工，工程完成前不能离岗").arg(name_of(id)));
         return;
     }
-    const bool assigned = board->assign_task(id, task_id);
+    const bool assigned = assign_post(main, id, task_id);
     if (assigned) {
         main._show_toast(QStringLiteral("已为%1安排%2").arg(name_of(id), quick_post_name(task_id)));
         main.recommended_status_task_id.clear();
@@ -460,7 +468,7 @@ void _assign_resident_recommended_task(MainScreen& main, const QString& resident
         main._show_toast(QStringLiteral("%1当前不能改派").arg(name));
     } else if (post_of(main._get_task_assignments(), resident_id) == task_id) {
         main._show_toast(QStringLiteral("%1已在推荐岗位").arg(name));
-    } else if (board->assign_task(resident_id, task_id)) {
+    } else if (assign_post(main, resident_id, task_id)) {
         main._show_toast(
             QStringLiteral("已为%1安排%2").arg(name, rec::get_text(recommendation, "label")));
     } else {
@@ -487,6 +495,7 @@ void _sleep_selected_resident(MainScreen& main) {
 
 void _select_status_resident_card(MainScreen& main, const QString& resident_id) {
     main.selected_status_resident_id = resident_id;
+    if (main.shelter_screen) main.shelter_screen->select_resident_for_dialogue(resident_id);
     main._select_resident_overview(MainScreen::STATUS_OVERVIEW_DETAIL);
     main._refresh_status_view();
 }
