@@ -401,6 +401,9 @@ void _refresh_status_view(MainScreen& main) {
         ui.status_assignment_label->setText(QStringLiteral("居民状态不可用"));
         return;
     }
+    // The management tab is redrawn with the residents tab.
+    main._refresh_action_briefing();
+    main._refresh_daily_ration_panel();
 
     // Profile.
     ui.status_profile_portrait->set_image(
@@ -490,15 +493,22 @@ void _refresh_status_view(MainScreen& main) {
     ui.mortality_status_label->set_color(
         vitals->is_dying || vitals->is_dead ? MainScreen::COLOR_DANGER : MainScreen::COLOR_MUTED);
 
+    if (main.shelter_screen) {
+        main._refresh_recruitment_panel();
+        main._refresh_research_panel();
+    }
+
     // Quick posts.
     for (KitButton* button : ui.task_action_buttons) {
         button->setEnabled(vitals->can_act());
         main._set_button_selected(button, button->property("task_id").toString() == post);
     }
+    main._refresh_night_defense_panel();
 
     if (ui.status_supply_panel &&
         ui.status_supply_panel->isVisibleTo(ui.status_supply_panel->parentWidget()))
         main._refresh_status_supply_options();
+    main._refresh_management_overview();
     main._refresh_mobile_scroll_input(ui.status_scroll);
 }
 
