@@ -1,14 +1,14 @@
-// The game's entry: registers the process-wide services and opens the portrait window.
+// The game's entry: registers the process-wide services and shows the application root in the
+// portrait scaler.
 
+#include "app/app_root.h"
 #include "common/service_registry.h"
 #include "time/calendar_manager.h"
+#include "ui/canvas_view.h"
 #include "weather/weather_sequence_manager.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QScreen>
-#include <QVBoxLayout>
-#include <QWidget>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -23,28 +23,23 @@ int main(int argc, char** argv) {
     weather.setObjectName(WeatherSequenceManager::SERVICE_NAME);
     ServiceRegistry::register_service(WeatherSequenceManager::SERVICE_NAME, &weather);
 
-    QWidget window;
-    window.setObjectName(QStringLiteral("ApplicationRoot"));
-    window.setWindowTitle(QStringLiteral("Quorvane"));
-    // Portrait 9:16, sized to fit the screen.
-    int height = 960;
-    if (const QScreen* screen = QApplication::primaryScreen())
-        height = qMin(height, screen->availableGeometry().height() - 40);
-    window.resize(height * 9 / 16, height);
-    auto* layout = new QVBoxLayout(&window);
-    auto* title = new QLabel(QStringLiteral("Quorvane"), &window);
-    title->setObjectName(QStringLiteral("TitleLabel"));
-    title->setAlignment(Qt::AlignCenter);
-    QFont font = title->font();
-    font.setPixelSize(48);
-    title->setFont(font);
-    layout->addWidget(title);
-    auto* subtitle = new QLabel(QStringLiteral("避难所 A-17"), &window);
-    subtitle->setAlignment(Qt::AlignCenter);
-    layout->addWidget(subtitle);
-    window.show();
-
-    const int rc = QApplication::exec();
+    int rc = 0;
+    {
+        CanvasView window;
+        window.setWindowTitle(QStringLiteral("Quorvane"));
+        auto* root = new AppRoot();
+        window.set_root(root);
+        QSize available(540, 960);
+        if (const QScreen* screen = QApplication::primaryScreen())
+            available = screen->availableGeometry().size() - QSize(0, 40);
+        window.resize(CanvasView::fitting_window_size(available.boundedTo(QSize(540, 960))));
+        root->start();
+        // A running game saves (like a trip to the background) before the window goes.
+        QObject::connect(&app, &QCoreApplication::aboutToQuit, root, &AppRoot::shut_down);
+        window.show();
+        rc = QApplication::exec();
+        root->shut_down();
+    }
     ServiceRegistry::clear();
     return rc;
 }

@@ -176,6 +176,5 @@ qint64 MainScreen::pending_world_day_advances() const {
 // player keeps auto-save on.
 void MainScreen::_on_application_state_changed(Qt::ApplicationState state) {
     if (state != Qt::ApplicationSuspended) return;
-    if (!save_system_ready || !auto_save_enabled) return;
-    save_game_now(QStringLiteral("background"));
+    _save_in_background();
 }

@@ -7,6 +7,7 @@
 #include "main/main_screen.h"
 #include "main/resident_roster_tables.h"
 #include "save/game_save_coordinator.h"
+#include "save/game_state_contract.h"
 #include "save/save_manager.h"
 #include "survival/daily_survival_manager.h"
 #include "survival/ration_shortage_dialog.h"
@@ -38,7 +39,25 @@ void _setup_auto_save(MainScreen& main) {
     QObject::connect(delay, &SteppedTimer::timeout, &main, &MainScreen::_flush_auto_save);
     main.save_state.auto_save_timer = repeating;
     main.save_state.auto_save_debounce = delay;
-    if (main.auto_save_enabled) repeating->start();
+    main.set_auto_save_enabled(main.auto_save_enabled);
+}
+
+// Switching on saves nothing at once: the next interval request comes a full interval later.
+// Switching off drops a request waiting for the delay.
+void set_auto_save_enabled(MainScreen& main, bool enabled) {
+    main.auto_save_enabled = enabled;
+    SaveState& state = main.save_state;
+    state.indicator_tooltip =
+        enabled ? QStringLiteral("自动存档已开启") : QStringLiteral("自动存档已关闭");
+    main._set_save_indicator(state.indicator_text, state.indicator_color, state.indicator_tooltip);
+    if (!state.auto_save_timer) return;
+    if (enabled) {
+        state.auto_save_timer->start();
+    } else {
+        state.auto_save_timer->stop();
+        state.auto_save_debounce->stop();
+        main.pending_auto_save_reason.clear();
+    }
 }
 
 // Every request is announced; only one that the setting and the moment allow waits for the
@@ -46,14 +65,15 @@ void _setup_auto_save(MainScreen& main) {
 void _queue_auto_save(MainScreen& main, const QString& reason) {
     emit main.auto_save_requested(reason);
     if (!main.save_system_ready || !main.auto_save_enabled || main.restoring_snapshot) return;
-    if (fight_running(main)) return;
+    if (main.save_state.slot_protected) return;
+    if (main.combat_manager == nullptr || fight_running(main)) return;
     main.pending_auto_save_reason = reason;
     if (main.save_state.auto_save_debounce) main.save_state.auto_save_debounce->start();
 }
 
 void _flush_auto_save(MainScreen& main) {
-    if (main.pending_auto_save_reason.isEmpty()) return;
-    const QString reason = main.pending_auto_save_reason;
+    QString reason = main.pending_auto_save_reason;
+    if (reason.isEmpty()) reason = QStringLiteral("state_change");
     main.pending_auto_save_reason.clear();
     main.save_game_now(reason);
 }
@@ -67,28 +87,80 @@ bool save_game_now(MainScreen& main, const QString& reason) {
         if (manual) main._show_toast(QStringLiteral("战斗结束后才能保存"));
         return false;
     }
-    const GameSaveCoordinator* coordinator = main.save_coordinator;
+    // After a Continue that failed, only the player's own save may replace the file.
+    if (main.save_state.slot_protected && !manual) return false;
+    SaveState& state = main.save_state;
+    main._set_save_indicator(QStringLiteral("◌"), MainScreen::COLOR_BRASS, state.indicator_tooltip);
     const bool saved = main.save_manager->save_snapshot(
-        coordinator->create_snapshot(), SaveManager::DEFAULT_SAVE_PATH,
-        [coordinator](const Record& snapshot) { return coordinator->validation_errors(snapshot); });
-    if (manual)
+        main._create_game_snapshot(), SaveManager::DEFAULT_SAVE_PATH,
+        [&main](const Record& snapshot) { return main._game_snapshot_validation_errors(snapshot); });
+    if (saved)
+        main._set_save_indicator(QStringLiteral("●"), INDICATOR_SAVED_COLOR,
+                                 QStringLiteral("进度已保存"));
+    else
+        main._set_save_indicator(QStringLiteral("!"), MainScreen::COLOR_DANGER,
+                                 QStringLiteral("保存失败"));
+    if (manual) {
         main._show_toast(saved ? QStringLiteral("进度已保存")
                                : QStringLiteral("保存失败，原存档未被覆盖"));
+    } else if (!saved && !state.failure_streak) {
+        // Saves the player did not ask for speak up once per run of failures.
+        main._show_toast(QStringLiteral("保存失败，原存档未被覆盖"));
+    }
+    state.failure_streak = !saved;
     return saved;
+}
+
+// Going to the background saves only once the game is up and while auto-save is on.
+bool _save_in_background(MainScreen& main) {
+    if (!main.save_system_ready || !main.auto_save_enabled) return false;
+    return main.save_game_now(QStringLiteral("background"));
+}
+
+// The window closing or the application quitting: the background save, once.
+bool _save_before_exit(MainScreen& main) {
+    if (main.save_state.exit_save_done) return false;
+    main.save_state.exit_save_done = true;
+    return main._save_in_background();
+}
+
+Record _create_game_snapshot(MainScreen& main) {
+    if (main.save_coordinator == nullptr) return GameStateContract::empty_snapshot();
+    return main.save_coordinator->create_snapshot();
+}
+
+QStringList _game_snapshot_validation_errors(MainScreen& main, const Record& snapshot) {
+    if (main.save_coordinator == nullptr) return {QStringLiteral("存档协调器未初始化")};
+    return main.save_coordinator->validation_errors(snapshot);
+}
+
+void _set_save_indicator(MainScreen& main, const QString& text, const QColor& color,
+                         const QString& tooltip) {
+    SaveState& state = main.save_state;
+    state.indicator_text = text;
+    state.indicator_color = color;
+    state.indicator_tooltip = tooltip;
 }
 
 bool _load_game(MainScreen& main) {
     if (main.save_manager == nullptr || main.save_coordinator == nullptr) return false;
-    const GameSaveCoordinator* coordinator = main.save_coordinator;
     const Record result = main.save_manager->load_snapshot(
         SaveManager::DEFAULT_SAVE_PATH,
-        [coordinator](const Record& snapshot) { return coordinator->validation_errors(snapshot); });
+        [&main](const Record& snapshot) { return main._game_snapshot_validation_errors(snapshot); });
+    // A save that cannot be read or applied is kept: the game goes on, but nothing but the
+    // player's own save writes the slot.
+    const QString kept = QStringLiteral("，已暂停自动存档");
     if (!rec::get_flag(result, "ok")) {
-        main._show_toast(QStringLiteral("读取失败：没有可用的主存档或备份"));
+        main.save_state.slot_protected = true;
+        main._show_toast(QStringLiteral("读取失败：没有可用的主存档或备份") + kept);
         return false;
     }
-    if (!main._restore_game_snapshot(rec::get_record(result, "snapshot"))) {
-        main._show_toast(QStringLiteral("读取失败：运行状态无法恢复"));
+    main.restoring_snapshot = true;
+    const bool applied = main._restore_game_snapshot(rec::get_record(result, "snapshot"));
+    main.restoring_snapshot = false;
+    if (!applied) {
+        main.save_state.slot_protected = true;
+        main._show_toast(QStringLiteral("读取失败：运行状态无法恢复") + kept);
         return false;
     }
     main._show_toast(rec::get_flag(result, "used_backup") ? QStringLiteral("已从备份恢复进度")
@@ -104,9 +176,11 @@ bool _restore_game_snapshot(MainScreen& main, const Record& snapshot) {
     if (!driver) return false;
     RationShortageDialog* dialog = main.shell_ui.ration_shortage_dialog;
     if (dialog) dialog->hide_dialog();
+    // Saves asked for by the notices the restore sends are dropped.
+    const bool was_restoring = main.restoring_snapshot;
     main.restoring_snapshot = true;
     const bool restored = driver->restore_snapshot(snapshot);
-    main.restoring_snapshot = false;
+    main.restoring_snapshot = was_restoring;
     if (!restored) return false;
 
     const QStringList& party = *main.active_explorer_ids;

@@ -5,19 +5,28 @@
 
 #include "common/record.h"
 
+#include <QColor>
 #include <QString>
+#include <QStringList>
 
 class MainScreen;
 class SteppedTimer;
 
 // X(return type, name, (parameters), (arguments))
-#define QV_MAIN_SCREEN_SAVE_METHODS(X)                           \
-    X(void, _setup_auto_save, (), ())                            \
-    X(void, _queue_auto_save, (const QString& reason), (reason)) \
-    X(void, _flush_auto_save, (), ())                            \
-    X(bool, save_game_now, (const QString& reason), (reason))    \
-    X(bool, _load_game, (), ())                                  \
-    X(bool, _restore_game_snapshot, (const Record& snapshot), (snapshot))
+#define QV_MAIN_SCREEN_SAVE_METHODS(X)                                           \
+    X(void, _setup_auto_save, (), ())                                            \
+    X(void, set_auto_save_enabled, (bool enabled), (enabled))                    \
+    X(void, _queue_auto_save, (const QString& reason), (reason))                 \
+    X(void, _flush_auto_save, (), ())                                            \
+    X(bool, save_game_now, (const QString& reason), (reason))                    \
+    X(bool, _save_in_background, (), ())                                         \
+    X(bool, _save_before_exit, (), ())                                           \
+    X(bool, _load_game, (), ())                                                  \
+    X(bool, _restore_game_snapshot, (const Record& snapshot), (snapshot))        \
+    X(Record, _create_game_snapshot, (), ())                                     \
+    X(QStringList, _game_snapshot_validation_errors, (const Record& snapshot), (snapshot)) \
+    X(void, _set_save_indicator, (const QString& text, const QColor& color, const QString& tooltip), \
+      (text, color, tooltip))
 
 // Saves with the reason `manual`.
 #define QV_MAIN_SCREEN_SAVE_OVERLOADS bool save_game_now();
@@ -26,12 +35,23 @@ class SteppedTimer;
 struct SaveState {
     SteppedTimer* auto_save_timer = nullptr;     // the repeating auto-save
     SteppedTimer* auto_save_debounce = nullptr;  // the one-shot wait that merges bursts of requests
+    // The header's save indicator as last set (the frame's label shows it when it exists).
+    QString indicator_text;
+    QColor indicator_color;
+    QString indicator_tooltip;
+    // Continue could not read or apply the save: the file stays as it is until the player saves
+    // by hand; auto-save and the background save stay off for this game.
+    bool slot_protected = false;
+    // An unasked-for save failed and the player was told; the next success ends the streak.
+    bool failure_streak = false;
+    bool exit_save_done = false;
 };
 
 namespace main_screen_save {
 
 inline constexpr double AUTO_SAVE_INTERVAL_SECONDS = 90.0;
 inline constexpr double AUTO_SAVE_DELAY_SECONDS = 2.0;
+inline const QColor INDICATOR_SAVED_COLOR = QColor(0x75947b);
 
 QV_MAIN_SCREEN_SAVE_METHODS(QV_DECLARE_MODULE_FUNCTION)
 }  // namespace main_screen_save

@@ -1,0 +1,142 @@
+#include "app/app_controls.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace app_controls {
+
+QString css(const QColor& color) {
+    if (color.alpha() == 255) return color.name();
+    return QStringLiteral("rgba(%1,%2,%3,%4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alpha());
+}
+
+QString _flat_style(const QColor& background, const QColor& border, int radius) {
+    return QStringLiteral(
+               "background-color:%1; border:2px solid %2; border-radius:%3px;"
+               " padding:14px 18px 14px 18px;")
+        .arg(css(background), css(border))
+        .arg(radius);
+}
+
+void set_text_size(QWidget* widget, int pixel_size, bool bold) {
+    QFont font = widget->font();
+    font.setPixelSize(pixel_size);
+    font.setBold(bold);
+    widget->setFont(font);
+}
+
+namespace {
+
+QString button_sheet(bool primary, const QColor& text) {
+    const QColor fill = primary ? QColor(0x5b4a26) : PANEL;
+    const QColor border = primary ? BRASS : BORDER;
+    const QColor hover = primary ? QColor(0x6d5a30) : QColor(0x2a3031);
+    const QColor pressed = primary ? QColor(0x45381d) : PANEL_DEEP;
+    const QColor hover_border = primary ? BRASS.lighter(115) : QColor(0x7c8181);
+    return QStringLiteral("QPushButton{%1 color:%2;}"
+                          "QPushButton:hover{%3 color:%2;}"
+                          "QPushButton:pressed{%4 color:%2;}"
+                          "QPushButton:disabled{%5 color:%6;}")
+        .arg(_flat_style(fill, border, 10), css(text), _flat_style(hover, hover_border, 10),
+             _flat_style(pressed, border, 10),
+             _flat_style(QColor(0x1a1d1e), QColor(0x34393a), 10), css(QColor(0x66655f)));
+}
+
+}  // namespace
+
+QPushButton* _button(const QString& text_value, const QString& node_name, bool primary,
+                     QWidget* parent) {
+    auto* button = new QPushButton(text_value, parent);
+    button->setObjectName(node_name);
+    button->setProperty("primary", primary);
+    button->setMinimumHeight(BUTTON_MIN_HEIGHT);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    set_text_size(button, BUTTON_TEXT_SIZE);
+    button->setStyleSheet(button_sheet(primary, TEXT));
+    return button;
+}
+
+void set_button_text_color(QPushButton* button, const QColor& color) {
+    button->setStyleSheet(button_sheet(button->property("primary").toBool(), color));
+}
+
+QLabel* _label(const QString& text_value, int size, const QColor& color, QWidget* parent) {
+    auto* label = new QLabel(text_value, parent);
+    set_text_size(label, size);
+    label->setStyleSheet(QStringLiteral("color:%1; background:transparent;").arg(css(color)));
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+QWidget* _divider(QWidget* parent) {
+    auto* rule = new QWidget(parent);
+    rule->setFixedHeight(2);
+    rule->setAttribute(Qt::WA_StyledBackground);
+    rule->setStyleSheet(QStringLiteral("background-color:%1;").arg(css(QColor(0xc9, 0xa6, 0x5e, 150))));
+    return rule;
+}
+
+AppBar::AppBar(QWidget* parent) : QProgressBar(parent) {
+    setTextVisible(false);
+    setRange(0, 100);
+}
+
+void AppBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const double radius = height() / 2.0;
+    painter.setPen(QPen(QColor(0x4a4636), 1));
+    painter.setBrush(QColor(0x141617));
+    painter.drawRoundedRect(track, radius, radius);
+    const double span = maximum() - minimum();
+    const double share = span > 0 ? (value() - minimum()) / span : 0.0;
+    if (share <= 0) return;
+    QRectF fill = track.adjusted(2, 2, -2, -2);
+    fill.setWidth(fill.width() * std::min(share, 1.0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(BRASS);
+    painter.drawRoundedRect(fill, fill.height() / 2.0, fill.height() / 2.0);
+}
+
+AppSwitch::AppSwitch(QWidget* parent) : QAbstractButton(parent) {
+    setCheckable(true);
+    setFixedSize(116, 72);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void AppSwitch::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF track(4, 12, width() - 8, height() - 24);
+    painter.setPen(QPen(isChecked() ? BRASS : BORDER, 2));
+    painter.setBrush(isChecked() ? QColor(0x6d5a30) : PANEL_DEEP);
+    painter.drawRoundedRect(track, track.height() / 2.0, track.height() / 2.0);
+    const double knob = track.height() - 8;
+    const double x = isChecked() ? track.right() - 4 - knob : track.left() + 4;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(isChecked() ? TEXT : MUTED);
+    painter.drawEllipse(QRectF(x, track.top() + 4, knob, knob));
+}
+
+QString chinese_count(int count) {
+    static const QString digits = QStringLiteral("零一二三四五六七八九");
+    if (count < 0 || count >= 100) return QString::number(count);
+    if (count < 10) return digits.at(count);
+    const int tens = count / 10;
+    const int ones = count % 10;
+    QString text = tens == 1 ? QString() : QString(digits.at(tens));
+    text += QStringLiteral("十");
+    if (ones) text += digits.at(ones);
+    return text;
+}
+
+}  // namespace app_controls
