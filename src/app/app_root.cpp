@@ -4,6 +4,7 @@
 #include "common/record.h"
 #include "common/service_registry.h"
 #include "main/main_screen.h"
+#include "main/shelter_world.h"
 #include "residents/resident_profile.h"
 #include "save/save_manager.h"
 #include "time/calendar_manager.h"
@@ -444,17 +445,12 @@ void AppRoot::_destroy_game() {
 void AppRoot::_launch_game(bool load_existing) {
     _destroy_game();
     if (!load_existing) {
-        if (auto* calendar =
-                qobject_cast<CalendarManager*>(ServiceRegistry::find(QStringLiteral("GameCalendar")))) {
-            Record state = Record::object();
-            state["year"] = 1;
-            state["day"] = 1;
-            state["time_minutes"] = NEW_GAME_START_MINUTES;
-            calendar->restore_state(state, false);
-        }
-        if (auto* weather = qobject_cast<WeatherSequenceManager*>(
-                ServiceRegistry::find(WeatherSequenceManager::SERVICE_NAME)))
-            weather->initialize(NEW_GAME_WEATHER_SEED, nullptr, QStringLiteral("spring"));
+        // Only the calendar's registered name is tried; a missing service is skipped.
+        ShelterWorld::reset_services_for_new_game(
+            qobject_cast<CalendarManager*>(ServiceRegistry::find(QStringLiteral("GameCalendar"))),
+            qobject_cast<WeatherSequenceManager*>(
+                ServiceRegistry::find(WeatherSequenceManager::SERVICE_NAME)),
+            NEW_GAME_WEATHER_SEED);
     }
     auto* screen = new MainScreen();
     game = screen;

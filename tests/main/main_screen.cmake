@@ -5,6 +5,7 @@ quorvane_test(main_screen SOURCES
   main/comm_test.cpp
   main/main_screen_start_test.cpp
   main/main_screen_day_cycle_test.cpp
+  main/main_screen_save_test.cpp
   main/main_screen_tables_test.cpp
   main/ui_factory_test.cpp
   main/combat_module_test.cpp
