@@ -154,6 +154,8 @@ void AppRoot::_build_interface() {
     set_draw_layer(new_game_confirmation, LAYER_NEW_GAME_CONFIRMATION);
     set_draw_layer(clear_save_confirmation, LAYER_CLEAR_SAVE_CONFIRMATION);
     restack_children(this);
+    // Made after the root may already be on screen: shown by hand.
+    menu_root->show();
 }
 
 void AppRoot::_build_menu_root() {
