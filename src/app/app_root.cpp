@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -328,6 +329,12 @@ void AppRoot::_build_resident_archive() {
     resident_archive_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     resident_archive_list->setFrameShape(QFrame::NoFrame);
     resident_archive_list->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+    resident_archive_list->verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical{background:transparent; width:10px; margin:0;}"
+                       "QScrollBar::handle:vertical{background:%1; border-radius:5px; min-height:60px;}"
+                       "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
+                       "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:none;}")
+            .arg(css(QColor(0xc9, 0xa6, 0x5e, 120))));
     auto* grid_host = new QWidget();
     grid_host->setObjectName(QStringLiteral("ResidentArchiveGrid"));
     grid_host->setAttribute(Qt::WA_TranslucentBackground);

@@ -7,6 +7,7 @@
 #include "app/app_root.h"
 #include "main/main_screen.h"
 #include "support/main_screen_game.h"
+#include "ui/canvas_view.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -23,6 +24,9 @@ public:
 
     AppRoot app;
     QStringList toasts;  // of every game, in order
+
+    // The canvas a 16:9 landscape window gets from the scaler (never less than 1920 high).
+    static QSize wide() { return CanvasView::canvas_size_for(QSize(1920, 1080)); }
 
     void start(QSize size = QSize(1080, 1920)) {
         app.time_domain().set_manual(true);

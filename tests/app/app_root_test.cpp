@@ -78,7 +78,7 @@ TEST(AppRoot, WithoutSaveFilesBothSaveButtonsSayNoSaveAndNewGameStartsAtOnce) {
     EXPECT_EQ(f.node<QAbstractButton>("ClearSaveButton")->toolTip(),
               QStringLiteral("删除当前存档并返回标题画面，不会自动开始新游戏"));
     f.grab(QStringLiteral("app_title_no_save"));
-    f.grab(QStringLiteral("app_title_no_save_wide"), QSize(1920, 1080));
+    f.grab(QStringLiteral("app_title_no_save_wide"), AppFixture::wide());
     f.app.resize(1080, 1920);
 
     f.press(QStringLiteral("NewGameButton"));
@@ -110,7 +110,7 @@ TEST(AppRoot, ABackupAloneIsASaveAndNewGameAsksBeforeDeletingAllFourFiles) {
     EXPECT_EQ(f.text_of("CancelNewGame"), QStringLiteral("取消"));
     EXPECT_EQ(f.text_of("ConfirmNewGame"), QStringLiteral("重新开始"));
     f.grab(QStringLiteral("app_new_game_confirmation"));
-    f.grab(QStringLiteral("app_new_game_confirmation_wide"), QSize(1920, 1080));
+    f.grab(QStringLiteral("app_new_game_confirmation_wide"), AppFixture::wide());
     f.app.resize(1080, 1920);
     f.press(QStringLiteral("CancelNewGame"));
     EXPECT_FALSE(f.shows("NewGameConfirmation"));
@@ -184,7 +184,7 @@ TEST(AppRoot, TheArchiveShowsEveryLoadableProfileTwoARowInListOrder) {
     EXPECT_EQ(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_GT(MobileScrollSupport::drag_deadzone(list), 0);
     f.grab(QStringLiteral("app_resident_archive"));
-    f.grab(QStringLiteral("app_resident_archive_wide"), QSize(1920, 1080));
+    f.grab(QStringLiteral("app_resident_archive_wide"), AppFixture::wide());
     f.app.resize(1080, 1920);
 
     f.press(QStringLiteral("CloseResidentArchive"));

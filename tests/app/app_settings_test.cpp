@@ -33,7 +33,7 @@ TEST(AppSettings, AFreshInstallWritesOnlyTheKeyThatChanged) {
     EXPECT_FALSE(f.node<QAbstractButton>("LargeTextToggle")->isChecked());
     EXPECT_EQ(f.text_of("MasterVolumeValue"), QStringLiteral("80%"));
     f.grab(QStringLiteral("app_settings_title"));
-    f.grab(QStringLiteral("app_settings_title_wide"), QSize(1920, 1080));
+    f.grab(QStringLiteral("app_settings_title_wide"), AppFixture::wide());
     f.app.resize(1080, 1920);
 
     f.press(QStringLiteral("AutoSaveToggle"));
@@ -134,7 +134,7 @@ TEST(AppSettings, OpenedFromAGameItStandsStillUntilClosed) {
     EXPECT_TRUE(game->time_domain().is_paused());
     EXPECT_FALSE(game->isEnabled());
     f.grab(QStringLiteral("app_settings_game"));
-    f.grab(QStringLiteral("app_settings_game_wide"), QSize(1920, 1080));
+    f.grab(QStringLiteral("app_settings_game_wide"), AppFixture::wide());
     f.app.resize(1080, 1920);
     f.step_game(120.0);  // the interval does not advance
     EXPECT_TRUE(requests.isEmpty());
