@@ -384,23 +384,32 @@ QWidget* AppRoot::_resident_archive_card(const ResidentProfile& profile) {
 // ---------------------------------------------------------------------------------------------
 // Splash and title
 
+// The bar's fill ends on a timer, not on the animation's last frame, so the title comes at
+// exactly 1.15 s however the frames fall.
 void AppRoot::_play_splash() {
     if (splash_played_ || !splash_bar) return;
     splash_played_ = true;
     splash_bar->setValue(0);
     splash_tween_ = new Tween(*time_domain_, this);
+    auto* fill = new SteppedTimer(*time_domain_, this);
+    fill->set_single_shot(true);
+    fill->set_interval(SPLASH_FILL_SECONDS);
     splash_hold_ = new SteppedTimer(*time_domain_, this);
     splash_hold_->set_single_shot(true);
     splash_hold_->set_interval(SPLASH_HOLD_SECONDS);
-    connect(splash_tween_, &Tween::finished, splash_hold_, [this] { splash_hold_->start(); });
+    connect(fill, &SteppedTimer::timeout, this, [this] {
+        splash_tween_->kill();
+        splash_bar->setValue(100);
+        splash_hold_->start();
+    });
     connect(splash_hold_, &SteppedTimer::timeout, this, [this] {
-        // A return to the title may already have shown it; either way the splash ends here.
         splash_view->hide();
-        if (!game) title_view->show();
+        title_view->show();
         emit title_shown();
     });
     splash_tween_->start(0.0, 100.0, SPLASH_FILL_SECONDS, Ease::QuadOut,
                          [this](double value) { splash_bar->setValue(qRound(value)); });
+    fill->start();
 }
 
 void AppRoot::_refresh_title_actions() {
