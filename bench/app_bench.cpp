@@ -63,7 +63,9 @@ void report(const char* what, qint64 ns) {
 }
 
 int probe_game(int argc, char** argv) {
+    report("entry", monotonic_ns_precise());
     QApplication app(argc, argv);
+    report("app", monotonic_ns_precise());
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     // The game reads its embedded copy; the probe reads the same files from the tree.
@@ -72,11 +74,13 @@ int probe_game(int argc, char** argv) {
     ServiceRegistry::register_service(QStringLiteral("GameCalendar"), &calendar);
     WeatherSequenceManager weather;
     ServiceRegistry::register_service(WeatherSequenceManager::SERVICE_NAME, &weather);
+    report("services", monotonic_ns_precise());
     CanvasView window;
     auto* root = new AppRoot();
     window.set_root(root);
     window.resize(540, 960);
     root->start();
+    report("started", monotonic_ns_precise());
     AfterPaint first(window.viewport(), [] { report("first", monotonic_ns_precise()); });
     QObject::connect(root, &AppRoot::title_shown, root, [&] {
         new AfterPaint(window.viewport(), [] {

@@ -33,54 +33,99 @@ void set_text_size(QWidget* widget, int pixel_size, bool bold) {
 
 namespace {
 
-QString button_sheet(bool primary, const QColor& text) {
-    const QColor fill = primary ? QColor(0x5b4a26) : PANEL;
-    const QColor border = primary ? BRASS : BORDER;
-    const QColor hover = primary ? QColor(0x6d5a30) : QColor(0x2a3031);
-    const QColor pressed = primary ? QColor(0x45381d) : PANEL_DEEP;
-    const QColor hover_border = primary ? BRASS.lighter(115) : QColor(0x7c8181);
-    return QStringLiteral("QPushButton{%1 color:%2;}"
-                          "QPushButton:hover{%3 color:%2;}"
-                          "QPushButton:pressed{%4 color:%2;}"
-                          "QPushButton:disabled{%5 color:%6;}")
-        .arg(_flat_style(fill, border, 10), css(text), _flat_style(hover, hover_border, 10),
-             _flat_style(pressed, border, 10),
-             _flat_style(QColor(0x1a1d1e), QColor(0x34393a), 10), css(QColor(0x66655f)));
-}
+// A button in the menus' flat look, painted: primary (brass) or normal (dark), with hover,
+// pressed and disabled faces.
+class AppButton : public QPushButton {
+public:
+    AppButton(const QString& text, bool primary, QWidget* parent)
+        : QPushButton(text, parent), primary_(primary) {
+        setAttribute(Qt::WA_Hover);
+    }
+    QColor text_color = TEXT;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QColor fill = primary_ ? QColor(0x5b4a26) : PANEL;
+        QColor border = primary_ ? BRASS : BORDER;
+        QColor text = text_color;
+        if (!isEnabled()) {
+            fill = QColor(0x1a1d1e);
+            border = QColor(0x34393a);
+            text = QColor(0x66655f);
+        } else if (isDown()) {
+            fill = primary_ ? QColor(0x45381d) : PANEL_DEEP;
+        } else if (underMouse()) {
+            fill = primary_ ? QColor(0x6d5a30) : QColor(0x2a3031);
+            border = primary_ ? BRASS.lighter(115) : QColor(0x7c8181);
+        }
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(border, 2));
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+        painter.setPen(text);
+        painter.setFont(font());
+        painter.drawText(rect().adjusted(18, 14, -18, -14), Qt::AlignCenter | Qt::TextSingleLine,
+                         this->text());
+    }
+
+private:
+    bool primary_;
+};
 
 }  // namespace
 
 QPushButton* _button(const QString& text_value, const QString& node_name, bool primary,
                      QWidget* parent) {
-    auto* button = new QPushButton(text_value, parent);
+    auto* button = new AppButton(text_value, primary, parent);
     button->setObjectName(node_name);
     button->setProperty("primary", primary);
     button->setMinimumHeight(BUTTON_MIN_HEIGHT);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
     set_text_size(button, BUTTON_TEXT_SIZE);
-    button->setStyleSheet(button_sheet(primary, TEXT));
     return button;
 }
 
 void set_button_text_color(QPushButton* button, const QColor& color) {
-    button->setStyleSheet(button_sheet(button->property("primary").toBool(), color));
+    if (auto* own = dynamic_cast<AppButton*>(button)) {
+        own->text_color = color;
+        own->update();
+    }
 }
 
 QLabel* _label(const QString& text_value, int size, const QColor& color, QWidget* parent) {
     auto* label = new QLabel(text_value, parent);
     set_text_size(label, size);
-    label->setStyleSheet(QStringLiteral("color:%1; background:transparent;").arg(css(color)));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
 
 QWidget* _divider(QWidget* parent) {
-    auto* rule = new QWidget(parent);
+    auto* rule = new FlatPanel(QColor(0xc9, 0xa6, 0x5e, 150), Qt::transparent, 0, parent);
+    rule->setContentsMargins(0, 0, 0, 0);
     rule->setFixedHeight(2);
-    rule->setAttribute(Qt::WA_StyledBackground);
-    rule->setStyleSheet(QStringLiteral("background-color:%1;").arg(css(QColor(0xc9, 0xa6, 0x5e, 150))));
     return rule;
+}
+
+FlatPanel::FlatPanel(const QColor& background, const QColor& border, int radius, QWidget* parent)
+    : QWidget(parent), background_(background), border_(border), radius_(radius) {
+    setContentsMargins(18, 14, 18, 14);
+}
+
+void FlatPanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (border_.alpha() == 0 && radius_ == 0) {
+        painter.fillRect(rect(), background_);
+        return;
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(border_.alpha() ? QPen(border_, 2) : Qt::NoPen);
+    painter.setBrush(background_);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius_, radius_);
 }
 
 AppBar::AppBar(QWidget* parent) : QProgressBar(parent) {

@@ -43,6 +43,24 @@ QLabel* _label(const QString& text_value, int size, const QColor& color = TEXT,
                QWidget* parent = nullptr);
 QWidget* _divider(QWidget* parent = nullptr);
 
+// The same flat panel painted, for the many panels and cards (a style sheet on each would cost
+// the start-up dearly).
+class FlatPanel : public QWidget {
+    Q_OBJECT
+public:
+    FlatPanel(const QColor& background, const QColor& border, int radius, QWidget* parent = nullptr);
+    QColor background() const { return background_; }
+    QColor border() const { return border_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor background_;
+    QColor border_;
+    int radius_;
+};
+
 // The splash bar: a track and a fill, no text.
 class AppBar : public QProgressBar {
     Q_OBJECT

@@ -45,17 +45,22 @@ const QStringList& AppRoot::RESIDENT_PROFILE_PATHS() {
 
 namespace {
 
-// A picture scaled to cover its whole rectangle, keeping its aspect (the crop is centred). A
-// missing picture leaves the fill colour.
+// A picture scaled to cover its whole rectangle, keeping its aspect (the crop is centred). The
+// file is read on the first paint, so cards nobody has looked at cost nothing at start. A missing
+// picture leaves the fill colour.
 class CoverPicture : public QWidget {
 public:
-    CoverPicture(const QImage& image, const QColor& fill, QWidget* parent)
-        : QWidget(parent), image_(image), fill_(fill) {}
+    CoverPicture(const QString& path, const QColor& fill, QWidget* parent)
+        : QWidget(parent), path_(path), fill_(fill) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), fill_);
+        if (!loaded_) {
+            loaded_ = true;
+            image_ = TextureCache::shared().load(path_);
+        }
         if (image_.isNull() || width() <= 0 || height() <= 0) return;
         const QSizeF scaled = QSizeF(image_.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
         const QRectF target((width() - scaled.width()) / 2.0, (height() - scaled.height()) / 2.0,
@@ -65,8 +70,10 @@ protected:
     }
 
 private:
-    QImage image_;
+    QString path_;
     QColor fill_;
+    QImage image_;
+    bool loaded_ = false;
 };
 
 // A full-screen layer that takes every press, so nothing beneath it reacts.
@@ -81,10 +88,8 @@ QWidget* blocking_layer(const QString& name, const QColor& shade, QWidget* paren
 
 QWidget* framed_panel(const QString& name, const QColor& background, const QColor& border,
                       int radius, QWidget* parent) {
-    auto* panel = new QWidget(parent);
+    auto* panel = new FlatPanel(background, border, radius, parent);
     panel->setObjectName(name);
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(QStringLiteral("#%1{%2}").arg(name, _flat_style(background, border, radius)));
     return panel;
 }
 
@@ -165,7 +170,7 @@ void AppRoot::_build_menu_root() {
     keep_filling_parent(menu_root);
 
     auto* backdrop =
-        new CoverPicture(TextureCache::shared().load(MENU_BACKDROP), QColor(0x1b2022), menu_root);
+        new CoverPicture(MENU_BACKDROP, QColor(0x1b2022), menu_root);
     backdrop->setObjectName(QStringLiteral("Backdrop"));
     pointer_mode::set(backdrop, PointerMode::Ignore);
     keep_filling_parent(backdrop);
@@ -298,10 +303,9 @@ void AppRoot::_build_resident_archive() {
     column->setContentsMargins(48, 64, 48, 40);
     column->setSpacing(24);
 
-    QList<ResidentProfile> profiles;
     for (const QString& path : RESIDENT_PROFILE_PATHS())
-        if (auto profile = ResidentProfile::load(path)) profiles.append(*profile);
-    resident_archive_card_count = int(profiles.size());
+        if (auto profile = ResidentProfile::load(path)) archive_profiles_.append(*profile);
+    resident_archive_card_count = int(archive_profiles_.size());
 
     auto* header = new QHBoxLayout();
     auto* titles = new QVBoxLayout();
@@ -328,7 +332,6 @@ void AppRoot::_build_resident_archive() {
     resident_archive_list->setWidgetResizable(true);
     resident_archive_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     resident_archive_list->setFrameShape(QFrame::NoFrame);
-    resident_archive_list->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
     resident_archive_list->verticalScrollBar()->setStyleSheet(
         QStringLiteral("QScrollBar:vertical{background:transparent; width:10px; margin:0;}"
                        "QScrollBar::handle:vertical{background:%1; border-radius:5px; min-height:60px;}"
@@ -337,22 +340,37 @@ void AppRoot::_build_resident_archive() {
             .arg(css(QColor(0xc9, 0xa6, 0x5e, 120))));
     auto* grid_host = new QWidget();
     grid_host->setObjectName(QStringLiteral("ResidentArchiveGrid"));
-    grid_host->setAttribute(Qt::WA_TranslucentBackground);
-    grid_host->setStyleSheet(QStringLiteral("#ResidentArchiveGrid{background:transparent;}"));
+    grid_host->setAutoFillBackground(false);
     auto* grid = new QGridLayout(grid_host);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(20);
     grid->setVerticalSpacing(20);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
-    for (int i = 0; i < profiles.size(); ++i)
-        grid->addWidget(_resident_archive_card(profiles.at(i)), i / 2, i % 2);
-    grid->setRowStretch(int(profiles.size() + 1) / 2, 1);
     resident_archive_list->setWidget(grid_host);
-    resident_archive_list->viewport()->setAutoFillBackground(false);
+    // The list shows the archive's shade through it.
+    for (QWidget* clear : {static_cast<QWidget*>(resident_archive_list), resident_archive_list->viewport(), grid_host}) {
+        QPalette palette = clear->palette();
+        palette.setColor(QPalette::Window, Qt::transparent);
+        clear->setPalette(palette);
+        clear->setAutoFillBackground(false);
+    }
     column->addWidget(resident_archive_list, 1);
 
     connect(close, &QPushButton::clicked, this, &AppRoot::_close_resident_archive);
+}
+
+// The cards of the profiles read at start, made once while the splash runs (they would hold up
+// the first frame), or when the archive opens first, whichever comes first.
+void AppRoot::_build_resident_archive_cards() {
+    if (archive_cards_built_ || !resident_archive_list) return;
+    archive_cards_built_ = true;
+    QWidget* grid_host = resident_archive_list->widget();
+    auto* grid = qobject_cast<QGridLayout*>(grid_host->layout());
+    for (int i = 0; i < archive_profiles_.size(); ++i)
+        grid->addWidget(_resident_archive_card(archive_profiles_.at(i)), i / 2, i % 2);
+    grid->setRowStretch(int(archive_profiles_.size() + 1) / 2, 1);
+    MobileScrollSupport::prepare_branch(grid_host);
 }
 
 QWidget* AppRoot::_resident_archive_card(const ResidentProfile& profile) {
@@ -360,11 +378,11 @@ QWidget* AppRoot::_resident_archive_card(const ResidentProfile& profile) {
     if (!accent.isValid()) accent = BRASS;
     const QString name = QStringLiteral("ResidentCard_") + profile.resident_id;
     QWidget* card = framed_panel(name, PANEL, accent, 14, nullptr);
-    card->setMinimumHeight(500);
+    card->setContentsMargins(0, 0, 0, 0);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(14, 14, 14, 18);
     column->setSpacing(10);
-    auto* portrait = new CoverPicture(TextureCache::shared().load(profile.portrait),
+    auto* portrait = new CoverPicture(profile.portrait,
                                       accent.darker(300), card);
     portrait->setObjectName(QStringLiteral("Portrait"));
     portrait->setFixedHeight(365);
@@ -378,6 +396,8 @@ QWidget* AppRoot::_resident_archive_card(const ResidentProfile& profile) {
     role->setAlignment(Qt::AlignCenter);
     column->addWidget(role);
     column->addStretch(1);
+    // At least 500 high, and never squeezed below what its picture and lines need.
+    card->setMinimumHeight(std::max(500, column->minimumSize().height()));
     return card;
 }
 
@@ -398,6 +418,7 @@ void AppRoot::_play_splash() {
     splash_hold_->set_single_shot(true);
     splash_hold_->set_interval(SPLASH_HOLD_SECONDS);
     connect(fill, &SteppedTimer::timeout, this, [this] {
+        _build_resident_archive_cards();
         splash_tween_->kill();
         splash_bar->setValue(100);
         splash_hold_->start();
@@ -446,7 +467,10 @@ void AppRoot::_confirm_clear_save() {
     _refresh_title_actions();
 }
 
-void AppRoot::_open_resident_archive() { resident_archive_view->show(); }
+void AppRoot::_open_resident_archive() {
+    _build_resident_archive_cards();
+    resident_archive_view->show();
+}
 
 void AppRoot::_close_resident_archive() { resident_archive_view->hide(); }
 

@@ -4,6 +4,9 @@
 // is the only place a game (one MainScreen) is made or destroyed, and the only place the two
 // process-wide services are reset, for a new game.
 
+#include "residents/resident_profile.h"
+
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -25,7 +28,6 @@ namespace app_controls {
 class AppBar;
 class AppSwitch;
 }  // namespace app_controls
-class ResidentProfile;
 
 class AppRoot : public QWidget {
     Q_OBJECT
@@ -135,6 +137,7 @@ private:
     void _build_splash(QWidget* parent);
     void _build_title(QWidget* parent);
     void _build_resident_archive();
+    void _build_resident_archive_cards();
     QWidget* _resident_archive_card(const ResidentProfile& profile);
     void _build_settings_view();
     QWidget* _build_confirmation(const QString& name, const QString& title, const QString& message,
@@ -153,5 +156,7 @@ private:
     bool started_ = false;
     bool splash_played_ = false;
     bool shut_down_ = false;
-    bool return_confirm_pending_ = false;  // the return-to-title save failed; a second press leaves
+    bool return_confirm_pending_ = false;
+    QList<ResidentProfile> archive_profiles_;  // read at start, in list order
+    bool archive_cards_built_ = false;  // the return-to-title save failed; a second press leaves
 };

@@ -105,11 +105,8 @@ void AppRoot::_set_large_text_enabled(bool enabled) {
 }
 
 QWidget* AppRoot::_toggle_card(const QString& title, const QString& note, AppSwitch* toggle) {
-    auto* card = new QWidget();
+    auto* card = new FlatPanel(PANEL_DEEP, BORDER, 12);
     card->setObjectName(toggle->objectName() + QStringLiteral("Card"));
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#%1{%2}").arg(card->objectName(),
-                                                    _flat_style(PANEL_DEEP, BORDER, 12)));
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(26, 18, 20, 18);
     auto* texts = new QVBoxLayout();
@@ -135,10 +132,8 @@ void AppRoot::_build_settings_view() {
     auto* dock = new QVBoxLayout(settings_view);
     dock->setContentsMargins(32, 0, 32, 34);
     dock->addStretch(1);
-    auto* panel = new QWidget(settings_view);
+    auto* panel = new FlatPanel(PANEL, BRASS, 22, settings_view);
     panel->setObjectName(QStringLiteral("SettingsPanel"));
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(QStringLiteral("#SettingsPanel{%1}").arg(_flat_style(PANEL, BRASS, 22)));
     panel->setFixedHeight(1146);
     dock->addWidget(panel);
     shade->panel = panel;
@@ -162,11 +157,8 @@ void AppRoot::_build_settings_view() {
     column->addWidget(_divider(panel));
 
     column->addWidget(_label(QStringLiteral("声音"), 25, BRASS, panel));
-    auto* volume_card = new QWidget(panel);
+    auto* volume_card = new FlatPanel(PANEL_DEEP, BORDER, 12, panel);
     volume_card->setObjectName(QStringLiteral("MasterVolumeCard"));
-    volume_card->setAttribute(Qt::WA_StyledBackground);
-    volume_card->setStyleSheet(
-        QStringLiteral("#MasterVolumeCard{%1}").arg(_flat_style(PANEL_DEEP, BORDER, 12)));
     auto* volume_column = new QVBoxLayout(volume_card);
     volume_column->setContentsMargins(26, 18, 26, 18);
     auto* volume_row = new QHBoxLayout();
