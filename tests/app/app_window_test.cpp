@@ -1,0 +1,66 @@
+// The whole way through the real window: the root inside the portrait scaler, every press a
+// mouse click on the window at the control's place on screen.
+
+#include "app/app_fixture.h"
+#include "support/qt_print.h"
+#include "ui/canvas_view.h"
+
+#include <QGraphicsProxyWidget>
+
+namespace {
+
+// Where a control of the root lies on the window.
+QPoint on_window(const CanvasView& view, QWidget* control) {
+    const QPoint in_root = control->mapTo(view.root(), control->rect().center());
+    const QPointF in_scene = view.root()->graphicsProxyWidget()->mapToScene(QPointF(in_root));
+    return view.mapFromScene(in_scene);
+}
+
+}  // namespace
+
+TEST(AppWindow, NewGameTwoDaysSaveReturnAndContinueThroughTheWindow) {
+    GameServices services(ShelterWorld::NEW_GAME_WEATHER_SEED);
+    UserDataFolder folder;
+    CanvasView view;
+    auto* root = new AppRoot();  // the view owns it, as in the game
+    root->time_domain().set_manual(true);
+    QObject::connect(root, &AppRoot::game_launching, root,
+                     [](MainScreen* game) { game->time_domain().set_manual(true); });
+    view.set_root(root);
+    view.resize(540, 960);
+    view.show();
+    root->start();
+    QCoreApplication::processEvents();
+    root->time_domain().step(1.15);
+    CalendarManager* calendar = services.calendar;
+
+    auto click = [&](const QString& name) {
+        auto* control = root->findChild<QWidget*>(name);
+        ASSERT_TRUE(control && control->isVisible() && control->isEnabled()) << name.toStdString();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, on_window(view, control));
+        QCoreApplication::processEvents();
+    };
+
+    click(QStringLiteral("NewGameButton"));
+    ASSERT_TRUE(root->game);
+    // Two days go by on the game's clock, settled through the main screen's handlers.
+    calendar->advance_minutes(1440);
+    calendar->advance_minutes(1440 + 135);
+    const Record saved = root->game->save_coordinator->create_snapshot();
+    emit root->game->settings_requested();
+    click(QStringLiteral("SaveNowButton"));
+    EXPECT_EQ(root->settings_feedback->text(), QStringLiteral("已保存"));
+    click(QStringLiteral("ReturnTitleButton"));
+    EXPECT_FALSE(root->game);
+    ASSERT_TRUE(root->title_view->isVisible());
+
+    calendar->advance_minutes(4000);  // whatever the services hold, the save brings it back
+    click(QStringLiteral("ContinueButton"));
+    ASSERT_TRUE(root->game);
+    const Record loaded = root->game->save_coordinator->create_snapshot();
+    for (const auto& [section, value] : saved.items())
+        EXPECT_EQ(nlohmann::json::parse(loaded[section].dump()), nlohmann::json::parse(value.dump()))
+            << section;
+    EXPECT_EQ(calendar->absolute_day(), 3);
+    EXPECT_EQ(calendar->time_minutes, 8 * 60 + 135);
+}
