@@ -3,6 +3,7 @@
 // leaves alone.
 
 #include "combat/combat_enemy_definition.h"
+#include "exploration/location_definition.h"
 #include "save/faulty_file_layer.h"
 #include "support/error_log_capture.h"
 #include "support/main_screen_game.h"
@@ -274,4 +275,30 @@ TEST(MainScreenSave, TwoRecruitsLoadWithTheSectionsJoiningDay) {
     const Record& meta = *g.main.resident_metadata;
     EXPECT_EQ(rec::get_int(rec::get_record(meta, "suri"), "joined_absolute_day"), 3);
     EXPECT_EQ(rec::get_int(rec::get_record(meta, "mia"), "joined_absolute_day"), 3);
+}
+
+TEST(MainScreenSave, AGameSavedOnAnExpeditionLoadsWithThePartySelectedAndAway) {
+    QByteArray file;
+    {
+        MainScreenGame played;
+        const LocationDefinition* pharmacy =
+            LocationDefinition::find_in(*played.main.locations, QStringLiteral("pharmacy"));
+        ASSERT_NE(played.exploration->start_exploration(pharmacy, 20.0, 5, Record::object(),
+                                                        QStringLiteral("chen"), {"chen"}),
+                  nullptr);
+        ASSERT_TRUE(played.main.save_game_now());
+        file = read_file(played.save_path());
+    }
+    ContinueGame g({{QString(), file}});
+    ASSERT_EQ(g.toasts, QStringList{"进度读取完成"});
+    EXPECT_EQ(*g.main.active_explorer_ids, QStringList{"chen"});
+    EXPECT_EQ(g.main.active_explorer_id, QStringLiteral("chen"));
+    EXPECT_EQ(g.main.selected_explorer_id, QStringLiteral("chen"));
+    EXPECT_EQ(g.main.selected_explorer_ids, QStringList{"chen"});
+    EXPECT_EQ(g.main.selected_location_id, QStringLiteral("pharmacy"));
+    EXPECT_EQ(rec::get_text(g.main._get_task_assignments(), "chen"), QStringLiteral("away"));
+    // A save without a settled day says so on the report line.
+    if (g.main.management_ui.daily_report_label)
+        EXPECT_EQ(g.main.management_ui.daily_report_label->text(),
+                  QStringLiteral("尚未进行每日配给结算"));
 }

@@ -183,10 +183,12 @@ bool _restore_game_snapshot(MainScreen& main, const Record& snapshot) {
     main.restoring_snapshot = was_restoring;
     if (!restored) return false;
 
+    // A running expedition's party is the selection again, its first member leading.
     const QStringList& party = *main.active_explorer_ids;
     main.active_explorer_id = party.isEmpty() ? QString() : party.first();
     if (!main.get_resident_vitals(main.selected_explorer_id))
         main.selected_explorer_id = QStringLiteral("lin");
+    if (!party.isEmpty()) main.selected_explorer_id = party.first();
     main.selected_explorer_ids = party.isEmpty() ? QStringList{main.selected_explorer_id} : party;
     if (!main.get_resident_vitals(main.selected_status_resident_id))
         main.selected_status_resident_id = QStringLiteral("lin");
