@@ -143,10 +143,12 @@ void BM_ProcessStartToMenusPainted(benchmark::State& state) {
         state.SetIterationTime((probe.first_ns - started) / 1e9);
         title_total += (probe.title_ns - started) / 1e9;
     }
-    state.counters["title_s"] =
-        benchmark::Counter(title_total, benchmark::Counter::kAvgIterations);
+    state.counters["title_s"] = benchmark::Counter(title_total, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ProcessStartToMenusPainted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ProcessStartToMenusPainted)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 void BM_ProcessStartToBareWindowPainted(benchmark::State& state) {
     for (auto _ : state) {

@@ -48,7 +48,8 @@ QWidget* _divider(QWidget* parent = nullptr);
 class FlatPanel : public QWidget {
     Q_OBJECT
 public:
-    FlatPanel(const QColor& background, const QColor& border, int radius, QWidget* parent = nullptr);
+    FlatPanel(const QColor& background, const QColor& border, int radius,
+              QWidget* parent = nullptr);
     QColor background() const { return background_; }
     QColor border() const { return border_; }
 

@@ -33,10 +33,9 @@ using namespace app_controls;
 const QStringList& AppRoot::RESIDENT_PROFILE_PATHS() {
     static const QStringList paths = [] {
         QStringList list;
-        for (const char* id :
-             {"suri", "yecheng", "luowei", "mia", "yuexiao", "huoyan", "shenyao", "qiaoan", "naluo",
-              "yeshu", "zhuangnian", "guye", "suming", "vierona", "xuetang", "chengbai", "suying",
-              "hezhan"})
+        for (const char* id : {"suri", "yecheng", "luowei", "mia", "yuexiao", "huoyan", "shenyao",
+                               "qiaoan", "naluo", "yeshu", "zhuangnian", "guye", "suming",
+                               "vierona", "xuetang", "chengbai", "suying", "hezhan"})
             list << QStringLiteral("data/residents/") + QLatin1String(id);
         return list;
     }();
@@ -139,15 +138,17 @@ void AppRoot::_build_interface() {
     _build_menu_root();
     _build_resident_archive();
     _build_settings_view();
-    new_game_confirmation = _build_confirmation(
-        QStringLiteral("NewGameConfirmation"), QStringLiteral("开始新游戏？"),
-        QStringLiteral("现有进度会被删除，并从第 1 天重新开始。"), 32, QStringLiteral("取消"),
-        QStringLiteral("CancelNewGame"), QStringLiteral("重新开始"), QStringLiteral("ConfirmNewGame"));
-    clear_save_confirmation = _build_confirmation(
-        QStringLiteral("ClearSaveConfirmation"), QStringLiteral("清除存档？"),
-        QStringLiteral("将永久删除当前存档与所有自动备份。游戏不会自动开始，删除后请手动选择继续游戏或新游戏。"),
-        30, QStringLiteral("取消"), QStringLiteral("CancelClearSave"), QStringLiteral("确认清除"),
-        QStringLiteral("ConfirmClearSave"));
+    new_game_confirmation =
+        _build_confirmation(QStringLiteral("NewGameConfirmation"), QStringLiteral("开始新游戏？"),
+                            QStringLiteral("现有进度会被删除，并从第 1 天重新开始。"), 32,
+                            QStringLiteral("取消"), QStringLiteral("CancelNewGame"),
+                            QStringLiteral("重新开始"), QStringLiteral("ConfirmNewGame"));
+    clear_save_confirmation =
+        _build_confirmation(QStringLiteral("ClearSaveConfirmation"), QStringLiteral("清除存档？"),
+                            QStringLiteral("将永久删除当前存档与所有自动备份。游戏不会自动开始，删"
+                                           "除后请手动选择继续游戏或新游戏。"),
+                            30, QStringLiteral("取消"), QStringLiteral("CancelClearSave"),
+                            QStringLiteral("确认清除"), QStringLiteral("ConfirmClearSave"));
     connect(new_game_confirmation->findChild<QPushButton*>(QStringLiteral("ConfirmNewGame")),
             &QPushButton::clicked, this, &AppRoot::_confirm_new_game);
     connect(clear_save_confirmation->findChild<QPushButton*>(QStringLiteral("ConfirmClearSave")),
@@ -169,8 +170,7 @@ void AppRoot::_build_menu_root() {
     menu_root->setObjectName(QStringLiteral("MenuRoot"));
     keep_filling_parent(menu_root);
 
-    auto* backdrop =
-        new CoverPicture(MENU_BACKDROP, QColor(0x1b2022), menu_root);
+    auto* backdrop = new CoverPicture(MENU_BACKDROP, QColor(0x1b2022), menu_root);
     backdrop->setObjectName(QStringLiteral("Backdrop"));
     pointer_mode::set(backdrop, PointerMode::Ignore);
     keep_filling_parent(backdrop);
@@ -240,13 +240,19 @@ void AppRoot::_build_title(QWidget* parent) {
     auto* buttons = new QVBoxLayout(panel);
     buttons->setContentsMargins(36, 36, 36, 36);
     buttons->setSpacing(22);
-    continue_button = _button(QStringLiteral("▶  继续游戏"), QStringLiteral("ContinueButton"), true, panel);
-    auto* new_game = _button(QStringLiteral("＋  新游戏"), QStringLiteral("NewGameButton"), false, panel);
-    clear_save_button = _button(QStringLiteral("✕  清除存档"), QStringLiteral("ClearSaveButton"), false, panel);
+    continue_button =
+        _button(QStringLiteral("▶  继续游戏"), QStringLiteral("ContinueButton"), true, panel);
+    auto* new_game =
+        _button(QStringLiteral("＋  新游戏"), QStringLiteral("NewGameButton"), false, panel);
+    clear_save_button =
+        _button(QStringLiteral("✕  清除存档"), QStringLiteral("ClearSaveButton"), false, panel);
     clear_save_button->setToolTip(QStringLiteral("删除当前存档并返回标题画面，不会自动开始新游戏"));
-    auto* archive = _button(QStringLiteral("◇  居民档案"), QStringLiteral("OpenResidentArchiveButton"), false, panel);
-    auto* open_settings = _button(QStringLiteral("⚙  设置"), QStringLiteral("OpenSettingsButton"), false, panel);
-    for (QPushButton* button : {continue_button, new_game, clear_save_button, archive, open_settings})
+    auto* archive = _button(QStringLiteral("◇  居民档案"),
+                            QStringLiteral("OpenResidentArchiveButton"), false, panel);
+    auto* open_settings =
+        _button(QStringLiteral("⚙  设置"), QStringLiteral("OpenSettingsButton"), false, panel);
+    for (QPushButton* button :
+         {continue_button, new_game, clear_save_button, archive, open_settings})
         buttons->addWidget(button);
     column->addWidget(panel, 0, Qt::AlignHCenter);
     panel->setMinimumWidth(760);
@@ -297,8 +303,8 @@ QWidget* AppRoot::_build_confirmation(const QString& name, const QString& title,
 }
 
 void AppRoot::_build_resident_archive() {
-    resident_archive_view = blocking_layer(QStringLiteral("ResidentArchiveView"),
-                                           QColor(10, 12, 13, 242), this);
+    resident_archive_view =
+        blocking_layer(QStringLiteral("ResidentArchiveView"), QColor(10, 12, 13, 242), this);
     auto* column = new QVBoxLayout(resident_archive_view);
     column->setContentsMargins(48, 64, 48, 40);
     column->setSpacing(24);
@@ -312,9 +318,9 @@ void AppRoot::_build_resident_archive() {
     titles->setSpacing(6);
     titles->addWidget(_label(QStringLiteral("居民档案"), 54, TEXT, resident_archive_view));
     // The count follows the cards actually shown.
-    auto* subtitle = _label(QStringLiteral("%1名可招募的成年幸存者")
-                                .arg(chinese_count(resident_archive_card_count)),
-                            28, MUTED, resident_archive_view);
+    auto* subtitle = _label(
+        QStringLiteral("%1名可招募的成年幸存者").arg(chinese_count(resident_archive_card_count)),
+        28, MUTED, resident_archive_view);
     subtitle->setObjectName(QStringLiteral("ResidentArchiveSubtitle"));
     titles->addWidget(subtitle);
     header->addLayout(titles, 1);
@@ -333,10 +339,11 @@ void AppRoot::_build_resident_archive() {
     resident_archive_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     resident_archive_list->setFrameShape(QFrame::NoFrame);
     resident_archive_list->verticalScrollBar()->setStyleSheet(
-        QStringLiteral("QScrollBar:vertical{background:transparent; width:10px; margin:0;}"
-                       "QScrollBar::handle:vertical{background:%1; border-radius:5px; min-height:60px;}"
-                       "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
-                       "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:none;}")
+        QStringLiteral(
+            "QScrollBar:vertical{background:transparent; width:10px; margin:0;}"
+            "QScrollBar::handle:vertical{background:%1; border-radius:5px; min-height:60px;}"
+            "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
+            "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:none;}")
             .arg(css(QColor(0xc9, 0xa6, 0x5e, 120))));
     auto* grid_host = new QWidget();
     grid_host->setObjectName(QStringLiteral("ResidentArchiveGrid"));
@@ -349,7 +356,8 @@ void AppRoot::_build_resident_archive() {
     grid->setColumnStretch(1, 1);
     resident_archive_list->setWidget(grid_host);
     // The list shows the archive's shade through it.
-    for (QWidget* clear : {static_cast<QWidget*>(resident_archive_list), resident_archive_list->viewport(), grid_host}) {
+    for (QWidget* clear : {static_cast<QWidget*>(resident_archive_list),
+                           resident_archive_list->viewport(), grid_host}) {
         QPalette palette = clear->palette();
         palette.setColor(QPalette::Window, Qt::transparent);
         clear->setPalette(palette);
@@ -382,8 +390,7 @@ QWidget* AppRoot::_resident_archive_card(const ResidentProfile& profile) {
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(14, 14, 14, 18);
     column->setSpacing(10);
-    auto* portrait = new CoverPicture(profile.portrait,
-                                      accent.darker(300), card);
+    auto* portrait = new CoverPicture(profile.portrait, accent.darker(300), card);
     portrait->setObjectName(QStringLiteral("Portrait"));
     portrait->setFixedHeight(365);
     column->addWidget(portrait);
@@ -437,9 +444,11 @@ void AppRoot::_refresh_title_actions() {
     if (!continue_button || !clear_save_button) return;
     const bool has_save = save_probe && save_probe->has_save(save_path);
     continue_button->setEnabled(has_save);
-    continue_button->setText(has_save ? QStringLiteral("▶  继续游戏") : QStringLiteral("▶  暂无存档"));
+    continue_button->setText(has_save ? QStringLiteral("▶  继续游戏")
+                                      : QStringLiteral("▶  暂无存档"));
     clear_save_button->setEnabled(has_save);
-    clear_save_button->setText(has_save ? QStringLiteral("✕  清除存档") : QStringLiteral("✕  暂无存档"));
+    clear_save_button->setText(has_save ? QStringLiteral("✕  清除存档")
+                                        : QStringLiteral("✕  暂无存档"));
 }
 
 void AppRoot::_request_new_game() {

@@ -144,7 +144,8 @@ private:
                                  int message_size, const QString& cancel_text,
                                  const QString& cancel_name, const QString& confirm_text,
                                  const QString& confirm_name);
-    QWidget* _toggle_card(const QString& title, const QString& note, app_controls::AppSwitch* toggle);
+    QWidget* _toggle_card(const QString& title, const QString& note,
+                          app_controls::AppSwitch* toggle);
     void _set_game_processing(bool on);
     void _leave_to_title();
     void _destroy_game();

@@ -72,8 +72,8 @@ double AppRoot::stored_master_volume() const {
 }
 
 void AppRoot::_load_settings() {
-    settings = std::make_unique<QSettings>(SaveManager::resolve_path(SETTINGS_PATH),
-                                           QSettings::IniFormat);
+    settings =
+        std::make_unique<QSettings>(SaveManager::resolve_path(SETTINGS_PATH), QSettings::IniFormat);
     auto_save_enabled = read_flag(*settings, KEY_AUTO_SAVE, true);
     large_text_enabled = read_flag(*settings, KEY_LARGE_TEXT, false);
     _set_master_volume(stored_master_volume(), false);
@@ -148,7 +148,8 @@ void AppRoot::_build_settings_view() {
     titles->addWidget(_label(QStringLiteral("A-17  /  系统菜单"), 22, BRASS, panel));
     titles->addWidget(_label(QStringLiteral("设置"), 48, TEXT, panel));
     header->addLayout(titles, 1);
-    QPushButton* close = _button(QStringLiteral("×"), QStringLiteral("CloseSettings"), false, panel);
+    QPushButton* close =
+        _button(QStringLiteral("×"), QStringLiteral("CloseSettings"), false, panel);
     close->setMinimumHeight(0);
     close->setFixedSize(96, 88);
     set_text_size(close, 44);
@@ -196,7 +197,8 @@ void AppRoot::_build_settings_view() {
     column->addStretch(1);
     column->addWidget(_divider(panel));
 
-    save_now_button = _button(QStringLiteral("保存当前进度"), QStringLiteral("SaveNowButton"), true, panel);
+    save_now_button =
+        _button(QStringLiteral("保存当前进度"), QStringLiteral("SaveNowButton"), true, panel);
     save_now_button->setMinimumHeight(108);
     save_now_button->setFixedHeight(108);
     column->addWidget(save_now_button);
@@ -214,8 +216,8 @@ void AppRoot::_build_settings_view() {
     // First values, then the notifications, so building writes nothing.
     const double stored = stored_master_volume();
     master_volume_slider->setValue(qRound(stored / MASTER_VOLUME_STEP));
-    master_volume_value_label->setText(
-        QStringLiteral("%1%").arg(qRound(master_volume_slider->value() * MASTER_VOLUME_STEP * 100.0)));
+    master_volume_value_label->setText(QStringLiteral("%1%").arg(
+        qRound(master_volume_slider->value() * MASTER_VOLUME_STEP * 100.0)));
     auto_save_toggle->setChecked(auto_save_enabled);
     large_text_toggle->setChecked(large_text_enabled);
 

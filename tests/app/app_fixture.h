@@ -79,7 +79,8 @@ public:
     }
     static bool write(const QString& path, const QByteArray& data) {
         QFile file(path);
-        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(data) == data.size();
     }
 
     // The root as the player sees it, saved as <name>.png under $QUORVANE_TEST_OUTPUT.

@@ -1,15 +1,15 @@
 // The application root: the splash and its timing, the title's buttons with and without a save,
 // the two confirmations, the resident archive, launching and leaving games.
 
-#include "app/app_fixture.h"
 #include "app/app_controls.h"
+#include "app/app_fixture.h"
 #include "residents/resident_profile.h"
 #include "save/faulty_file_layer.h"
 #include "support/qt_print.h"
 #include "ui/layers.h"
 #include "ui/mobile_scroll_support.h"
-#include "ui/pointer_mode.h"
 #include "ui/node_path.h"
+#include "ui/pointer_mode.h"
 
 #include <QGridLayout>
 #include <QProgressBar>
@@ -19,8 +19,8 @@ namespace {
 
 QStringList save_files(const QString& save) {
     QStringList present;
-    for (const QString& suffix : {QString(), QStringLiteral(".bak"), QStringLiteral(".tmp"),
-                                  QStringLiteral(".bak.next")})
+    for (const QString& suffix :
+         {QString(), QStringLiteral(".bak"), QStringLiteral(".tmp"), QStringLiteral(".bak.next")})
         if (QFile::exists(save + suffix)) present << suffix;
     return present;
 }
@@ -43,7 +43,8 @@ TEST(AppRoot, ViewsStackInTheirOrderAndTheSplashGivesWayAtOneFifteen) {
     EXPECT_NE(f.app.findChild<SaveManager*>("TitleSaveProbe"), nullptr);
     EXPECT_FALSE(f.shows("GameLayer"));
 
-    auto* bar = find_node_as<QProgressBar>(f.node("SplashView"), QStringLiteral("Center/Content/Loading"));
+    auto* bar =
+        find_node_as<QProgressBar>(f.node("SplashView"), QStringLiteral("Center/Content/Loading"));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->size(), QSize(560, 18));
     EXPECT_FALSE(bar->isTextVisible());
@@ -124,7 +125,8 @@ TEST(AppRoot, ABackupAloneIsASaveAndNewGameAsksBeforeDeletingAllFourFiles) {
     EXPECT_FALSE(f.shows("NewGameConfirmation"));
     ASSERT_TRUE(f.app.game);
     EXPECT_TRUE(f.app.game->is_started());
-    EXPECT_TRUE(save_files(f.save_path()).isEmpty()) << save_files(f.save_path()).join(',').toStdString();
+    EXPECT_TRUE(save_files(f.save_path()).isEmpty())
+        << save_files(f.save_path()).join(',').toStdString();
     EXPECT_EQ(f.calendar->absolute_day(), 1);
     EXPECT_EQ(f.calendar->time_minutes, 480);
 }
@@ -138,7 +140,8 @@ TEST(AppRoot, ClearSaveAsksDeletesAndStaysOnTheTitle) {
     ASSERT_TRUE(f.shows("ClearSaveConfirmation"));
     EXPECT_EQ(f.text_of("ClearSaveConfirmationTitle"), QStringLiteral("清除存档？"));
     EXPECT_EQ(f.text_of("ClearSaveConfirmationMessage"),
-              QStringLiteral("将永久删除当前存档与所有自动备份。游戏不会自动开始，删除后请手动选择继续游戏或新游戏。"));
+              QStringLiteral("将永久删除当前存档与所有自动备份。游戏不会自动开始，删除后请手动选择"
+                             "继续游戏或新游戏。"));
     EXPECT_EQ(f.text_of("CancelClearSave"), QStringLiteral("取消"));
     EXPECT_EQ(f.text_of("ConfirmClearSave"), QStringLiteral("确认清除"));
     f.grab(QStringLiteral("app_clear_save_confirmation"));
@@ -175,7 +178,8 @@ TEST(AppRoot, TheArchiveShowsEveryLoadableProfileTwoARowInListOrder) {
         ASSERT_NE(item, nullptr) << i;
         QWidget* card = item->widget();
         EXPECT_EQ(card->objectName(), QStringLiteral("ResidentCard_") + expected[i]);
-        const ResidentProfile profile = *ResidentProfile::load(AppRoot::RESIDENT_PROFILE_PATHS()[i]);
+        const ResidentProfile profile =
+            *ResidentProfile::load(AppRoot::RESIDENT_PROFILE_PATHS()[i]);
         EXPECT_EQ(card->findChild<QLabel*>("DisplayName")->text(), profile.display_name);
         EXPECT_EQ(card->findChild<QLabel*>("RoleLabel")->text(), profile.role_label);
         EXPECT_GE(card->minimumHeight(), 500);
@@ -218,7 +222,8 @@ TEST(AppRoot, ReturningToTheTitleSavesAndContinueBringsThatGameBack) {
     const Record loaded = f.app.game->save_coordinator->create_snapshot();
     // The file sorts keys: compare the content, not the order.
     for (const auto& [section, value] : saved.items())
-        EXPECT_EQ(nlohmann::json::parse(loaded[section].dump()), nlohmann::json::parse(value.dump()))
+        EXPECT_EQ(nlohmann::json::parse(loaded[section].dump()),
+                  nlohmann::json::parse(value.dump()))
             << section;
     EXPECT_EQ(f.calendar->absolute_day(), 3);
     EXPECT_EQ(f.calendar->time_minutes, 9 * 60 + 30);

@@ -90,17 +90,15 @@ TEST(AppSettings, AStoredVolumeIsAppliedAsStoredClampedOrDefaultedAndKeptInTheFi
         const char* label;
     };
     const Case cases[] = {
-        {"0.83", -1.62, 17, "85%"},
-        {"not a number", -1.94, 16, "80%"},
-        {"1.7", 0.0, 20, "100%"},
-        {"-3", -60.0, 0, "0%"},
-        {"nan", -1.94, 16, "80%"},
+        {"0.83", -1.62, 17, "85%"}, {"not a number", -1.94, 16, "80%"}, {"1.7", 0.0, 20, "100%"},
+        {"-3", -60.0, 0, "0%"},     {"nan", -1.94, 16, "80%"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         AppFixture f;
-        const QString file = QStringLiteral("[audio]\nmaster=%1\n\n[accessibility]\nlarge_text=true\n")
-                                 .arg(QLatin1String(c.stored));
+        const QString file =
+            QStringLiteral("[audio]\nmaster=%1\n\n[accessibility]\nlarge_text=true\n")
+                .arg(QLatin1String(c.stored));
         ASSERT_TRUE(AppFixture::write(f.settings_path(), file.toUtf8()));
         f.start_at_title();
         Bus bus;
@@ -192,7 +190,8 @@ TEST(AppSettings, WhenTheReturnSaveFailsTheOverlayAsksBeforeTheGameGoes) {
     f.press(QStringLiteral("ReturnTitleButton"));
     ASSERT_TRUE(game);
     EXPECT_TRUE(f.shows("SettingsView"));
-    EXPECT_EQ(f.text_of("SettingsFeedback"), QStringLiteral("保存失败：离开将丢失上次保存后的进度"));
+    EXPECT_EQ(f.text_of("SettingsFeedback"),
+              QStringLiteral("保存失败：离开将丢失上次保存后的进度"));
     EXPECT_EQ(f.text_of("ReturnTitleButton"), QStringLiteral("不保存并返回标题"));
     f.grab(QStringLiteral("app_settings_return_failed"));
 

@@ -59,7 +59,8 @@ TEST(AppWindow, NewGameTwoDaysSaveReturnAndContinueThroughTheWindow) {
     ASSERT_TRUE(root->game);
     const Record loaded = root->game->save_coordinator->create_snapshot();
     for (const auto& [section, value] : saved.items())
-        EXPECT_EQ(nlohmann::json::parse(loaded[section].dump()), nlohmann::json::parse(value.dump()))
+        EXPECT_EQ(nlohmann::json::parse(loaded[section].dump()),
+                  nlohmann::json::parse(value.dump()))
             << section;
     EXPECT_EQ(calendar->absolute_day(), 3);
     EXPECT_EQ(calendar->time_minutes, 8 * 60 + 135);

@@ -57,9 +57,11 @@ QByteArray saved_game_file(Record* snapshot = nullptr) {
 struct ContinueGame : GameServices, UserDataFolder {
     explicit ContinueGame(const QList<std::pair<QString, QByteArray>>& files, bool auto_save = true)
         : GameServices(ShelterWorld::NEW_GAME_WEATHER_SEED) {
-        for (const auto& [suffix, bytes] : files) EXPECT_TRUE(write_file(save_path() + suffix, bytes));
+        for (const auto& [suffix, bytes] : files)
+            EXPECT_TRUE(write_file(save_path() + suffix, bytes));
         main.time_domain().set_manual(true);
-        QObject::connect(&main, &MainScreen::toast_shown, [this](const QString& t) { toasts << t; });
+        QObject::connect(&main, &MainScreen::toast_shown,
+                         [this](const QString& t) { toasts << t; });
         main.configure_startup(true, auto_save, false);
         main.start();
     }
@@ -105,7 +107,8 @@ TEST(MainScreenSave, TenRequestsWithinTwoSecondsSaveOnceWithTheLastReason) {
     auto counting = std::make_shared<FaultyFileLayer>();  // no fault armed: counts the steps
     g.main.save_manager->set_file_layer(counting);
     for (int i = 0; i < 10; ++i) {
-        g.main._queue_auto_save(i == 9 ? QStringLiteral("gate_repaired") : QStringLiteral("inventory"));
+        g.main._queue_auto_save(i == 9 ? QStringLiteral("gate_repaired")
+                                       : QStringLiteral("inventory"));
         g.step(0.2);
     }
     EXPECT_EQ(g.main.pending_auto_save_reason, QStringLiteral("gate_repaired"));
@@ -258,13 +261,12 @@ TEST(MainScreenSave, TwoRecruitsLoadWithTheSectionsJoiningDay) {
         played.calendar->advance_minutes(3 * 1440);
         played.main._ensure_resident_runtime(QStringLiteral("suri"), true, 2);
         played.main._ensure_resident_runtime(QStringLiteral("mia"), true, 4);
-        ASSERT_TRUE(played.recruitment->restore_state(
-            [&] {
-                Record section = played.recruitment->export_state();
-                section["recruited_ids"] = Record::array({"suri", "mia"});
-                section["recruited_absolute_day"] = 3;
-                return section;
-            }()));
+        ASSERT_TRUE(played.recruitment->restore_state([&] {
+            Record section = played.recruitment->export_state();
+            section["recruited_ids"] = Record::array({"suri", "mia"});
+            section["recruited_absolute_day"] = 3;
+            return section;
+        }()));
         ASSERT_TRUE(played.main.save_game_now());
         file = read_file(played.save_path());
     }

@@ -93,7 +93,9 @@ bool save_game_now(MainScreen& main, const QString& reason) {
     main._set_save_indicator(QStringLiteral("◌"), MainScreen::COLOR_BRASS, state.indicator_tooltip);
     const bool saved = main.save_manager->save_snapshot(
         main._create_game_snapshot(), SaveManager::DEFAULT_SAVE_PATH,
-        [&main](const Record& snapshot) { return main._game_snapshot_validation_errors(snapshot); });
+        [&main](const Record& snapshot) {
+            return main._game_snapshot_validation_errors(snapshot);
+        });
     if (saved)
         main._set_save_indicator(QStringLiteral("●"), INDICATOR_SAVED_COLOR,
                                  QStringLiteral("进度已保存"));
@@ -145,8 +147,9 @@ void _set_save_indicator(MainScreen& main, const QString& text, const QColor& co
 bool _load_game(MainScreen& main) {
     if (main.save_manager == nullptr || main.save_coordinator == nullptr) return false;
     const Record result = main.save_manager->load_snapshot(
-        SaveManager::DEFAULT_SAVE_PATH,
-        [&main](const Record& snapshot) { return main._game_snapshot_validation_errors(snapshot); });
+        SaveManager::DEFAULT_SAVE_PATH, [&main](const Record& snapshot) {
+            return main._game_snapshot_validation_errors(snapshot);
+        });
     // A save that cannot be read or applied is kept: the game goes on, but nothing but the
     // player's own save writes the slot.
     const QString kept = QStringLiteral("，已暂停自动存档");

@@ -13,20 +13,20 @@ class MainScreen;
 class SteppedTimer;
 
 // X(return type, name, (parameters), (arguments))
-#define QV_MAIN_SCREEN_SAVE_METHODS(X)                                           \
-    X(void, _setup_auto_save, (), ())                                            \
-    X(void, set_auto_save_enabled, (bool enabled), (enabled))                    \
-    X(void, _queue_auto_save, (const QString& reason), (reason))                 \
-    X(void, _flush_auto_save, (), ())                                            \
-    X(bool, save_game_now, (const QString& reason), (reason))                    \
-    X(bool, _save_in_background, (), ())                                         \
-    X(bool, _save_before_exit, (), ())                                           \
-    X(bool, _load_game, (), ())                                                  \
-    X(bool, _restore_game_snapshot, (const Record& snapshot), (snapshot))        \
-    X(Record, _create_game_snapshot, (), ())                                     \
+#define QV_MAIN_SCREEN_SAVE_METHODS(X)                                                     \
+    X(void, _setup_auto_save, (), ())                                                      \
+    X(void, set_auto_save_enabled, (bool enabled), (enabled))                              \
+    X(void, _queue_auto_save, (const QString& reason), (reason))                           \
+    X(void, _flush_auto_save, (), ())                                                      \
+    X(bool, save_game_now, (const QString& reason), (reason))                              \
+    X(bool, _save_in_background, (), ())                                                   \
+    X(bool, _save_before_exit, (), ())                                                     \
+    X(bool, _load_game, (), ())                                                            \
+    X(bool, _restore_game_snapshot, (const Record& snapshot), (snapshot))                  \
+    X(Record, _create_game_snapshot, (), ())                                               \
     X(QStringList, _game_snapshot_validation_errors, (const Record& snapshot), (snapshot)) \
-    X(void, _set_save_indicator, (const QString& text, const QColor& color, const QString& tooltip), \
-      (text, color, tooltip))
+    X(void, _set_save_indicator,                                                           \
+      (const QString& text, const QColor& color, const QString& tooltip), (text, color, tooltip))
 
 // Saves with the reason `manual`.
 #define QV_MAIN_SCREEN_SAVE_OVERLOADS bool save_game_now();
