@@ -64,7 +64,7 @@ protected:
         const QSizeF scaled = QSizeF(image_.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
         const QRectF target((width() - scaled.width()) / 2.0, (height() - scaled.height()) / 2.0,
                             scaled.width(), scaled.height());
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        // Pixel art: drawn without smoothing, which also keeps the first frame cheap.
         painter.drawImage(target, image_);
     }
 

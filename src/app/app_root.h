@@ -159,5 +159,6 @@ private:
     bool shut_down_ = false;
     bool return_confirm_pending_ = false;
     QList<ResidentProfile> archive_profiles_;  // read at start, in list order
-    bool archive_cards_built_ = false;  // the return-to-title save failed; a second press leaves
+    bool archive_cards_built_ = false;
+    QWidget* game_actions_divider_ = nullptr;  // above the save and return buttons  // the return-to-title save failed; a second press leaves
 };

@@ -195,7 +195,8 @@ void AppRoot::_build_settings_view() {
     column->addWidget(_toggle_card(QStringLiteral("加大文字"),
                                    QStringLiteral("提高游戏界面中的文字尺寸"), large_text_toggle));
     column->addStretch(1);
-    column->addWidget(_divider(panel));
+    game_actions_divider_ = _divider(panel);
+    column->addWidget(game_actions_divider_);
 
     save_now_button =
         _button(QStringLiteral("保存当前进度"), QStringLiteral("SaveNowButton"), true, panel);
@@ -237,6 +238,7 @@ void AppRoot::_open_settings(bool from_game) {
     const bool in_game = from_game && game;
     save_now_button->setVisible(in_game);
     return_title_button->setVisible(in_game);
+    game_actions_divider_->setVisible(in_game);
     settings_view->show();
     if (game) _set_game_processing(false);
 }
