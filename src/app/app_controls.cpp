@@ -16,12 +16,21 @@ QString css(const QColor& color) {
         .arg(color.alpha());
 }
 
-QString _flat_style(const QColor& background, const QColor& border, int radius) {
-    return QStringLiteral(
-               "background-color:%1; border:2px solid %2; border-radius:%3px;"
-               " padding:14px 18px 14px 18px;")
-        .arg(css(background), css(border))
-        .arg(radius);
+FlatStyle _flat_style(const QColor& background, const QColor& border, int radius) {
+    return FlatStyle{background, border, radius};
+}
+
+void FlatStyle::paint(QPainter& painter, const QRect& rect) const {
+    if (border.alpha() == 0 && radius == 0) {
+        painter.fillRect(rect, background);
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(border.alpha() ? QPen(border, 2) : Qt::NoPen);
+    painter.setBrush(background);
+    painter.drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), radius, radius);
+    painter.restore();
 }
 
 void set_text_size(QWidget* widget, int pixel_size, bool bold) {
@@ -59,13 +68,11 @@ protected:
             border = primary_ ? BRASS.lighter(115) : QColor(0x7c8181);
         }
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(border, 2));
-        painter.setBrush(fill);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+        const FlatStyle style = _flat_style(fill, border, 10);
+        style.paint(painter, rect());
         painter.setPen(text);
         painter.setFont(font());
-        painter.drawText(rect().adjusted(18, 14, -18, -14), Qt::AlignCenter | Qt::TextSingleLine,
+        painter.drawText(rect().marginsRemoved(style.margins), Qt::AlignCenter | Qt::TextSingleLine,
                          this->text());
     }
 
@@ -112,20 +119,13 @@ QWidget* _divider(QWidget* parent) {
 }
 
 FlatPanel::FlatPanel(const QColor& background, const QColor& border, int radius, QWidget* parent)
-    : QWidget(parent), background_(background), border_(border), radius_(radius) {
-    setContentsMargins(18, 14, 18, 14);
+    : QWidget(parent), style_(_flat_style(background, border, radius)) {
+    setContentsMargins(style_.margins);
 }
 
 void FlatPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (border_.alpha() == 0 && radius_ == 0) {
-        painter.fillRect(rect(), background_);
-        return;
-    }
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(border_.alpha() ? QPen(border_, 2) : Qt::NoPen);
-    painter.setBrush(background_);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius_, radius_);
+    style_.paint(painter, rect());
 }
 
 AppBar::AppBar(QWidget* parent) : QProgressBar(parent) {

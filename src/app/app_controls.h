@@ -6,11 +6,13 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QMargins>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QString>
 
 class QLabel;
+class QPainter;
 class QWidget;
 
 namespace app_controls {
@@ -28,9 +30,18 @@ inline constexpr int BUTTON_TEXT_SIZE = 36;
 
 // "#rrggbb" or "rgba(r,g,b,a)" for a style sheet.
 QString css(const QColor& color);
-// The flat panel behind every control: a 2 px border on every side, the corner radius, and
-// inner margins of 18 left and right, 14 top and bottom.
-QString _flat_style(const QColor& background, const QColor& border, int radius);
+// The flat panel behind every control: a 2 px border on every side (none when transparent), the
+// corner radius, and inner margins of 18 left and right, 14 top and bottom. Painted, not a style
+// sheet: a sheet on each of the many panels and cards would cost the start-up dearly.
+struct FlatStyle {
+    QColor background;
+    QColor border;
+    int radius = 0;
+    QMargins margins{18, 14, 18, 14};
+
+    void paint(QPainter& painter, const QRect& rect) const;
+};
+FlatStyle _flat_style(const QColor& background, const QColor& border, int radius);
 
 // Sets the text size in pixels (style sheets never set it).
 void set_text_size(QWidget* widget, int pixel_size, bool bold = false);
@@ -43,23 +54,19 @@ QLabel* _label(const QString& text_value, int size, const QColor& color = TEXT,
                QWidget* parent = nullptr);
 QWidget* _divider(QWidget* parent = nullptr);
 
-// The same flat panel painted, for the many panels and cards (a style sheet on each would cost
-// the start-up dearly).
+// A panel in a flat style; its contents keep the style's inner margins.
 class FlatPanel : public QWidget {
     Q_OBJECT
 public:
     FlatPanel(const QColor& background, const QColor& border, int radius,
               QWidget* parent = nullptr);
-    QColor background() const { return background_; }
-    QColor border() const { return border_; }
+    const FlatStyle& style_box() const { return style_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QColor background_;
-    QColor border_;
-    int radius_;
+    FlatStyle style_;
 };
 
 // The splash bar: a track and a fill, no text.
