@@ -187,6 +187,8 @@ TEST(AppRoot, TheArchiveShowsEveryLoadableProfileTwoARowInListOrder) {
     auto* list = f.node<QScrollArea>("ResidentArchiveList");
     EXPECT_EQ(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_GT(MobileScrollSupport::drag_deadzone(list), 0);
+    // The cards were made after the list was prepared, and still pass drags on to it.
+    EXPECT_EQ(pointer_mode::of(f.node("ResidentCard_suri")), PointerMode::Pass);
     f.grab(QStringLiteral("app_resident_archive"));
     f.grab(QStringLiteral("app_resident_archive_wide"), AppFixture::wide());
     f.app.resize(1080, 1920);
