@@ -8,6 +8,7 @@
 #include "support/error_log_capture.h"
 #include "support/main_screen_game.h"
 #include "support/qt_print.h"
+#include "ui/kit_label.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,7 @@ TEST(MainScreenSave, TheSwitchStartsAFreshIntervalAndDropsAWaitingSave) {
     EXPECT_FALSE(interval->is_active());
     EXPECT_FALSE(delay->is_active());
     EXPECT_EQ(g.main.save_state.indicator_tooltip, QStringLiteral("自动存档已关闭"));
+    EXPECT_EQ(g.main.shell_ui.save_indicator->toolTip(), QStringLiteral("自动存档已关闭"));
     g.step(200.0);
     EXPECT_FALSE(QFile::exists(g.save_path()));
 
@@ -127,12 +129,21 @@ TEST(MainScreenSave, TheIndicatorFollowsEachSaveAndAFightRefusesTheManualOne) {
     EXPECT_EQ(g.main.save_state.indicator_text, QStringLiteral("●"));
     EXPECT_EQ(g.main.save_state.indicator_color, QColor(0x75947b));
     EXPECT_EQ(g.main.save_state.indicator_tooltip, QStringLiteral("进度已保存"));
+    // The header's label carries it, hidden.
+    KitLabel* label = g.main.shell_ui.save_indicator;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("●"));
+    EXPECT_EQ(label->color(), QColor(0x75947b));
+    EXPECT_EQ(label->toolTip(), QStringLiteral("进度已保存"));
+    EXPECT_TRUE(label->isHidden());
 
     auto disk = failing_disk(g.main);
     EXPECT_FALSE(g.main.save_game_now());
     EXPECT_EQ(g.main.save_state.indicator_text, QStringLiteral("!"));
     EXPECT_EQ(g.main.save_state.indicator_color, MainScreen::COLOR_DANGER);
     EXPECT_EQ(g.main.save_state.indicator_tooltip, QStringLiteral("保存失败"));
+    EXPECT_EQ(label->text(), QStringLiteral("!"));
+    EXPECT_EQ(label->toolTip(), QStringLiteral("保存失败"));
     EXPECT_EQ(g.toasts.last(), QStringLiteral("保存失败，原存档未被覆盖"));
 
     disk->arm({});

@@ -11,6 +11,7 @@
 #include "save/save_manager.h"
 #include "survival/daily_survival_manager.h"
 #include "survival/ration_shortage_dialog.h"
+#include "ui/kit_label.h"
 #include "ui/stepped_time.h"
 
 #include <QLabel>
@@ -50,6 +51,7 @@ void set_auto_save_enabled(MainScreen& main, bool enabled) {
     state.indicator_tooltip =
         enabled ? QStringLiteral("自动存档已开启") : QStringLiteral("自动存档已关闭");
     main._set_save_indicator(state.indicator_text, state.indicator_color, state.indicator_tooltip);
+    if (main.shell_ui.status_bar) main._refresh_status_bar_layout();
     if (!state.auto_save_timer) return;
     if (enabled) {
         state.auto_save_timer->start();
@@ -136,12 +138,18 @@ QStringList _game_snapshot_validation_errors(MainScreen& main, const Record& sna
     return main.save_coordinator->validation_errors(snapshot);
 }
 
+// The header's indicator follows (it is never shown; its tooltip tells the state).
 void _set_save_indicator(MainScreen& main, const QString& text, const QColor& color,
                          const QString& tooltip) {
     SaveState& state = main.save_state;
     state.indicator_text = text;
     state.indicator_color = color;
     state.indicator_tooltip = tooltip;
+    KitLabel* indicator = main.shell_ui.save_indicator;
+    if (!indicator) return;
+    if (!text.isEmpty()) indicator->setText(text);
+    if (color.isValid()) indicator->set_color(color);
+    indicator->setToolTip(tooltip);
 }
 
 bool _load_game(MainScreen& main) {
@@ -213,6 +221,7 @@ bool _restore_game_snapshot(MainScreen& main, const Record& snapshot) {
     main._sync_research_visual();
     main._sync_gate_ui();
     main._sync_shelter_room_functions();
+    if (main.shell_ui.status_bar) main._update_status_bar();
     main.select_tab(main.current_tab);
     return true;
 }
