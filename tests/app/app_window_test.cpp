@@ -4,6 +4,7 @@
 #include "app/app_fixture.h"
 #include "support/qt_print.h"
 #include "ui/canvas_view.h"
+#include "ui/kit_label.h"
 
 #include <QGraphicsProxyWidget>
 
@@ -43,11 +44,21 @@ TEST(AppWindow, NewGameTwoDaysSaveReturnAndContinueThroughTheWindow) {
 
     click(QStringLiteral("NewGameButton"));
     ASSERT_TRUE(root->game);
-    // Two days go by on the game's clock, settled through the main screen's handlers.
+    // Two days go by, settled through the main screen's handlers; each short morning's rations
+    // are shared out on the dialog as the player would.
+    auto answer_rations = [&] {
+        QWidget* dialog = root->findChild<QWidget*>(QStringLiteral("RationShortageDialog"));
+        if (!dialog || !dialog->isVisible()) return;
+        click(QStringLiteral("ConfirmRationButton"));
+        EXPECT_FALSE(dialog->isVisible());
+    };
     calendar->advance_minutes(1440);
+    answer_rations();
     calendar->advance_minutes(1440 + 135);
+    answer_rations();
     const Record saved = root->game->save_coordinator->create_snapshot();
-    emit root->game->settings_requested();
+    click(QStringLiteral("SettingsButton"));  // the header's
+    ASSERT_TRUE(root->settings_view->isVisible());
     click(QStringLiteral("SaveNowButton"));
     EXPECT_EQ(root->settings_feedback->text(), QStringLiteral("已保存"));
     click(QStringLiteral("ReturnTitleButton"));
@@ -64,4 +75,8 @@ TEST(AppWindow, NewGameTwoDaysSaveReturnAndContinueThroughTheWindow) {
             << section;
     EXPECT_EQ(calendar->absolute_day(), 3);
     EXPECT_EQ(calendar->time_minutes, 8 * 60 + 135);
+    // The header reads the saved day and time.
+    auto* status = root->game->shell_ui.status_label;
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text(), QStringLiteral("第3天  ·  10:15"));
 }
