@@ -270,6 +270,8 @@ TEST(MainScreenSave, TwoRecruitsLoadWithTheSectionsJoiningDay) {
     {
         MainScreenGame played;
         played.calendar->advance_minutes(3 * 1440);
+        // A night's breach may have started the gate fight; nothing saves while it runs.
+        if (played.combat->is_active()) ASSERT_TRUE(played.combat->retreat());
         played.main._ensure_resident_runtime(QStringLiteral("suri"), true, 2);
         played.main._ensure_resident_runtime(QStringLiteral("mia"), true, 4);
         ASSERT_TRUE(played.recruitment->restore_state([&] {
