@@ -1,7 +1,9 @@
 #include "ui/style_panel.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QPainter>
+#include <QPen>
+
+#include <algorithm>
 
 StylePanel::StylePanel(QWidget* parent) : QFrame(parent) { setFrameShape(QFrame::NoFrame); }
 
@@ -12,23 +14,25 @@ StylePanel::StylePanel(const StyleBox& box, QWidget* parent) : StylePanel(parent
 void StylePanel::set_style_box(const StyleBox& box) {
     box_ = box;
     setContentsMargins(box.content_margin);
-    // The shadow falls outside the panel, where only an effect can draw.
-    if (box.has_shadow()) {
-        auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(graphicsEffect());
-        if (shadow == nullptr) {
-            shadow = new QGraphicsDropShadowEffect(this);
-            setGraphicsEffect(shadow);
-        }
-        shadow->setColor(box.shadow_color);
-        shadow->setBlurRadius(box.shadow_size * 2);
-        shadow->setOffset(0, 0);
-    } else if (qobject_cast<QGraphicsDropShadowEffect*>(graphicsEffect()) != nullptr) {
-        setGraphicsEffect(nullptr);
-    }
+    // No drop shadow effect: an effect inside the window's scaled canvas draws its panel at the
+    // unscaled size. The shadow is painted as a dark rim inside the panel instead.
     update();
 }
 
 void StylePanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paint_style_box(painter, QRectF(rect()), box_);
+    if (box_.has_shadow()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QPainterPath outline = style_box_outline(QRectF(rect()), box_.radius);
+        painter.setClipPath(outline);
+        QColor rim = box_.shadow_color;
+        const int steps = std::min(box_.shadow_size, 6);
+        for (int i = 0; i < steps; ++i) {
+            rim.setAlphaF(box_.shadow_color.alphaF() * (steps - i) / (2.0 * steps));
+            painter.setPen(QPen(rim, 1.0));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(style_box_outline(QRectF(rect()).adjusted(i + 0.5, i + 0.5, -i - 0.5, -i - 0.5), box_.radius));
+        }
+    }
 }
