@@ -307,7 +307,10 @@ TEST(MainScreenWiring, ABuildingStartedFromTheShelterViewPinsItsBuilders) {
     g.clear_logs();
     emit view->building_build_requested(QStringLiteral("workbench"));  // nobody on repair
     EXPECT_FALSE(g.progression->is_resident_building(QStringLiteral("chen")));
-    EXPECT_TRUE(g.toasts.isEmpty());
+    // The residents tab's builder pick takes over; the build itself says nothing.
+    EXPECT_EQ(g.main.pending_builder_project_id, QStringLiteral("workbench"));
+    EXPECT_TRUE(g.toasts.filter(QStringLiteral("开工")).isEmpty());
+    g.main.select_tab(MainScreen::TAB_SHELTER);
 
     ASSERT_TRUE(g.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("repair")));
     emit view->building_build_requested(QStringLiteral("workbench"));

@@ -120,7 +120,7 @@ void _on_building_track_requested(MainScreen& main, const QString& building_id) 
 
 // The builders are everyone on `repair`, in id order, except the one pinned to a running room
 // upgrade: the two constructions never share a builder. They are pinned there until it is done.
-// (With nobody on the post, the builder pick of the residents tab takes over once it exists.)
+// With nobody on the post, the residents tab's builder pick takes over.
 void _on_building_build_requested(MainScreen& main, const QString& building_id) {
     ShelterProgressionManager* buildings = main.shelter_progression_manager;
     ShelterWorld* world = main.world();
@@ -136,7 +136,10 @@ void _on_building_build_requested(MainScreen& main, const QString& building_id) 
             !upgrade_builders.contains(to_qstring(id)))
             builders << to_qstring(id);
     builders.sort();
-    if (builders.isEmpty()) return;
+    if (builders.isEmpty()) {
+        main._route_to_builder_assignment(building_id);
+        return;
+    }
     if (!buildings->start_building(building_id, main.inventory, builders, world->today())) {
         main._show_toast(QStringLiteral("材料不足，无法开始建设"));
         return;
@@ -319,8 +322,10 @@ void _on_resident_recruited(MainScreen& main, const QString& resident_id,
                                         recruitment->recruited_ids.size());
     main._ensure_resident_runtime(resident_id, true, recruitment->recruited_absolute_day);
     main.selected_status_resident_id = resident_id;
+    main._refresh_resident_ui_availability();
     main._show_toast(QStringLiteral("%1通过%2加入庇护所，已纳入配给、任务和战斗")
                          .arg(name_of(resident_id), recruitment_route(source_id)));
+    main._refresh_status_view();
     main._sync_shelter_room_functions();
     main._refresh_recruitment_panel();
     main._queue_auto_save(QStringLiteral("resident_recruited"));
@@ -340,6 +345,7 @@ void _on_research_completed(MainScreen& main, const QString& path_id) {
                          ? QStringLiteral("怪物预警阵列已永久安装，恶劣天气下也能显示精确威胁压力")
                          : QStringLiteral("危险感知研究已永久完成，可以配置给一名居民"));
     main._refresh_research_panel();
+    main._refresh_status_view();
     main._queue_auto_save(QStringLiteral("research_completed"));
 }
 
@@ -347,6 +353,7 @@ void _on_ability_equipped(MainScreen& main, const QString& resident_id, const QS
     Q_UNUSED(ability_id);
     main._show_toast(QStringLiteral("%1已配置危险感知：探索情报增强，每场战斗自动闪避一次")
                          .arg(name_of(resident_id)));
+    main._refresh_status_view();
     main._refresh_research_panel();
     main._queue_auto_save(QStringLiteral("ability_equipped"));
 }
