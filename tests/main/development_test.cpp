@@ -367,4 +367,23 @@ TEST_F(WorkshopTest, OpeningABuildingProjectShowsItsRoomOrNothingForAnUnknownId)
     EXPECT_EQ(view->current_room_id, QStringLiteral("workshop"));
 }
 
+TEST_F(WorkshopTest, AnUpgradeFinishingInTheNightRedrawsTheOpenWorkshop) {
+    stock_kitchen_materials();
+    main._open_workshop(QStringLiteral("kitchen"));
+    click(QStringLiteral("Builder_kitchen_chen"));
+    click(QStringLiteral("StartUpgrade_kitchen"));
+    main._open_workshop(QStringLiteral("kitchen"));
+    game.inventory->add_item(QStringLiteral("clean_water"), 20);
+    game.inventory->add_item(QStringLiteral("canned_food"), 20);
+    const int t = game.calendar->time_minutes;
+    game.calendar->advance_minutes(t < 300 ? 300 - t : 1440 - t + 300);
+    ASSERT_EQ(game.room_levels.room_level(QStringLiteral("kitchen")), 2);
+    settle();
+    ASSERT_TRUE(main.shell_ui.workshop_view->isVisible());
+    EXPECT_EQ(game.child<QWidget>(QStringLiteral("RoomCard_kitchen"))
+                  ->findChild<KitLabel*>(QStringLiteral("Title"))
+                  ->text(),
+              QStringLiteral("厨房  Lv.2  →  Lv.3"));
+}
+
 }  // namespace
