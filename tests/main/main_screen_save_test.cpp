@@ -3,6 +3,7 @@
 // leaves alone.
 
 #include "combat/combat_enemy_definition.h"
+#include "exploration/exploration_session.h"
 #include "exploration/location_definition.h"
 #include "save/faulty_file_layer.h"
 #include "support/error_log_capture.h"
@@ -269,9 +270,9 @@ TEST(MainScreenSave, TwoRecruitsLoadWithTheSectionsJoiningDay) {
     QByteArray file;
     {
         MainScreenGame played;
-        played.calendar->advance_minutes(3 * 1440);
-        // A night's breach may have started the gate fight; nothing saves while it runs.
-        if (played.combat->is_active()) ASSERT_TRUE(played.combat->retreat());
+        // Day 5 without settling the nights between (no fight may hold the save up).
+        ASSERT_TRUE(played.calendar->restore_state(
+            Record{{"year", 1}, {"day", 5}, {"time_minutes", 480}}, false));
         played.main._ensure_resident_runtime(QStringLiteral("suri"), true, 2);
         played.main._ensure_resident_runtime(QStringLiteral("mia"), true, 4);
         ASSERT_TRUE(played.recruitment->restore_state([&] {
@@ -316,4 +317,25 @@ TEST(MainScreenSave, AGameSavedOnAnExpeditionLoadsWithThePartySelectedAndAway) {
     if (g.main.management_ui.daily_report_label)
         EXPECT_EQ(g.main.management_ui.daily_report_label->text(),
                   QStringLiteral("尚未进行每日配给结算"));
+}
+
+TEST(MainScreenSave, AnOpenEncounterLoadsWithItsFightStartedAgain) {
+    QByteArray file;
+    {
+        MainScreenGame played;
+        const LocationDefinition* pharmacy =
+            LocationDefinition::find_in(*played.main.locations, QStringLiteral("pharmacy"));
+        ExplorationSession* session = played.exploration->start_exploration(
+            pharmacy, 20.0, 5, Record::object(), QStringLiteral("chen"), {"chen"});
+        ASSERT_NE(session, nullptr);
+        session->encounter_triggered = true;
+        session->encounter_resolved = false;
+        session->encounter_enemy_id = QStringLiteral("wasteland_dog");
+        ASSERT_TRUE(played.main.save_game_now());
+        file = read_file(played.save_path());
+    }
+    ContinueGame g({{QString(), file}});
+    ASSERT_EQ(g.toasts.first(), QStringLiteral("进度读取完成"));
+    EXPECT_TRUE(g.main.combat_manager->is_active());
+    EXPECT_EQ(*g.main.active_explorer_ids, QStringList{"chen"});
 }

@@ -205,9 +205,8 @@ bool _restore_game_snapshot(MainScreen& main, const Record& snapshot) {
         main.selected_status_resident_id = QStringLiteral("lin");
     if (!main.get_resident_vitals(main.selected_warehouse_resident_id))
         main.selected_warehouse_resident_id = QStringLiteral("lin");
-    if (const ExplorationSession* session = main.exploration_manager->current_session();
-        session && !session->is_finished)
-        main.selected_location_id = session->location_id();
+    const ExplorationSession* session = main.exploration_manager->current_session();
+    if (session && !session->is_finished) main.selected_location_id = session->location_id();
 
     DailySurvivalManager* rations = main.daily_survival_manager;
     if (main.management_ui.daily_report_label)
@@ -217,6 +216,10 @@ bool _restore_game_snapshot(MainScreen& main, const Record& snapshot) {
     if (dialog && rations->has_pending_shortage())
         dialog->show_shortage(rations->pending_shortage,
                               ResidentRosterTables::RESIDENT_NAMES().to_map());
+    // An encounter saved before its fight was fought is fought again from the start.
+    if (session && !session->is_finished && session->encounter_triggered &&
+        !session->encounter_resolved)
+        main._begin_exploration_combat();
     main._sync_fireplace_ui();
     main._sync_research_visual();
     main._sync_gate_ui();
