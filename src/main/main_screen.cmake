@@ -7,6 +7,8 @@ quorvane_ui_area(main_screen SOURCES
   main/main_screen_tabs.cpp
   main/modules/main_screen_combat.cpp
   main/modules/main_screen_exploration.cpp
+  main/modules/main_screen_exploration_planning.cpp
+  main/modules/main_screen_exploration_view.cpp
   main/modules/main_screen_goals.cpp
   main/modules/main_screen_management.cpp
   main/modules/main_screen_management_defense.cpp
@@ -25,5 +27,5 @@ quorvane_ui_area(main_screen SOURCES
   main/modules/main_screen_shell_frame.cpp
   main/modules/main_screen_ui_factory.cpp
   main/modules/main_screen_warehouse.cpp
-  DEPS qv_ui_kit qv_world qv_ration_dialog qv_audio qv_shelter_view qv_combat_view
-    qv_liaison_panel qv_liaison_snapshot quorvane_core)
+  DEPS qv_ui_kit qv_world qv_ration_dialog qv_exploration_screens qv_audio qv_shelter_view
+    qv_combat_view qv_liaison_panel qv_liaison_snapshot quorvane_core)

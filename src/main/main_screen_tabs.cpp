@@ -44,6 +44,11 @@ void MainScreen::select_tab(const QString& tab_id) {
 
     if (tab_id == TAB_SHELTER) _sync_shelter_room_functions();
     if (tab_id == TAB_STATUS || tab_id == TAB_MANAGEMENT) _refresh_status_view();
+    if (tab_id == TAB_EXPLORE && search_running) _refresh_loot_list();
+    if (tab_id == TAB_EXPLORE && !search_running) {
+        _set_map_detail_expanded(false);
+        _refresh_explore_view();
+    }
 
     for (auto it = ui.navigation_buttons.cbegin(); it != ui.navigation_buttons.cend(); ++it) {
         const bool lit = it.key() == tab_id || (it.key() == TAB_SHELTER && tab_id == TAB_WAREHOUSE);

@@ -3,6 +3,7 @@ quorvane_test(main_screen SOURCES
   main/frame_test.cpp
   main/development_test.cpp
   main/comm_test.cpp
+  main/exploration_test.cpp
   main/main_screen_start_test.cpp
   main/main_screen_day_cycle_test.cpp
   main/main_screen_save_test.cpp

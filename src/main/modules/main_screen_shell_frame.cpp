@@ -6,6 +6,7 @@
 #include "main/main_screen.h"
 
 #include "combat/combat_screen.h"
+#include "exploration/exploration_search_screen.h"
 #include "items/inventory_manager.h"
 #include "residents/resident_vitals.h"
 #include "survival/daily_survival_manager.h"
@@ -239,9 +240,25 @@ void _build_global_interface(MainScreen& main) {
 
     // 2-5. The explore view, the search screen and the combat screen (outside the content area:
     // it covers the whole screen and stays hidden until a fight is presented).
-    ui.explore_view = empty_view(QStringLiteral("ExploreView"));
+    ui.explore_view = main._build_explore_view();
     add_to_content(main, ui.explore_view);
-    ui.search_view = empty_view(QStringLiteral("ExplorationSearchView"));
+    auto* search = new ExplorationSearchScreen;  // its layout: MainScreen::EXPLORATION_SEARCH_SCENE
+    search->setObjectName(QStringLiteral("ExplorationSearchView"));
+    QObject::connect(search, &ExplorationSearchScreen::search_requested, &main,
+                     &MainScreen::_search_current_location);
+    QObject::connect(search, &ExplorationSearchScreen::stage_choice_requested, &main,
+                     &MainScreen::_choose_exploration_stage_option);
+    QObject::connect(search, &ExplorationSearchScreen::select_all_requested, &main,
+                     &MainScreen::_toggle_all_loot);
+    QObject::connect(search, &ExplorationSearchScreen::return_requested, &main,
+                     &MainScreen::_confirm_return);
+    QObject::connect(search, &ExplorationSearchScreen::abandon_requested, &main,
+                     &MainScreen::_abandon_exploration);
+    ui.loot_list = search->loot_list;
+    ui.loot_weight_label = search->weight_label;
+    ui.return_button = search->return_button;
+    ui.select_all_button = search->select_all_button;
+    ui.search_view = search;
     add_to_content(main, ui.search_view);
     // Its layout (MainScreen::COMBAT_SCREEN_SCENE) is compiled into the screen.
     ui.combat_screen = new CombatScreen(main.time_domain(), &main);

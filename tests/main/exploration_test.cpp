@@ -1,0 +1,427 @@
+// The explore tab and the expedition through the real main screen on a new game: departure
+// checks and their texts, the return time and the risk briefing, the party and the dock, the
+// map's compact width, the search screen's texts, and a whole trip to the supermarket and back.
+
+#include "support/main_screen_game.h"
+
+#include "exploration/exploration_search_screen.h"
+#include "exploration/exploration_session.h"
+#include "exploration/exploration_stage_catalog.h"
+#include "exploration/region_map_layout.h"
+#include "main/modules/main_screen_exploration.h"
+#include "time/calendar_manager.h"
+#include "ui/kit_button.h"
+#include "ui/kit_label.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ExplorationTest : public ::testing::Test {
+protected:
+    MainScreenGame game;
+    MainScreen& main = game.main;
+    ExplorationUi& ui = game.main.exploration_ui;
+
+    void SetUp() override {
+        main.show();
+        settle();
+    }
+
+    // The end of the frame: deferred passes and deletions run.
+    void settle() {
+        for (int i = 0; i < 4; ++i) {
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    CalendarManager& calendar() { return *main._get_calendar(); }
+    void set_clock(int day, int minutes) {
+        calendar().day = day;
+        calendar().time_minutes = minutes;
+    }
+
+    LocationDefinition& supermarket() { return (*main.locations)[0]; }
+
+    template <typename T = QWidget>
+    T* named(const QString& name) {
+        return main.findChild<T*>(name);
+    }
+    void click(const QString& name) {
+        QWidget* widget = named(name);
+        ASSERT_NE(widget, nullptr) << qPrintable(name);
+        QTest::mouseClick(widget, Qt::LeftButton);
+        settle();
+    }
+    QString text_of(const QString& name) {
+        if (auto* label = named<QLabel>(name)) return label->text();
+        if (auto* button = named<QAbstractButton>(name)) return button->text();
+        return QStringLiteral("<missing %1>").arg(name);
+    }
+
+    ExplorationSession* session() { return main_screen_exploration::unfinished_session(main); }
+
+    // Departure with the selected party to the supermarket; the route that reveals most.
+    void leave_for_supermarket() {
+        main.select_tab(MainScreen::TAB_EXPLORE);
+        main._start_exploration();
+        settle();
+        ASSERT_NE(session(), nullptr);
+    }
+    void take_first_route_and_search() {
+        const Record snapshot = session()->stage_snapshot();
+        const Record options = rec::get_list(snapshot, "options");
+        ASSERT_FALSE(options.empty());
+        main._choose_exploration_stage_option(rec::get_text(options[0], "id"));
+        main._search_current_location();
+        settle();
+    }
+};
+
+TEST_F(ExplorationTest, ReturnTimeAndTheAfterDarkRule) {
+    supermarket().distance = 1.5;
+    struct Case {
+        int start;
+        const char* eta;
+        bool after_dark;
+    } cases[] = {{8 * 60, "11:30", false},       {18 * 60, "21:30", true},
+                 {23 * 60, "次日 02:30", true},  {21 * 60 - 210, "21:00", true},
+                 {5 * 60 - 210, "05:00", false}};
+    for (const Case& c : cases) {
+        set_clock(2, c.start);
+        const Record timing = main._exploration_return_timing(&supermarket());
+        EXPECT_EQ(rec::get_int(timing, "travel_minutes"), 210);
+        EXPECT_EQ(rec::get_text(timing, "eta_text"), QString::fromUtf8(c.eta)) << c.start;
+        EXPECT_EQ(rec::get_flag(timing, "after_dark"), c.after_dark) << c.start;
+    }
+    // A place next door still takes the two hours out and back, into the next day.
+    supermarket().distance = 0.0;
+    set_clock(2, 23 * 60 + 30);
+    const Record next_day = main._exploration_return_timing(&supermarket());
+    EXPECT_EQ(rec::get_text(next_day, "eta_text"), QStringLiteral("次日 01:30"));
+    EXPECT_TRUE(rec::get_flag(next_day, "after_dark"));
+    EXPECT_EQ(rec::get_int(main._exploration_return_timing(nullptr), "travel_minutes"), 0);
+}
+
+TEST_F(ExplorationTest, EnergyCheckRoundsForThePlayerButTestsExactly) {
+    main.select_tab(MainScreen::TAB_EXPLORE);
+    ResidentVitals* lin = game.resident(QStringLiteral("lin"));
+    lin->energy = 21.6;
+    Record issue = main._exploration_start_issue(&supermarket());
+    EXPECT_EQ(rec::get_text(issue, "kind"), QStringLiteral("resident_energy"));
+    EXPECT_EQ(rec::get_text(issue, "reason"), QStringLiteral("林精力不足（22/22）"));
+    EXPECT_EQ(rec::get_text(issue, "solution"),
+              QStringLiteral("让林休息至精力达到22，或点击其卡片移出队伍"));
+    EXPECT_EQ(rec::get_text(issue, "resident_id"), QStringLiteral("lin"));
+
+    // The dock offers the rest, and the start button says why it is off.
+    main._update_location_preview();
+    EXPECT_EQ(ui.start_exploration_button->text(), QStringLiteral("精力不足"));
+    EXPECT_FALSE(ui.start_exploration_button->isEnabled());
+    EXPECT_FALSE(ui.stay_home_button->isHidden());
+    EXPECT_EQ(ui.stay_home_button->text(), QStringLiteral("让林休息 6小时"));
+
+    lin->energy = 22.0;
+    EXPECT_TRUE(main._exploration_start_issue(&supermarket()).empty());
+
+    // A running expedition is named before the place that is still empty.
+    leave_for_supermarket();
+    LocationDefinition& pharmacy = (*main.locations)[1];
+    EXPECT_EQ(rec::get_text(main._exploration_start_issue(&pharmacy), "kind"),
+              QStringLiteral("session_active"));
+}
+
+TEST_F(ExplorationTest, TheIssueKindsInTheirOrder) {
+    main.selected_explorer_ids = {};
+    EXPECT_EQ(rec::get_text(main._exploration_start_issue(&supermarket()), "reason"),
+              QStringLiteral("尚未选择出发成员"));
+    main.selected_explorer_ids = {"lin", "chen", "lin", "chen", "lin"};
+    EXPECT_EQ(rec::get_text(main._exploration_start_issue(&supermarket()), "reason"),
+              QStringLiteral("出发成员超过4人"));
+    main.selected_explorer_ids = {"yun"};
+    EXPECT_EQ(rec::get_text(main._exploration_start_issue(&supermarket()), "reason"),
+              QStringLiteral("云不在当前居民名单中"));
+    // The party's order decides, not how bad it is.
+    main.selected_explorer_ids = {"chen", "lin"};
+    game.resident("chen")->is_dying = true;
+    game.resident("lin")->is_dead = true;
+    const Record dying = main._exploration_start_issue(&supermarket());
+    EXPECT_EQ(rec::get_text(dying, "kind"), QStringLiteral("resident_dying"));
+    EXPECT_EQ(rec::get_text(dying, "solution"), QStringLiteral("先使用急救包救治，或点击陈将其移出队伍"));
+    EXPECT_EQ(rec::get_text(main._exploration_start_issue(nullptr), "kind"),
+              QStringLiteral("location_selection"));
+}
+
+TEST_F(ExplorationTest, RiskBriefingOfALoneUnarmedMember) {
+    set_clock(2, 8 * 60);  // past the first day's decision
+    game.inventory->remove_item(QStringLiteral("kitchen_knife"), 1);
+    supermarket().danger = 3;
+    supermarket().distance = 1.5;
+    main.selected_explorer_ids = {QStringLiteral("lin")};
+    const Record briefing = main._departure_risk_summary(&supermarket());
+    EXPECT_EQ(rec::get_text(briefing, "text"),
+              QStringLiteral("高风险 · 单人无武器 · 遭遇风险 42%\n返程11:30 · 留守1人"));
+    EXPECT_TRUE(rec::get_flag(briefing, "warning"));
+    EXPECT_TRUE(rec::get_text(briefing, "tooltip").startsWith(
+        QStringLiteral("预计总耗时210分钟，返程11:30；外出居民在此期间不能值守或施工。留守：陈待命。")));
+
+    // With a knife in stock and a late return the party may go, warned of the night.
+    game.inventory->add_item(QStringLiteral("kitchen_knife"), 1);
+    set_clock(2, 18 * 60);
+    const Record armed = main._departure_risk_summary(&supermarket());
+    EXPECT_EQ(rec::get_text(armed, "text"),
+              QStringLiteral("可以出发 · 返程21:30 · 夜间威胁+2 · 遭遇风险 42%\n待分配 厨刀×1 · 留守1人"));
+    EXPECT_TRUE(rec::get_flag(armed, "warning"));
+
+    // On the first day the open first-day items are counted.
+    set_clock(1, 8 * 60);
+    EXPECT_TRUE(rec::get_text(main._departure_risk_summary(&supermarket()), "text")
+                    .endsWith(QStringLiteral("首日事项2项未处理")));
+}
+
+TEST_F(ExplorationTest, WeaponsInStock) {
+    EXPECT_EQ(main._available_departure_weapons(), QStringList{QStringLiteral("厨刀×1")});
+    game.inventory->add_item(QStringLiteral("pistol"), 2);
+    EXPECT_EQ(main._available_departure_weapons(), QStringList{QStringLiteral("厨刀×1")});
+    game.inventory->add_item(QStringLiteral("pistol_ammo"), 1);
+    EXPECT_EQ(main._available_departure_weapons(),
+              (QStringList{QStringLiteral("厨刀×1"), QStringLiteral("手枪×2")}));
+}
+
+TEST_F(ExplorationTest, NewGameOpensOnTheSupermarketWithTheDockClosed) {
+    main.select_tab(MainScreen::TAB_EXPLORE);
+    settle();
+    EXPECT_EQ(main.selected_location_id, QStringLiteral("supermarket"));
+    EXPECT_TRUE(named(QStringLiteral("ExploreView"))->isVisible());
+    EXPECT_EQ(text_of(QStringLiteral("MapMissionDockToggle")), QStringLiteral("准备出发  ▴"));
+    EXPECT_TRUE(ui.map_mission_body->isHidden());
+    EXPECT_EQ(text_of(QStringLiteral("LocationTitle")), QStringLiteral("社区小超市"));
+
+    click(QStringLiteral("MapMissionDockToggle"));
+    EXPECT_EQ(text_of(QStringLiteral("MapMissionDockToggle")), QStringLiteral("收起筹备  ▾"));
+    EXPECT_EQ(text_of(QStringLiteral("DeparturePartyHeading")), QStringLiteral("出发队伍 · 1/4"));
+    EXPECT_EQ(text_of(QStringLiteral("DepartureReturnValue")), QStringLiteral("11:12"));
+    EXPECT_EQ(text_of(QStringLiteral("StartExplorationButton")), QStringLiteral("出发 · 11:12"));
+
+    // An empty party.
+    click(QStringLiteral("ExplorerCard_lin"));
+    EXPECT_EQ(text_of(QStringLiteral("DeparturePartyHeading")), QStringLiteral("选择 1–4 名出发成员"));
+    EXPECT_EQ(text_of(QStringLiteral("DepartureReturnValue")), QStringLiteral("—"));
+    EXPECT_EQ(text_of(QStringLiteral("DepartureRiskValue")), QStringLiteral("—"));
+    EXPECT_EQ(text_of(QStringLiteral("DepartureCapacityValue")), QStringLiteral("0 kg"));
+    EXPECT_EQ(text_of(QStringLiteral("StartExplorationButton")), QStringLiteral("选择出发成员"));
+    EXPECT_FALSE(ui.start_exploration_button->isEnabled());
+    EXPECT_FALSE(ui.departure_feedback_label->isHidden());
+    EXPECT_EQ(ui.departure_feedback_label->text(),
+              QStringLiteral("尚未选择出发成员\n点击居民卡片，选择1至4名可以行动的成员"));
+
+    // A fifth member is refused.
+    for (const char* id : {"yun", "suri", "mia"})
+        main._ensure_resident_runtime(QString::fromUtf8(id), true);
+    main._refresh_explore_view();
+    for (const char* id : {"lin", "chen", "yun", "suri"}) click(QStringLiteral("ExplorerCard_") + id);
+    game.clear_logs();
+    click(QStringLiteral("ExplorerCard_mia"));
+    EXPECT_EQ(main.selected_explorer_ids,
+              (QStringList{"lin", "chen", "yun", "suri"}));
+    EXPECT_EQ(game.toasts, QStringList{QStringLiteral("外出搜索和战斗最多4人")});
+    EXPECT_EQ(text_of(QStringLiteral("DepartureCapacityValue")), QStringLiteral("47 kg"));
+
+    // Back to the tab closes the dock again.
+    main.select_tab(MainScreen::TAB_SHELTER);
+    main.select_tab(MainScreen::TAB_EXPLORE);
+    EXPECT_TRUE(ui.map_mission_body->isHidden());
+}
+
+TEST_F(ExplorationTest, MapWidthDecidesCompactAndPassesShareOneCheck) {
+    main.select_tab(MainScreen::TAB_EXPLORE);
+    for (const auto& [width, compact] : {std::pair{839, true}, std::pair{840, false}}) {
+        main.resize(width, 1920);
+        settle();
+        ASSERT_EQ(ui.map_scene_layer->width(), width);
+        ASSERT_TRUE(ui.map_layout->last_placement().has_value());
+        EXPECT_EQ(ui.map_layout->last_placement()->compact, compact) << width;
+        EXPECT_EQ(ui.location_card_buttons.value("supermarket")->text(),
+                  compact ? QStringLiteral("◆  小超市\n1.2 km")
+                          : QStringLiteral("◆  社区小超市\n1.2 km"));
+    }
+    main.resize(1080, 1920);
+    settle();
+    const int checks = ui.map_layout->clearance_checks_run();
+    main._refresh_map_overlay_geometry();
+    main._refresh_map_overlay_geometry();
+    EXPECT_TRUE(ui.map_layout->clearance_check_pending());
+    settle();
+    EXPECT_EQ(ui.map_layout->clearance_checks_run(), checks + 1);
+}
+
+TEST_F(ExplorationTest, SearchScreenTextsAndTheSearchToast) {
+    leave_for_supermarket();
+    EXPECT_TRUE(named(QStringLiteral("ExplorationSearchView"))->isVisible());
+    EXPECT_FALSE(named(QStringLiteral("ExploreView"))->isVisible());
+    EXPECT_EQ(text_of(QStringLiteral("ExplorerLabel")), QStringLiteral("搜索人员：林"));
+    const QString intel = session()->danger_intel;
+    EXPECT_EQ(text_of(QStringLiteral("LocationMeta")), QStringLiteral("距离 1.2 km · ") + intel);
+    EXPECT_EQ(text_of(QStringLiteral("SearchButton")), QStringLiteral("搜索物资（消耗 12 精力）"));
+    EXPECT_EQ(game.toasts.last(), QStringLiteral("林 已抵达社区小超市，请先判断进入路线"));
+
+    game.clear_logs();
+    take_first_route_and_search();
+    ASSERT_TRUE(session()->is_searched);
+    EXPECT_EQ(game.toasts.last(), QStringLiteral("搜索完成，全队每人消耗 12 精力"));
+    EXPECT_TRUE(game.auto_saves.contains(QStringLiteral("exploration_stage_search")));
+}
+
+TEST_F(ExplorationTest, ReturnAtDangerTwoAfterDark) {
+    leave_for_supermarket();
+    take_first_route_and_search();
+    ExplorationSession* trip = session();
+    ASSERT_NE(trip, nullptr);
+    trip->location->danger = 2;
+    trip->location->distance = 1.0;
+    set_clock(2, 20 * 60);
+    const int pressure = game.threat->pressure;
+    game.clear_logs();
+    main._confirm_return();
+    EXPECT_EQ(calendar().time_minutes, 23 * 60);
+    EXPECT_EQ(game.threat->pressure, pressure + 8);
+    EXPECT_EQ(game.toasts.last(),
+              QStringLiteral("探索结束，耗时180分钟，带回0件物资 · 外围威胁 +8"));
+    EXPECT_GT(game.exploration->get_refresh_days_remaining(QStringLiteral("supermarket")), 0);
+    EXPECT_EQ(game.goals->progress_by_key.value(QStringLiteral("completed_exploration")), 1);
+    EXPECT_EQ(game.auto_saves.last(), QStringLiteral("exploration_return"));
+    EXPECT_TRUE(game.away_ids.isEmpty());
+    EXPECT_FALSE(named(QStringLiteral("ExplorationSearchView"))->isVisible());
+    EXPECT_TRUE(named(QStringLiteral("ExploreView"))->isVisible());
+}
+
+TEST_F(ExplorationTest, ANewGameSendsLinToTheSupermarketAndBack) {
+    main.select_tab(MainScreen::TAB_EXPLORE);
+    settle();
+    click(QStringLiteral("MapMissionDockToggle"));
+    ResidentVitals* lin = game.resident(QStringLiteral("lin"));
+    const double energy = lin->energy;
+    const int water = game.inventory->get_quantity(QStringLiteral("clean_water"));
+    const int food = game.inventory->get_quantity(QStringLiteral("canned_food"));
+    const int pressure = game.threat->pressure;
+    game.clear_logs();
+    click(QStringLiteral("StartExplorationButton"));
+    ASSERT_NE(session(), nullptr);
+    EXPECT_DOUBLE_EQ(lin->energy, energy - 10.0);
+    EXPECT_EQ(rec::get_text(game.task_assignments(), "lin"), QStringLiteral("away"));
+    EXPECT_EQ(calendar().time_minutes, 8 * 60);  // no time passes on the way out
+
+    // The route: its energy, then its minutes.
+    const Record options = rec::get_list(session()->stage_snapshot(), "options");
+    const QString route = rec::get_text(options[0], "id");
+    const double route_energy = rec::get_real(options[0], "energy_cost");
+    const qint64 route_minutes = rec::get_int(options[0], "elapsed_minutes");
+    click(QStringLiteral("StageChoice_") + route);
+    EXPECT_EQ(calendar().time_minutes, 8 * 60 + route_minutes);
+    EXPECT_DOUBLE_EQ(lin->energy, energy - 10.0 - route_energy);
+    EXPECT_TRUE(game.auto_saves.contains(QStringLiteral("exploration_stage_choice")));
+
+    click(QStringLiteral("SearchButton"));
+    ASSERT_TRUE(session()->is_searched);
+    EXPECT_DOUBLE_EQ(lin->energy, energy - 22.0 - route_energy);
+
+    // Take the way out now, then pick what fits: every stack one by one while it fits.
+    click(QStringLiteral("StageChoice_leave_now"));
+    ASSERT_EQ(session()->phase_id, ExplorationStageCatalog::PHASE_LOOT);
+    ASSERT_FALSE(session()->generated_loot.isEmpty());
+    for (int i = 0; i < session()->generated_loot.size(); ++i) {
+        while (session()->generated_loot[i].selected_quantity <
+                   session()->generated_loot[i].quantity &&
+               session()->selected_weight() + session()->generated_loot[i].unit_weight <=
+                   session()->capacity)
+            click(QStringLiteral("LootIncrease_%1").arg(i));
+    }
+    qint64 carried_water = 0, carried_food = 0, carried = 0;
+    for (const ExplorationLootStack& stack : session()->generated_loot) {
+        carried += stack.selected_quantity;
+        if (stack.item_id == QLatin1String("clean_water")) carried_water = stack.selected_quantity;
+        if (stack.item_id == QLatin1String("canned_food")) carried_food = stack.selected_quantity;
+    }
+    ASSERT_GT(carried, 0);
+    EXPECT_LE(session()->selected_weight(), session()->capacity);
+    EXPECT_TRUE(named<QAbstractButton>(QStringLiteral("ReturnButton"))->isEnabled());
+    EXPECT_TRUE(text_of(QStringLiteral("WeightLabel")).startsWith(QStringLiteral("负重 ")));
+
+    const int minutes_before = calendar().time_minutes;
+    game.clear_logs();
+    click(QStringLiteral("ReturnButton"));
+    EXPECT_EQ(session(), nullptr);
+    EXPECT_EQ(calendar().time_minutes, minutes_before + 192);  // 1.2 km: 72 + 120
+    EXPECT_EQ(game.inventory->get_quantity(QStringLiteral("clean_water")), water + carried_water);
+    EXPECT_EQ(game.inventory->get_quantity(QStringLiteral("canned_food")), food + carried_food);
+    EXPECT_EQ(game.threat->pressure, pressure);  // danger 0, home by day
+    EXPECT_EQ(game.goals->progress_by_key.value(QStringLiteral("completed_exploration")), 1);
+    EXPECT_EQ(game.toasts.last(),
+              QStringLiteral("探索结束，耗时192分钟，带回%1件物资 · 外围威胁 +0").arg(carried));
+    EXPECT_EQ(game.auto_saves.last(), QStringLiteral("exploration_return"));
+    EXPECT_NE(rec::get_text(game.task_assignments(), "lin"), QStringLiteral("away"));
+    // The place is now being refilled, still selected, and cannot be left for.
+    EXPECT_FALSE(ui.location_card_buttons.value("supermarket")->isEnabled());
+    EXPECT_TRUE(text_of(QStringLiteral("LocationState")).startsWith(QStringLiteral("搜空 · ")));
+    EXPECT_FALSE(ui.start_exploration_button->isEnabled());
+}
+
+TEST_F(ExplorationTest, AbandonKeepsThePlaceAndRestAtHomeTakesSixHours) {
+    leave_for_supermarket();
+    game.clear_logs();
+    main._abandon_exploration();
+    EXPECT_EQ(session(), nullptr);
+    EXPECT_EQ(game.toasts.last(), QStringLiteral("已放弃搜索，地点没有被搜空"));
+    EXPECT_EQ(game.exploration->get_refresh_days_remaining(QStringLiteral("supermarket")), 0);
+    EXPECT_TRUE(game.away_ids.isEmpty());
+
+    game.resident("lin")->energy = 5.0;
+    main._update_location_preview();
+    ASSERT_FALSE(ui.stay_home_button->isHidden());
+    const int before = calendar().time_minutes;
+    game.clear_logs();
+    click(QStringLiteral("StayHomeButton"));
+    EXPECT_EQ(calendar().time_minutes, before + 360);
+    EXPECT_EQ(rec::get_text(game.task_assignments(), "lin"), QStringLiteral("rest"));
+    EXPECT_EQ(game.toasts.last(), QStringLiteral("林 留在庇护所休整了 6 小时"));
+    EXPECT_GT(game.resident("lin")->energy, 5.0);
+}
+
+TEST_F(ExplorationTest, Screenshots) {
+    main.select_tab(MainScreen::TAB_EXPLORE);
+    for (const bool large : {false, true}) {
+        main.set_large_text_enabled(large);
+        const QString suffix = large ? QStringLiteral("_large") : QString();
+        for (const QSize size : {QSize(1080, 1920), QSize(1920, 1080)}) {
+            const QString tag = QStringLiteral("%1x%2%3").arg(size.width()).arg(size.height()).arg(suffix);
+            main._set_map_detail_expanded(false);
+            main.resize(size);
+            settle();
+            game.grab(QStringLiteral("exploration/map_") + tag, size);
+            main._set_map_detail_expanded(true);
+            if (!main.selected_explorer_ids.contains("chen")) main._select_explorer_card("chen");
+            settle();
+            settle();
+            game.grab(QStringLiteral("exploration/dock_") + tag, size);
+        }
+    }
+    main.set_large_text_enabled(false);
+    main.resize(1080, 1920);
+    main._start_exploration();
+    settle();
+    take_first_route_and_search();
+    game.grab(QStringLiteral("exploration/search_1080x1920"));
+    main._toggle_all_loot();
+    settle();
+    game.grab(QStringLiteral("exploration/search_all_1080x1920"));
+    main.set_large_text_enabled(true);
+    settle();
+    game.grab(QStringLiteral("exploration/search_1920x1080_large"), QSize(1920, 1080));
+    SUCCEED();
+}
+
+}  // namespace
