@@ -3,12 +3,14 @@
 // map's compact width, the search screen's texts, and a whole trip to the supermarket and back.
 
 #include "support/main_screen_game.h"
+#include "support/qt_print.h"
 
 #include "exploration/exploration_search_screen.h"
 #include "exploration/exploration_session.h"
 #include "exploration/exploration_stage_catalog.h"
 #include "exploration/region_map_layout.h"
 #include "main/modules/main_screen_exploration.h"
+#include "main/resident_roster_tables.h"
 #include "time/calendar_manager.h"
 #include "ui/kit_button.h"
 #include "ui/kit_label.h"
@@ -80,6 +82,10 @@ protected:
         main._search_current_location();
         settle();
     }
+    void leave_with_what_was_found() {
+        main._choose_exploration_stage_option(ExplorationStageCatalog::LEAVE_NOW);
+        settle();
+    }
 };
 
 TEST_F(ExplorationTest, ReturnTimeAndTheAfterDarkRule) {
@@ -144,7 +150,7 @@ TEST_F(ExplorationTest, TheIssueKindsInTheirOrder) {
               QStringLiteral("出发成员超过4人"));
     main.selected_explorer_ids = {"yun"};
     EXPECT_EQ(rec::get_text(main._exploration_start_issue(&supermarket()), "reason"),
-              QStringLiteral("云不在当前居民名单中"));
+              ResidentRosterTables::display_name_of("yun") + QStringLiteral("不在当前居民名单中"));
     // The party's order decides, not how bad it is.
     main.selected_explorer_ids = {"chen", "lin"};
     game.resident("chen")->is_dying = true;
@@ -177,10 +183,11 @@ TEST_F(ExplorationTest, RiskBriefingOfALoneUnarmedMember) {
               QStringLiteral("可以出发 · 返程21:30 · 夜间威胁+2 · 遭遇风险 42%\n待分配 厨刀×1 · 留守1人"));
     EXPECT_TRUE(rec::get_flag(armed, "warning"));
 
-    // On the first day the open first-day items are counted.
+    // On the first day the open first-day items are counted: tomorrow's water and food fall
+    // short, nobody guards the entrance and the rain collector has not started.
     set_clock(1, 8 * 60);
-    EXPECT_TRUE(rec::get_text(main._departure_risk_summary(&supermarket()), "text")
-                    .endsWith(QStringLiteral("首日事项2项未处理")));
+    EXPECT_EQ(rec::get_text(main._departure_risk_summary(&supermarket()), "text"),
+              QStringLiteral("可以出发 · 返程11:30 · 遭遇风险 42%\n待分配 厨刀×1 · 留守1人 · 首日事项3项未处理"));
 }
 
 TEST_F(ExplorationTest, WeaponsInStock) {
@@ -279,6 +286,7 @@ TEST_F(ExplorationTest, SearchScreenTextsAndTheSearchToast) {
 TEST_F(ExplorationTest, ReturnAtDangerTwoAfterDark) {
     leave_for_supermarket();
     take_first_route_and_search();
+    leave_with_what_was_found();
     ExplorationSession* trip = session();
     ASSERT_NE(trip, nullptr);
     trip->location->danger = 2;
@@ -401,12 +409,12 @@ TEST_F(ExplorationTest, Screenshots) {
             main._set_map_detail_expanded(false);
             main.resize(size);
             settle();
-            game.grab(QStringLiteral("exploration/map_") + tag, size);
+            game.grab(QStringLiteral("exploration_map_") + tag, size);
             main._set_map_detail_expanded(true);
             if (!main.selected_explorer_ids.contains("chen")) main._select_explorer_card("chen");
             settle();
             settle();
-            game.grab(QStringLiteral("exploration/dock_") + tag, size);
+            game.grab(QStringLiteral("exploration_dock_") + tag, size);
         }
     }
     main.set_large_text_enabled(false);
@@ -414,13 +422,13 @@ TEST_F(ExplorationTest, Screenshots) {
     main._start_exploration();
     settle();
     take_first_route_and_search();
-    game.grab(QStringLiteral("exploration/search_1080x1920"));
+    game.grab(QStringLiteral("exploration_search_1080x1920"));
     main._toggle_all_loot();
     settle();
-    game.grab(QStringLiteral("exploration/search_all_1080x1920"));
+    game.grab(QStringLiteral("exploration_search_all_1080x1920"));
     main.set_large_text_enabled(true);
     settle();
-    game.grab(QStringLiteral("exploration/search_1920x1080_large"), QSize(1920, 1080));
+    game.grab(QStringLiteral("exploration_search_1920x1080_large"), QSize(1920, 1080));
     SUCCEED();
 }
 

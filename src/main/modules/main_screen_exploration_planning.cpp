@@ -8,6 +8,7 @@
 
 #include "main/main_screen.h"
 
+#include "building/room_level_state.h"
 #include "building/shelter_progression_manager.h"
 #include "combat/combat_manager.h"
 #include "common/game_ids.h"

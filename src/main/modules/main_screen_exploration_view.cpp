@@ -171,9 +171,9 @@ void build_preview(MainScreen& main, ExplorationUi& ui, QVBoxLayout* column, QWi
     auto* row = new QWidget(content);
     row->setObjectName(QStringLiteral("LocationResourcePreview"));
     ui.location_resource_preview = row;
-    auto* slots = new QHBoxLayout(row);
-    slots->setContentsMargins(0, 0, 0, 0);
-    slots->setSpacing(8);
+    auto* slot_row = new QHBoxLayout(row);
+    slot_row->setContentsMargins(0, 0, 0, 0);
+    slot_row->setSpacing(8);
     for (int i = 0; i < 4; ++i) {
         StylePanel* slot = cell(main, row);
         slot->setObjectName(QStringLiteral("ResourcePreviewSlot_%1").arg(i));
@@ -190,7 +190,7 @@ void build_preview(MainScreen& main, ExplorationUi& ui, QVBoxLayout* column, QWi
         items->addWidget(tier);
         items->addWidget(icon);
         items->addWidget(name);
-        slots->addWidget(slot);
+        slot_row->addWidget(slot);
         ui.location_resource_preview_slots << slot;
         ui.location_resource_preview_tiers << tier;
         ui.location_resource_preview_icons << icon;
