@@ -378,6 +378,31 @@ TEST_F(ExplorationTest, ANewGameSendsLinToTheSupermarketAndBack) {
     EXPECT_FALSE(ui.start_exploration_button->isEnabled());
 }
 
+// A member who falls dying while the way deeper takes its time ends the trip: no pressure is
+// added afterwards, and the interruption's message is the one left on screen.
+TEST_F(ExplorationTest, ATripEndedDuringTheWayDeeperAddsNothingMore) {
+    leave_for_supermarket();
+    take_first_route_and_search();
+    ASSERT_EQ(session()->phase_id, ExplorationStageCatalog::PHASE_DEPTH_CHOICE);
+    const int pressure = game.threat->pressure;
+    bool fell = false;
+    QObject::connect(main._get_calendar(), &CalendarManager::state_changed, &main, [&] {
+        if (fell) return;
+        fell = true;
+        game.resident("lin")->is_dying = true;
+        main._on_resident_became_dying(QStringLiteral("lin"), 3);
+    });
+    game.clear_logs();
+    main._choose_exploration_stage_option(ExplorationStageCatalog::GO_DEEPER);
+    ASSERT_TRUE(fell);
+    EXPECT_EQ(session(), nullptr);
+    EXPECT_EQ(game.threat->pressure, pressure);
+    ASSERT_FALSE(game.toasts.isEmpty());
+    EXPECT_TRUE(game.toasts.last().startsWith(QStringLiteral("林进入濒死")));
+    EXPECT_FALSE(game.auto_saves.contains(QStringLiteral("exploration_stage_choice")));
+    EXPECT_TRUE(game.away_ids.isEmpty());
+}
+
 TEST_F(ExplorationTest, AbandonKeepsThePlaceAndRestAtHomeTakesSixHours) {
     leave_for_supermarket();
     game.clear_logs();

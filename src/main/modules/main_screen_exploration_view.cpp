@@ -19,6 +19,7 @@
 #include "ui/fill_parent.h"
 #include "ui/kit_button.h"
 #include "ui/kit_label.h"
+#include "ui/layers.h"
 #include "ui/pixel_font.h"
 #include "ui/style_panel.h"
 #include "ui/tinted_picture.h"
@@ -50,6 +51,16 @@ const QColor AMBER = QColor(0xd9a441);
 const QColor WARNING_FACE = QColor(0x4a1f1b);
 
 constexpr double LARGE_TEXT_FACTOR = 1.16;
+
+// Drawing order on the map layer: the selected card above the others (it may be lifted onto
+// them), the dock above every card.
+constexpr int MAP_LAYER_PICTURE = 0;
+constexpr int MAP_LAYER_ROUTE = 10;
+constexpr int MAP_LAYER_HEADER = 20;
+constexpr int MAP_LAYER_SHELTER = 30;
+constexpr int MAP_LAYER_CARDS = 40;
+constexpr int MAP_LAYER_SELECTED_CARD = 45;
+constexpr int MAP_LAYER_DOCK = 50;
 
 KitLabel* label(const QString& text, const QString& name, const QColor& color, int size,
                 QWidget* parent) {
@@ -324,16 +335,20 @@ QWidget* _build_explore_view(MainScreen& main) {
     ui.location_image->set_fit(TintedPicture::Fit::KeepAspectCovered);
     ui.location_image->set_tint(QColor(220, 220, 220));
     ui.location_image->set_image(main._load_runtime_texture(EXPLORATION_MAP_PATH));
+    set_draw_layer(ui.location_image, MAP_LAYER_PICTURE);
     ui.scene_shade = new ColorLayer(QColor(0, 0, 0, 64), layer);
     ui.scene_shade->setObjectName(QStringLiteral("SceneShade"));
+    set_draw_layer(ui.scene_shade, MAP_LAYER_PICTURE);
     auto* route = new MapRouteLine(layer);
     route->setObjectName(QStringLiteral("SelectedLocationRoute"));
     route->set_color(MainScreen::COLOR_BRASS);
     route->hide();
+    set_draw_layer(route, MAP_LAYER_ROUTE);
     ui.map_route_line = route;
 
     ui.map_header = new QWidget(layer);
     ui.map_header->setObjectName(QStringLiteral("MapHeader"));
+    set_draw_layer(ui.map_header, MAP_LAYER_HEADER);
     auto* header_row = new QHBoxLayout(ui.map_header);
     header_row->setContentsMargins(36, 24, 36, 0);
     ui.map_page_title =
@@ -350,6 +365,7 @@ QWidget* _build_explore_view(MainScreen& main) {
     pixel_font::set_text_size(ui.map_shelter_marker, 24);
     ui.map_shelter_marker->setEnabled(false);
     ui.map_shelter_marker->setToolTip(QStringLiteral("A-17 庇护所 · 所有探索距离的起点"));
+    set_draw_layer(ui.map_shelter_marker, MAP_LAYER_SHELTER);
 
     if (main.locations) {
         for (const LocationDefinition& location : *main.locations) {
@@ -357,6 +373,8 @@ QWidget* _build_explore_view(MainScreen& main) {
                                            QStringLiteral("LocationCard_") + location.location_id);
             card->setParent(layer);
             card->setMinimumHeight(0);
+            card->set_elide_text(true);
+            set_draw_layer(card, MAP_LAYER_CARDS);
             card->set_face(KitButton::Face::Normal,
                            main._button_style(CARD_FACE, MainScreen::COLOR_BRASS));
             const QString id = location.location_id;
@@ -369,6 +387,7 @@ QWidget* _build_explore_view(MainScreen& main) {
     StyleBox dock_box = main._panel_style(DOCK_FACE, DOCK_BORDER, 10, 10, 10, 10);
     ui.map_detail_panel = new StylePanel(dock_box, layer);
     ui.map_detail_panel->setObjectName(QStringLiteral("MapMissionDock"));
+    set_draw_layer(ui.map_detail_panel, MAP_LAYER_DOCK);
     ui.map_mission_content = new QWidget(ui.map_detail_panel);
     ui.map_mission_content->setObjectName(QStringLiteral("MapMissionContent"));
     auto* column = new QVBoxLayout(ui.map_mission_content);
@@ -405,6 +424,7 @@ QWidget* _build_explore_view(MainScreen& main) {
     ui.seed_input->setObjectName(QStringLiteral("SeedInput"));
     ui.seed_input->hide();
 
+    restack_children(layer);
     ui.map_layout = new RegionMapLayout(layer, [&main] { main._refresh_map_overlay_geometry(); });
     ui.map_layout->schedule_first_pass();
     return view;
@@ -506,11 +526,15 @@ void _update_location_preview(MainScreen& main) {
     const bool live = unfinished_session(main) != nullptr;
     for (auto it = ui.location_card_buttons.cbegin(); it != ui.location_card_buttons.cend(); ++it) {
         it.value()->setEnabled(!live && refresh_days(main, it.key()) <= 0);
-        main._set_button_selected(it.value(), it.key() == main.selected_location_id);
-        if (it.key() != main.selected_location_id)
+        const bool selected = it.key() == main.selected_location_id;
+        main._set_button_selected(it.value(), selected);
+        set_draw_layer(it.value(), selected ? MAP_LAYER_SELECTED_CARD : MAP_LAYER_CARDS);
+        if (!selected)
             it.value()->set_face(KitButton::Face::Normal,
                                  main._button_style(CARD_FACE, MainScreen::COLOR_BRASS));
     }
+
+    restack_children(ui.map_scene_layer);
 
     // Party cards.
     for (auto it = ui.explorer_card_buttons.cbegin(); it != ui.explorer_card_buttons.cend(); ++it) {
