@@ -23,6 +23,7 @@
 #include "recruitment/recruitment_manager.h"
 #include "research/research_manager.h"
 #include "shelter/resident_task_controller.h"
+#include "shelter/shelter_screen.h"
 #include "threat/threat_manager.h"
 #include "time/calendar_manager.h"
 #include "ui/kit_button.h"
@@ -548,7 +549,7 @@ void _abandon_exploration(MainScreen& main) {
 }
 
 void _stay_home_and_rest(MainScreen& main) {
-    if (!main.world()) return;
+    if (!main.shelter_screen) return;
     ExplorationUi& ui = main.exploration_ui;
     const QString resident_id =
         !ui.stay_home_resident_id.isEmpty() ? ui.stay_home_resident_id : main.selected_explorer_id;
@@ -556,7 +557,7 @@ void _stay_home_and_rest(MainScreen& main) {
         main._show_toast(QStringLiteral("请先选择一名需要休息的居民"));
         return;
     }
-    if (!main.world()->resident_tasks->assign_task(resident_id, QStringLiteral("rest"))) {
+    if (!main.shelter_screen->assign_resident_task(resident_id, QStringLiteral("rest"))) {
         main._show_toast(QStringLiteral("当前无法安排休息"));
         return;
     }
