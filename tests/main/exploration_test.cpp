@@ -322,6 +322,7 @@ TEST_F(ExplorationTest, ANewGameSendsLinToTheSupermarketAndBack) {
     EXPECT_DOUBLE_EQ(lin->energy, energy - 10.0);
     EXPECT_EQ(rec::get_text(game.task_assignments(), "lin"), QStringLiteral("away"));
     EXPECT_EQ(calendar().time_minutes, 8 * 60);  // no time passes on the way out
+    EXPECT_TRUE(game.sounds.contains(QStringLiteral("departure"))) << game.sounds.join(' ').toStdString();
 
     // The route: its energy, then its minutes.
     const Record options = rec::get_list(session()->stage_snapshot(), "options");
@@ -371,11 +372,40 @@ TEST_F(ExplorationTest, ANewGameSendsLinToTheSupermarketAndBack) {
     EXPECT_EQ(game.toasts.last(),
               QStringLiteral("探索结束，耗时192分钟，带回%1件物资 · 外围威胁 +0").arg(carried));
     EXPECT_EQ(game.auto_saves.last(), QStringLiteral("exploration_return"));
+    EXPECT_TRUE(game.sounds.contains(QStringLiteral("return_pack"))) << game.sounds.join(' ').toStdString();
     EXPECT_NE(rec::get_text(game.task_assignments(), "lin"), QStringLiteral("away"));
     // The place is now being refilled, still selected, and cannot be left for.
     EXPECT_FALSE(ui.location_card_buttons.value("supermarket")->isEnabled());
     EXPECT_TRUE(text_of(QStringLiteral("LocationState")).startsWith(QStringLiteral("搜空 · ")));
     EXPECT_FALSE(ui.start_exploration_button->isEnabled());
+}
+
+TEST_F(ExplorationTest, SelectAllThenClearAllAndTheWeightLine) {
+    leave_for_supermarket();
+    take_first_route_and_search();
+    leave_with_what_was_found();
+    ExplorationSession* trip = session();
+    trip->capacity = 0.5;  // too little for what was found
+    game.clear_logs();
+    main._toggle_all_loot();
+    EXPECT_TRUE(main._all_loot_selected(trip));
+    EXPECT_EQ(game.sounds.value(0), QStringLiteral("loot_capacity_warning"));
+    EXPECT_TRUE(text_of(QStringLiteral("WeightLabel")).endsWith(QStringLiteral(" · 已超重")));
+    EXPECT_EQ(qobject_cast<KitLabel*>(named(QStringLiteral("WeightLabel")))->color(),
+              MainScreen::COLOR_DANGER);
+    EXPECT_FALSE(named<QAbstractButton>(QStringLiteral("ReturnButton"))->isEnabled());
+    EXPECT_EQ(text_of(QStringLiteral("SelectAllButton")), QStringLiteral("取消全选"));
+    main._confirm_return();
+    EXPECT_EQ(game.toasts.last(), QStringLiteral("尚未搜索或负重超出容量，无法返程"));
+    EXPECT_NE(session(), nullptr);
+
+    game.clear_logs();
+    main._toggle_all_loot();
+    EXPECT_EQ(trip->selected_weight(), 0.0);
+    EXPECT_EQ(game.sounds.value(0), QStringLiteral("loot_deselect"));
+    EXPECT_EQ(text_of(QStringLiteral("SelectAllButton")), QStringLiteral("全选"));
+    EXPECT_EQ(text_of(QStringLiteral("WeightLabel")), QStringLiteral("负重 0.00 / 0.5 kg"));
+    EXPECT_TRUE(named<QAbstractButton>(QStringLiteral("ReturnButton"))->isEnabled());
 }
 
 // A member who falls dying while the way deeper takes its time ends the trip: no pressure is

@@ -129,6 +129,15 @@ void play_event(MainScreen& main, const QString& event_id) {
     if (main.audio_director) main.audio_director->play_event(event_id);
 }
 
+// Rows are rebuilt after the readability passes ran, so they take the button minimum and the
+// large-text factor themselves, recording the base a later switch scales from.
+void readable_text(MainScreen& main, QWidget* widget) {
+    constexpr int BUTTON_TEXT = 30;
+    widget->setProperty(main_screen_ui_factory::MOBILE_BASE_FONT_SIZE, BUTTON_TEXT);
+    const double factor = main.large_text_enabled ? main_screen_ui_factory::LARGE_TEXT_FACTOR : 1.0;
+    pixel_font::set_text_size(widget, int(std::lround(BUTTON_TEXT * factor)));
+}
+
 QString item_name(const MainScreen& main, const QString& item_id) {
     const ItemDefinition* definition =
         main.item_catalog ? main.item_catalog->find_definition(item_id) : nullptr;
@@ -411,7 +420,7 @@ void _refresh_loot_list(MainScreen& main) {
         const ItemDefinition* definition =
             main.item_catalog ? main.item_catalog->find_definition(stack.item_id) : nullptr;
         if (definition) main._apply_button_icon(toggle, definition->icon_path, 56);
-        pixel_font::set_text_size(toggle, 26);
+        readable_text(main, toggle);
         QObject::connect(toggle, &QAbstractButton::toggled, &main,
                          [&main, index](bool on) { main._on_loot_toggled(on, index); });
         row_layout->addWidget(toggle, 1);
@@ -421,6 +430,7 @@ void _refresh_loot_list(MainScreen& main) {
         decrease->setMinimumHeight(56);
         decrease->setFixedSize(56, 56);
         decrease->setEnabled(stack.selected_quantity > 0);
+        readable_text(main, decrease);
         QObject::connect(decrease, &QAbstractButton::clicked, &main,
                          [&main, index] { main._change_loot_quantity(index, -1); });
         row_layout->addWidget(decrease);
@@ -429,6 +439,7 @@ void _refresh_loot_list(MainScreen& main) {
         increase->setMinimumHeight(56);
         increase->setFixedSize(56, 56);
         increase->setEnabled(stack.selected_quantity < stack.quantity);
+        readable_text(main, increase);
         QObject::connect(increase, &QAbstractButton::clicked, &main,
                          [&main, index] { main._change_loot_quantity(index, +1); });
         row_layout->addWidget(increase);

@@ -50,8 +50,6 @@ const QColor CARD_FACE = QColor(23, 26, 27, 225);
 const QColor AMBER = QColor(0xd9a441);
 const QColor WARNING_FACE = QColor(0x4a1f1b);
 
-constexpr double LARGE_TEXT_FACTOR = 1.16;
-
 // Drawing order on the map layer: the selected card above the others (it may be lifted onto
 // them), the dock above every card.
 constexpr int MAP_LAYER_PICTURE = 0;
@@ -736,7 +734,7 @@ void _refresh_map_overlay_geometry(MainScreen& main) {
     state.selected_location_id = main.selected_location_id;
     state.dock_open = main.map_detail_expanded;
     state.shelter_position = SHELTER_MAP_POSITION;
-    state.text_scale = main.large_text_enabled ? LARGE_TEXT_FACTOR : 1.0;
+    state.text_scale = main.large_text_enabled ? main_screen_ui_factory::LARGE_TEXT_FACTOR : 1.0;
     if (main.locations) {
         for (const LocationDefinition& location : *main.locations) {
             region_map::MapLocation entry;
