@@ -199,6 +199,42 @@ TEST_F(ExplorationTest, WeaponsInStock) {
               (QStringList{QStringLiteral("厨刀×1"), QStringLiteral("手枪×2")}));
 }
 
+TEST_F(ExplorationTest, ResourcePreviewFavoursVarietyThenLikelihood) {
+    QStringList ids, tiers;
+    for (const Record& entry : main._location_resource_preview(&supermarket())) {
+        ids << rec::get_text(entry, "item_id");
+        tiers << rec::get_text(entry, "tier");
+    }
+    EXPECT_EQ(ids, (QStringList{"clean_water", "canned_food", "cloth", "kitchen_knife"}));
+    EXPECT_EQ(tiers, (QStringList{"主要", "主要", "可能", "罕见"}));
+
+    // Only unlikely finds that are neither weapons nor tools: nothing to preview.
+    LocationDefinition thin = supermarket();
+    thin.loot_entries.clear();
+    ExplorationLootEntry water;
+    water.item_id = QStringLiteral("clean_water");
+    water.find_chance = 0.34;
+    thin.loot_entries.append(water);
+    thin.loot_entries.append(std::nullopt);
+    EXPECT_TRUE(main._location_resource_preview(&thin).isEmpty());
+    EXPECT_TRUE(main._location_resource_preview(nullptr).isEmpty());
+}
+
+TEST_F(ExplorationTest, DangerMarksTheCardAndTheRiskValue) {
+    main.select_tab(MainScreen::TAB_EXPLORE);
+    supermarket().danger = 4;
+    main._refresh_explore_view();
+    EXPECT_TRUE(ui.location_card_buttons.value("supermarket")->text().startsWith(QStringLiteral("▲  ")));
+    EXPECT_EQ(ui.departure_risk_value->color(), MainScreen::COLOR_DANGER);
+    supermarket().danger = 3;
+    main._refresh_explore_view();
+    EXPECT_TRUE(ui.location_card_buttons.value("supermarket")->text().startsWith(QStringLiteral("◆  ")));
+    EXPECT_NE(ui.departure_risk_value->color(), MainScreen::COLOR_DANGER);
+    EXPECT_NE(ui.departure_risk_value->color(), MainScreen::COLOR_TEXT);
+    EXPECT_EQ(ui.location_card_buttons.value("supermarket")->toolTip(),
+              QStringLiteral("社区小超市 · 1.2 km · 危险 3/5"));
+}
+
 TEST_F(ExplorationTest, NewGameOpensOnTheSupermarketWithTheDockClosed) {
     main.select_tab(MainScreen::TAB_EXPLORE);
     settle();
