@@ -94,8 +94,10 @@ TEST_F(ExplorationTest, ReturnTimeAndTheAfterDarkRule) {
         int start;
         const char* eta;
         bool after_dark;
-    } cases[] = {{8 * 60, "11:30", false},       {18 * 60, "21:30", true},
-                 {23 * 60, "次日 02:30", true},  {21 * 60 - 210, "21:00", true},
+    } cases[] = {{8 * 60, "11:30", false},
+                 {18 * 60, "21:30", true},
+                 {23 * 60, "次日 02:30", true},
+                 {21 * 60 - 210, "21:00", true},
                  {5 * 60 - 210, "05:00", false}};
     for (const Case& c : cases) {
         set_clock(2, c.start);
@@ -157,7 +159,8 @@ TEST_F(ExplorationTest, TheIssueKindsInTheirOrder) {
     game.resident("lin")->is_dead = true;
     const Record dying = main._exploration_start_issue(&supermarket());
     EXPECT_EQ(rec::get_text(dying, "kind"), QStringLiteral("resident_dying"));
-    EXPECT_EQ(rec::get_text(dying, "solution"), QStringLiteral("先使用急救包救治，或点击陈将其移出队伍"));
+    EXPECT_EQ(rec::get_text(dying, "solution"),
+              QStringLiteral("先使用急救包救治，或点击陈将其移出队伍"));
     EXPECT_EQ(rec::get_text(main._exploration_start_issue(nullptr), "kind"),
               QStringLiteral("location_selection"));
 }
@@ -172,22 +175,27 @@ TEST_F(ExplorationTest, RiskBriefingOfALoneUnarmedMember) {
     EXPECT_EQ(rec::get_text(briefing, "text"),
               QStringLiteral("高风险 · 单人无武器 · 遭遇风险 42%\n返程11:30 · 留守1人"));
     EXPECT_TRUE(rec::get_flag(briefing, "warning"));
-    EXPECT_TRUE(rec::get_text(briefing, "tooltip").startsWith(
-        QStringLiteral("预计总耗时210分钟，返程11:30；外出居民在此期间不能值守或施工。留守：陈待命。")));
+    EXPECT_TRUE(
+        rec::get_text(briefing, "tooltip")
+            .startsWith(QStringLiteral(
+                "预计总耗时210分钟，返程11:30；外出居民在此期间不能值守或施工。留守：陈待命。")));
 
     // With a knife in stock and a late return the party may go, warned of the night.
     game.inventory->add_item(QStringLiteral("kitchen_knife"), 1);
     set_clock(2, 18 * 60);
     const Record armed = main._departure_risk_summary(&supermarket());
     EXPECT_EQ(rec::get_text(armed, "text"),
-              QStringLiteral("可以出发 · 返程21:30 · 夜间威胁+2 · 遭遇风险 42%\n待分配 厨刀×1 · 留守1人"));
+              QStringLiteral(
+                  "可以出发 · 返程21:30 · 夜间威胁+2 · 遭遇风险 42%\n待分配 厨刀×1 · 留守1人"));
     EXPECT_TRUE(rec::get_flag(armed, "warning"));
 
     // On the first day the open first-day items are counted: tomorrow's water and food fall
     // short, nobody guards the entrance and the rain collector has not started.
     set_clock(1, 8 * 60);
-    EXPECT_EQ(rec::get_text(main._departure_risk_summary(&supermarket()), "text"),
-              QStringLiteral("可以出发 · 返程11:30 · 遭遇风险 42%\n待分配 厨刀×1 · 留守1人 · 首日事项3项未处理"));
+    EXPECT_EQ(
+        rec::get_text(main._departure_risk_summary(&supermarket()), "text"),
+        QStringLiteral(
+            "可以出发 · 返程11:30 · 遭遇风险 42%\n待分配 厨刀×1 · 留守1人 · 首日事项3项未处理"));
 }
 
 TEST_F(ExplorationTest, WeaponsInStock) {
@@ -224,11 +232,13 @@ TEST_F(ExplorationTest, DangerMarksTheCardAndTheRiskValue) {
     main.select_tab(MainScreen::TAB_EXPLORE);
     supermarket().danger = 4;
     main._refresh_explore_view();
-    EXPECT_TRUE(ui.location_card_buttons.value("supermarket")->text().startsWith(QStringLiteral("▲  ")));
+    EXPECT_TRUE(
+        ui.location_card_buttons.value("supermarket")->text().startsWith(QStringLiteral("▲  ")));
     EXPECT_EQ(ui.departure_risk_value->color(), MainScreen::COLOR_DANGER);
     supermarket().danger = 3;
     main._refresh_explore_view();
-    EXPECT_TRUE(ui.location_card_buttons.value("supermarket")->text().startsWith(QStringLiteral("◆  ")));
+    EXPECT_TRUE(
+        ui.location_card_buttons.value("supermarket")->text().startsWith(QStringLiteral("◆  ")));
     EXPECT_NE(ui.departure_risk_value->color(), MainScreen::COLOR_DANGER);
     EXPECT_NE(ui.departure_risk_value->color(), MainScreen::COLOR_TEXT);
     EXPECT_EQ(ui.location_card_buttons.value("supermarket")->toolTip(),
@@ -252,7 +262,8 @@ TEST_F(ExplorationTest, NewGameOpensOnTheSupermarketWithTheDockClosed) {
 
     // An empty party.
     click(QStringLiteral("ExplorerCard_lin"));
-    EXPECT_EQ(text_of(QStringLiteral("DeparturePartyHeading")), QStringLiteral("选择 1–4 名出发成员"));
+    EXPECT_EQ(text_of(QStringLiteral("DeparturePartyHeading")),
+              QStringLiteral("选择 1–4 名出发成员"));
     EXPECT_EQ(text_of(QStringLiteral("DepartureReturnValue")), QStringLiteral("—"));
     EXPECT_EQ(text_of(QStringLiteral("DepartureRiskValue")), QStringLiteral("—"));
     EXPECT_EQ(text_of(QStringLiteral("DepartureCapacityValue")), QStringLiteral("0 kg"));
@@ -266,11 +277,11 @@ TEST_F(ExplorationTest, NewGameOpensOnTheSupermarketWithTheDockClosed) {
     for (const char* id : {"yun", "suri", "mia"})
         main._ensure_resident_runtime(QString::fromUtf8(id), true);
     main._refresh_explore_view();
-    for (const char* id : {"lin", "chen", "yun", "suri"}) click(QStringLiteral("ExplorerCard_") + id);
+    for (const char* id : {"lin", "chen", "yun", "suri"})
+        click(QStringLiteral("ExplorerCard_") + id);
     game.clear_logs();
     click(QStringLiteral("ExplorerCard_mia"));
-    EXPECT_EQ(main.selected_explorer_ids,
-              (QStringList{"lin", "chen", "yun", "suri"}));
+    EXPECT_EQ(main.selected_explorer_ids, (QStringList{"lin", "chen", "yun", "suri"}));
     EXPECT_EQ(game.toasts, QStringList{QStringLiteral("外出搜索和战斗最多4人")});
     EXPECT_EQ(text_of(QStringLiteral("DepartureCapacityValue")), QStringLiteral("47 kg"));
 
@@ -358,7 +369,8 @@ TEST_F(ExplorationTest, ANewGameSendsLinToTheSupermarketAndBack) {
     EXPECT_DOUBLE_EQ(lin->energy, energy - 10.0);
     EXPECT_EQ(rec::get_text(game.task_assignments(), "lin"), QStringLiteral("away"));
     EXPECT_EQ(calendar().time_minutes, 8 * 60);  // no time passes on the way out
-    EXPECT_TRUE(game.sounds.contains(QStringLiteral("departure"))) << game.sounds.join(' ').toStdString();
+    EXPECT_TRUE(game.sounds.contains(QStringLiteral("departure")))
+        << game.sounds.join(' ').toStdString();
 
     // The route: its energy, then its minutes.
     const Record options = rec::get_list(session()->stage_snapshot(), "options");
@@ -408,7 +420,8 @@ TEST_F(ExplorationTest, ANewGameSendsLinToTheSupermarketAndBack) {
     EXPECT_EQ(game.toasts.last(),
               QStringLiteral("探索结束，耗时192分钟，带回%1件物资 · 外围威胁 +0").arg(carried));
     EXPECT_EQ(game.auto_saves.last(), QStringLiteral("exploration_return"));
-    EXPECT_TRUE(game.sounds.contains(QStringLiteral("return_pack"))) << game.sounds.join(' ').toStdString();
+    EXPECT_TRUE(game.sounds.contains(QStringLiteral("return_pack")))
+        << game.sounds.join(' ').toStdString();
     EXPECT_NE(rec::get_text(game.task_assignments(), "lin"), QStringLiteral("away"));
     // The place is now being refilled, still selected, and cannot be left for.
     EXPECT_FALSE(ui.location_card_buttons.value("supermarket")->isEnabled());
@@ -496,7 +509,8 @@ TEST_F(ExplorationTest, Screenshots) {
         main.set_large_text_enabled(large);
         const QString suffix = large ? QStringLiteral("_large") : QString();
         for (const QSize size : {QSize(1080, 1920), QSize(1920, 1080)}) {
-            const QString tag = QStringLiteral("%1x%2%3").arg(size.width()).arg(size.height()).arg(suffix);
+            const QString tag =
+                QStringLiteral("%1x%2%3").arg(size.width()).arg(size.height()).arg(suffix);
             main._set_map_detail_expanded(false);
             main.resize(size);
             settle();

@@ -152,11 +152,10 @@ Record _weather_exploration_context(MainScreen& main, const LocationDefinition* 
     if (!main.weather_gameplay) return Record::object();
     const WeatherDefinitionPtr weather = main._current_weather_definition();
     const bool danger_sense =
-        main.research_manager &&
-        main.research_manager->resident_has_danger_sense(
-            main.get_resident_vitals(main.selected_explorer_id));
-    Record context = main.weather_gameplay->exploration_context(location, weather.get(),
-                                                                danger_sense);
+        main.research_manager && main.research_manager->resident_has_danger_sense(
+                                     main.get_resident_vitals(main.selected_explorer_id));
+    Record context =
+        main.weather_gameplay->exploration_context(location, weather.get(), danger_sense);
     if (!context.is_object()) context = Record::object();
     if (location) {
         Record ordinary = Record::array();
@@ -228,8 +227,9 @@ void _start_exploration(MainScreen& main) {
     const LocationDefinition* location = main._selected_location();
     const Record issue = main._exploration_start_issue(location);
     if (!issue.empty()) {
-        main._show_toast(QStringLiteral("无法出发：%1\n解决：%2")
-                             .arg(rec::get_text(issue, "reason"), rec::get_text(issue, "solution")));
+        main._show_toast(
+            QStringLiteral("无法出发：%1\n解决：%2")
+                .arg(rec::get_text(issue, "reason"), rec::get_text(issue, "solution")));
         return;
     }
     ExplorationUi& ui = main.exploration_ui;
@@ -263,10 +263,10 @@ void _start_exploration(MainScreen& main) {
         begin_exploration_combat(main);
         return;
     }
-    main._show_toast(session->uses_staged_exploration()
-                         ? QStringLiteral("%1 已抵达%2，请先判断进入路线")
-                               .arg(names, location->display_name)
-                         : QStringLiteral("%1 已抵达%2，请开始搜索").arg(names, location->display_name));
+    main._show_toast(
+        session->uses_staged_exploration()
+            ? QStringLiteral("%1 已抵达%2，请先判断进入路线").arg(names, location->display_name)
+            : QStringLiteral("%1 已抵达%2，请开始搜索").arg(names, location->display_name));
 }
 
 void _choose_exploration_stage_option(MainScreen& main, const QString& option_id) {
@@ -359,8 +359,10 @@ void _refresh_loot_list(MainScreen& main) {
     if (!list || !screen) return;
     main._clear_children(list);
     auto add = [list](QWidget* widget) {
-        if (list->layout()) list->layout()->addWidget(widget);
-        else widget->setParent(list);
+        if (list->layout())
+            list->layout()->addWidget(widget);
+        else
+            widget->setParent(list);
     };
     auto* weight = qobject_cast<KitLabel*>(main.shell_ui.loot_weight_label);
     ExplorationSession* session = unfinished_session(main);
@@ -379,9 +381,8 @@ void _refresh_loot_list(MainScreen& main) {
         for (Record& option : snapshot["options"]) {
             const QString id = rec::get_text(option, "id");
             const double cost = std::max(0.0, rec::get_real(option, "energy_cost", 0.0));
-            const bool short_of_energy =
-                id != ExplorationStageCatalog::LEAVE_NOW &&
-                !first_short_of_energy(main, party, cost).isEmpty();
+            const bool short_of_energy = id != ExplorationStageCatalog::LEAVE_NOW &&
+                                         !first_short_of_energy(main, party, cost).isEmpty();
             option["disabled"] = short_of_energy;
         }
     }
@@ -425,8 +426,8 @@ void _refresh_loot_list(MainScreen& main) {
                          [&main, index](bool on) { main._on_loot_toggled(on, index); });
         row_layout->addWidget(toggle, 1);
 
-        KitButton* decrease = main._button(QStringLiteral("−"),
-                                           QStringLiteral("LootDecrease_%1").arg(index));
+        KitButton* decrease =
+            main._button(QStringLiteral("−"), QStringLiteral("LootDecrease_%1").arg(index));
         decrease->setMinimumHeight(56);
         decrease->setFixedSize(56, 56);
         decrease->setEnabled(stack.selected_quantity > 0);
@@ -434,8 +435,8 @@ void _refresh_loot_list(MainScreen& main) {
         QObject::connect(decrease, &QAbstractButton::clicked, &main,
                          [&main, index] { main._change_loot_quantity(index, -1); });
         row_layout->addWidget(decrease);
-        KitButton* increase = main._button(QStringLiteral("+"),
-                                           QStringLiteral("LootIncrease_%1").arg(index));
+        KitButton* increase =
+            main._button(QStringLiteral("+"), QStringLiteral("LootIncrease_%1").arg(index));
         increase->setMinimumHeight(56);
         increase->setFixedSize(56, 56);
         increase->setEnabled(stack.selected_quantity < stack.quantity);
@@ -460,9 +461,8 @@ void _update_loot_weight(MainScreen& main) {
     }
     if (main.shell_ui.return_button) main.shell_ui.return_button->setEnabled(session->can_return());
     if (main.shell_ui.select_all_button) {
-        main.shell_ui.select_all_button->setText(main._all_loot_selected(session)
-                                                     ? QStringLiteral("取消全选")
-                                                     : QStringLiteral("全选"));
+        main.shell_ui.select_all_button->setText(
+            main._all_loot_selected(session) ? QStringLiteral("取消全选") : QStringLiteral("全选"));
     }
 }
 
@@ -518,7 +518,8 @@ void _confirm_return(MainScreen& main) {
     const bool after_dark = rec::get_flag(timing, "after_dark", false);
 
     const QList<Record> carried = main.exploration_manager->confirm_return();
-    if (main.goal_manager) main.goal_manager->set_progress(QStringLiteral("completed_exploration"), 1);
+    if (main.goal_manager)
+        main.goal_manager->set_progress(QStringLiteral("completed_exploration"), 1);
     // Only what the stockpile took counts as brought home.
     qint64 items = 0;
     for (const Record& entry : carried) {
@@ -535,8 +536,10 @@ void _confirm_return(MainScreen& main) {
         pressure = configured;
     else if (danger == 2)
         pressure = std::max(1, configured / 2);
-    if (pressure > 0) add_threat(main, pressure);
-    else pressure = 0;
+    if (pressure > 0)
+        add_threat(main, pressure);
+    else
+        pressure = 0;
     if (after_dark) {
         add_threat(main, MainScreen::NIGHT_RETURN_THREAT_PRESSURE);
         pressure += MainScreen::NIGHT_RETURN_THREAT_PRESSURE;

@@ -30,45 +30,44 @@ class StylePanel;
 class TintedPicture;
 
 // X(return type, name, (parameters), (arguments))
-#define QV_MAIN_SCREEN_EXPLORATION_METHODS(X)                                                    \
-    X(void, _start_exploration, (), ())                                                          \
-    X(void, _choose_exploration_stage_option, (const QString& option_id), (option_id))           \
-    X(void, _search_current_location, (), ())                                                    \
-    X(void, _confirm_return, (), ())                                                             \
-    X(void, _abandon_exploration, (), ())                                                        \
-    X(void, _stay_home_and_rest, (), ())                                                         \
-    X(void, _refresh_loot_list, (), ())                                                          \
-    X(void, _update_loot_weight, (), ())                                                         \
-    X(void, _on_loot_toggled, (bool selected, int loot_index), (selected, loot_index))           \
-    X(void, _change_loot_quantity, (int loot_index, int delta), (loot_index, delta))             \
-    X(void, _toggle_all_loot, (), ())                                                            \
-    X(Record, _weather_exploration_context, (const LocationDefinition* location), (location))    \
-    X(const LocationDefinition*, _selected_location, (), ())                                     \
-    X(double, _selected_capacity, (), ())                                                        \
-    X(QString, _explorer_names, (const QStringList& resident_ids), (resident_ids))               \
-    X(void, _set_active_explorers_external, (bool external), (external))                         \
-    X(QStringList, _active_party_ids, (), ())                                                    \
-    X(bool, _all_loot_selected, (const ExplorationSession* session), (session))                  \
-    X(void, _add_residents_to_selector, (QComboBox * selector), (selector))                      \
-    X(double, _travel_energy_cost, (), ())                                                       \
-    X(double, _search_energy_cost, (), ())                                                       \
-    X(Record, _selected_explorer_departure_issue, (), ())                                        \
-    X(Record, _exploration_start_issue, (const LocationDefinition* location), (location))        \
-    X(QStringList, _available_departure_weapons, (), ())                                         \
-    X(Record, _exploration_return_timing, (const LocationDefinition* location), (location))      \
-    X(Record, _departure_risk_summary, (const LocationDefinition* location), (location))         \
-    X(QList<Record>, _location_resource_preview, (const LocationDefinition* location),           \
-      (location))                                                                                \
-    X(QWidget*, _build_explore_view, (), ())                                                     \
-    X(void, _refresh_explore_view, (), ())                                                       \
-    X(void, _update_location_preview, (), ())                                                    \
-    X(void, _set_map_detail_expanded, (bool expanded), (expanded))                               \
-    X(void, _select_location_card, (const QString& location_id), (location_id))                 \
-    X(void, _select_explorer_card, (const QString& resident_id), (resident_id))                 \
-    X(QString, _location_display_name, (const QString& location_id), (location_id))             \
-    X(QString, _tracked_item_hint, (const QString& item_id), (item_id))                          \
-    X(QString, _location_project_hint, (const LocationDefinition* location), (location))         \
-    X(void, _refresh_map_overlay_geometry, (), ())                                               \
+#define QV_MAIN_SCREEN_EXPLORATION_METHODS(X)                                                      \
+    X(void, _start_exploration, (), ())                                                            \
+    X(void, _choose_exploration_stage_option, (const QString& option_id), (option_id))             \
+    X(void, _search_current_location, (), ())                                                      \
+    X(void, _confirm_return, (), ())                                                               \
+    X(void, _abandon_exploration, (), ())                                                          \
+    X(void, _stay_home_and_rest, (), ())                                                           \
+    X(void, _refresh_loot_list, (), ())                                                            \
+    X(void, _update_loot_weight, (), ())                                                           \
+    X(void, _on_loot_toggled, (bool selected, int loot_index), (selected, loot_index))             \
+    X(void, _change_loot_quantity, (int loot_index, int delta), (loot_index, delta))               \
+    X(void, _toggle_all_loot, (), ())                                                              \
+    X(Record, _weather_exploration_context, (const LocationDefinition* location), (location))      \
+    X(const LocationDefinition*, _selected_location, (), ())                                       \
+    X(double, _selected_capacity, (), ())                                                          \
+    X(QString, _explorer_names, (const QStringList& resident_ids), (resident_ids))                 \
+    X(void, _set_active_explorers_external, (bool external), (external))                           \
+    X(QStringList, _active_party_ids, (), ())                                                      \
+    X(bool, _all_loot_selected, (const ExplorationSession* session), (session))                    \
+    X(void, _add_residents_to_selector, (QComboBox * selector), (selector))                        \
+    X(double, _travel_energy_cost, (), ())                                                         \
+    X(double, _search_energy_cost, (), ())                                                         \
+    X(Record, _selected_explorer_departure_issue, (), ())                                          \
+    X(Record, _exploration_start_issue, (const LocationDefinition* location), (location))          \
+    X(QStringList, _available_departure_weapons, (), ())                                           \
+    X(Record, _exploration_return_timing, (const LocationDefinition* location), (location))        \
+    X(Record, _departure_risk_summary, (const LocationDefinition* location), (location))           \
+    X(QList<Record>, _location_resource_preview, (const LocationDefinition* location), (location)) \
+    X(QWidget*, _build_explore_view, (), ())                                                       \
+    X(void, _refresh_explore_view, (), ())                                                         \
+    X(void, _update_location_preview, (), ())                                                      \
+    X(void, _set_map_detail_expanded, (bool expanded), (expanded))                                 \
+    X(void, _select_location_card, (const QString& location_id), (location_id))                    \
+    X(void, _select_explorer_card, (const QString& resident_id), (resident_id))                    \
+    X(QString, _location_display_name, (const QString& location_id), (location_id))                \
+    X(QString, _tracked_item_hint, (const QString& item_id), (item_id))                            \
+    X(QString, _location_project_hint, (const LocationDefinition* location), (location))           \
+    X(void, _refresh_map_overlay_geometry, (), ())                                                 \
     X(void, _ensure_mission_dock_clearance, (), ())
 
 // The module's interface elements, held by the main screen as its `exploration_ui`.

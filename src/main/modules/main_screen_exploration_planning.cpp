@@ -88,8 +88,8 @@ FirstDayFigures first_day_figures(MainScreen& main) {
         const int food = rations->required_units(game_ids::RESOURCE_FOOD, policies, 1.0,
                                                  main._effective_kitchen_cook_units(),
                                                  main._kitchen_passive_food_reduction());
-        figures.water_gap = std::max(
-            0, water - rations->available_units(game_ids::RESOURCE_WATER, main.inventory));
+        figures.water_gap =
+            std::max(0, water - rations->available_units(game_ids::RESOURCE_WATER, main.inventory));
         figures.food_gap =
             std::max(0, food - rations->available_units(game_ids::RESOURCE_FOOD, main.inventory));
     }
@@ -148,24 +148,22 @@ Record _selected_explorer_departure_issue(MainScreen& main) {
         }
         if (main.shelter_progression_manager &&
             main.shelter_progression_manager->is_resident_building(id)) {
-            return issue(
-                QStringLiteral("resident_building"),
-                QStringLiteral("%1正在施工（剩余%2天），工程期间不能外出")
-                    .arg(name)
-                    .arg(main.shelter_progression_manager->construction_days_remaining),
-                QStringLiteral("点击%1将其移出队伍，或等待工程完成").arg(name), id);
+            return issue(QStringLiteral("resident_building"),
+                         QStringLiteral("%1正在施工（剩余%2天），工程期间不能外出")
+                             .arg(name)
+                             .arg(main.shelter_progression_manager->construction_days_remaining),
+                         QStringLiteral("点击%1将其移出队伍，或等待工程完成").arg(name), id);
         }
         if (vitals->energy < required) {
             const qint64 need = rounded_up(required);
-            return issue(QStringLiteral("resident_energy"),
-                         QStringLiteral("%1精力不足（%2/%3）")
-                             .arg(name)
-                             .arg(std::lround(vitals->energy))
-                             .arg(need),
-                         QStringLiteral("让%1休息至精力达到%2，或点击其卡片移出队伍")
-                             .arg(name)
-                             .arg(need),
-                         id);
+            return issue(
+                QStringLiteral("resident_energy"),
+                QStringLiteral("%1精力不足（%2/%3）")
+                    .arg(name)
+                    .arg(std::lround(vitals->energy))
+                    .arg(need),
+                QStringLiteral("让%1休息至精力达到%2，或点击其卡片移出队伍").arg(name).arg(need),
+                id);
         }
     }
     return Record::object();
@@ -180,14 +178,15 @@ Record _exploration_start_issue(MainScreen& main, const LocationDefinition* loca
         return issue(QStringLiteral("session_active"), QStringLiteral("当前探索尚未结束"),
                      QStringLiteral("完成搜索并返回庇护所后再组织下一次探索"));
     }
-    const qint64 days = main.exploration_manager
-                            ? main.exploration_manager->get_refresh_days_remaining(
-                                  location->location_id)
-                            : 0;
+    const qint64 days =
+        main.exploration_manager
+            ? main.exploration_manager->get_refresh_days_remaining(location->location_id)
+            : 0;
     if (days > 0) {
-        return issue(QStringLiteral("location_depleted"),
-                     QStringLiteral("%1已经搜空，还需%2天刷新").arg(location->display_name).arg(days),
-                     QStringLiteral("改选地图上亮起的地点，或推进时间等待物资刷新"));
+        return issue(
+            QStringLiteral("location_depleted"),
+            QStringLiteral("%1已经搜空，还需%2天刷新").arg(location->display_name).arg(days),
+            QStringLiteral("改选地图上亮起的地点，或推进时间等待物资刷新"));
     }
     return main._selected_explorer_departure_issue();
 }
@@ -249,15 +248,14 @@ Record _departure_risk_summary(MainScreen& main, const LocationDefinition* locat
     const QString long_weapons = weapons.isEmpty()
                                      ? QStringLiteral("无可用武器，遭遇时只能徒手")
                                      : QStringLiteral("%1（遭遇后分配）").arg(weapon_text);
-    const QString short_weapons = weapons.isEmpty() ? QStringLiteral("无武器")
-                                                    : QStringLiteral("待分配 %1").arg(weapon_text);
+    const QString short_weapons =
+        weapons.isEmpty() ? QStringLiteral("无武器") : QStringLiteral("待分配 %1").arg(weapon_text);
 
     QString danger_intel =
         rec::get_text(main._weather_exploration_context(location), "danger_intel");
     if (danger_intel.isEmpty()) danger_intel = QStringLiteral("遭遇风险未知");
     const qsizetype separator = danger_intel.indexOf(QStringLiteral(" · "));
-    const QString encounter_intel =
-        separator < 0 ? danger_intel : danger_intel.mid(separator + 3);
+    const QString encounter_intel = separator < 0 ? danger_intel : danger_intel.mid(separator + 3);
 
     const Record assignments = main._get_task_assignments();
     QStringList at_home;
@@ -278,11 +276,10 @@ Record _departure_risk_summary(MainScreen& main, const LocationDefinition* locat
     const Record timing = main._exploration_return_timing(location);
     const QString eta = rec::get_text(timing, "eta_text");
     const bool after_dark = rec::get_flag(timing, "after_dark", false);
-    const QString return_text =
-        after_dark ? QStringLiteral("返程%1 · 夜间威胁+%2")
-                         .arg(eta)
-                         .arg(MainScreen::NIGHT_RETURN_THREAT_PRESSURE)
-                   : QStringLiteral("返程%1").arg(eta);
+    const QString return_text = after_dark ? QStringLiteral("返程%1 · 夜间威胁+%2")
+                                                 .arg(eta)
+                                                 .arg(MainScreen::NIGHT_RETURN_THREAT_PRESSURE)
+                                           : QStringLiteral("返程%1").arg(eta);
     const QString heading =
         high_risk ? QStringLiteral("高风险 · 单人无武器 · %1").arg(encounter_intel)
                   : QStringLiteral("可以出发 · %1 · %2").arg(return_text, encounter_intel);
@@ -291,13 +288,16 @@ Record _departure_risk_summary(MainScreen& main, const LocationDefinition* locat
     if (!first_day.isEmpty())
         consequences << QStringLiteral("首日事项%1项未处理").arg(first_day.size());
 
-    summary["text"] = to_std(heading + QLatin1Char('\n') + consequences.join(QStringLiteral(" · ")));
+    summary["text"] =
+        to_std(heading + QLatin1Char('\n') + consequences.join(QStringLiteral(" · ")));
     const QString unresolved =
-        first_day.isEmpty() ? QString()
-                            : QStringLiteral("；仍未解决：%1").arg(first_day.join(QStringLiteral("、")));
+        first_day.isEmpty()
+            ? QString()
+            : QStringLiteral("；仍未解决：%1").arg(first_day.join(QStringLiteral("、")));
     summary["tooltip"] = to_std(
-        QStringLiteral("预计总耗时%1分钟，返程%2；外出居民在此期间不能值守或施工。留守：%3%4。队伍：%5；"
-                       "战斗默认徒手，仓库可用武器：%6；遭遇情报：%7")
+        QStringLiteral(
+            "预计总耗时%1分钟，返程%2；外出居民在此期间不能值守或施工。留守：%3%4。队伍：%5；"
+            "战斗默认徒手，仓库可用武器：%6；遭遇情报：%7")
             .arg(rec::get_int(timing, "travel_minutes", 0))
             .arg(eta, at_home.join(QStringLiteral("、")), unresolved,
                  member_lines.join(QStringLiteral("、")), long_weapons, danger_intel));
@@ -320,8 +320,10 @@ QList<Record> _location_resource_preview(MainScreen& main, const LocationDefinit
         const ItemDefinition* item = main.item_catalog->find_definition(entry->item_id);
         if (!item) continue;
         double bonus = 0.0;
-        if (item->category == QLatin1String("weapon")) bonus = 0.12;
-        else if (item->category == QLatin1String("tool")) bonus = 0.08;
+        if (item->category == QLatin1String("weapon"))
+            bonus = 0.12;
+        else if (item->category == QLatin1String("tool"))
+            bonus = 0.08;
         if (entry->find_chance < 0.35 && bonus <= 0.0) continue;
         Record record = Record::object();
         record["item_id"] = to_std(item->item_id);

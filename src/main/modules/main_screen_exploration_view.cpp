@@ -105,8 +105,9 @@ void set_plain_look(MainScreen& main, KitButton* button) {
 QString rounded_percent(double value) { return QString::number(std::lround(value)); }
 
 qint64 refresh_days(const MainScreen& main, const QString& location_id) {
-    return main.exploration_manager ? main.exploration_manager->get_refresh_days_remaining(location_id)
-                                    : 0;
+    return main.exploration_manager
+               ? main.exploration_manager->get_refresh_days_remaining(location_id)
+               : 0;
 }
 
 // The widgets the layout pass does not size: the covers, the header and the dock's content,
@@ -156,9 +157,9 @@ void build_hero(MainScreen& main, ExplorationUi& ui, QVBoxLayout* column, QWidge
     items->addWidget(ui.location_preview_image);
     auto* texts = new QVBoxLayout();
     texts->setSpacing(0);
-    ui.location_eyebrow = line_label(QStringLiteral("行动筹备 / 目的地"),
-                                     QStringLiteral("LocationMissionEyebrow"),
-                                     MainScreen::COLOR_MUTED, 20, hero_row);
+    ui.location_eyebrow =
+        line_label(QStringLiteral("行动筹备 / 目的地"), QStringLiteral("LocationMissionEyebrow"),
+                   MainScreen::COLOR_MUTED, 20, hero_row);
     ui.location_title = line_label(QString(), QStringLiteral("LocationTitle"),
                                    MainScreen::COLOR_BRASS, 36, hero_row);
     ui.location_state_label = line_label(QString(), QStringLiteral("LocationState"),
@@ -173,9 +174,9 @@ void build_hero(MainScreen& main, ExplorationUi& ui, QVBoxLayout* column, QWidge
 }
 
 void build_preview(MainScreen& main, ExplorationUi& ui, QVBoxLayout* column, QWidget* content) {
-    ui.location_resource_label = line_label(QStringLiteral("可能找到"),
-                                            QStringLiteral("LocationResourceLabel"),
-                                            MainScreen::COLOR_TEXT, 26, content);
+    ui.location_resource_label =
+        line_label(QStringLiteral("可能找到"), QStringLiteral("LocationResourceLabel"),
+                   MainScreen::COLOR_TEXT, 26, content);
     column->addWidget(ui.location_resource_label);
     auto* row = new QWidget(content);
     row->setObjectName(QStringLiteral("LocationResourcePreview"));
@@ -210,9 +211,9 @@ void build_preview(MainScreen& main, ExplorationUi& ui, QVBoxLayout* column, QWi
 }
 
 void build_party(MainScreen& main, ExplorationUi& ui, QVBoxLayout* body, QWidget* parent) {
-    ui.departure_party_heading = label(QStringLiteral("出发队伍 · 0/4"),
-                                       QStringLiteral("DeparturePartyHeading"),
-                                       MainScreen::COLOR_TEXT, 28, parent);
+    ui.departure_party_heading =
+        label(QStringLiteral("出发队伍 · 0/4"), QStringLiteral("DeparturePartyHeading"),
+              MainScreen::COLOR_TEXT, 28, parent);
     body->addWidget(ui.departure_party_heading);
     auto* scroll = new QScrollArea(parent);
     scroll->setObjectName(QStringLiteral("DeparturePartyScroll"));
@@ -231,8 +232,8 @@ void build_party(MainScreen& main, ExplorationUi& ui, QVBoxLayout* body, QWidget
                                        QStringLiteral("ExplorerCard_") + id);
         card->setParent(grid_widget);
         card->setMinimumHeight(124);
-        card->set_icon_image(main._load_runtime_texture(
-            ResidentRosterTables::RESIDENT_CARD_TEXTURES().value(id)));
+        card->set_icon_image(
+            main._load_runtime_texture(ResidentRosterTables::RESIDENT_CARD_TEXTURES().value(id)));
         card->set_expand_icon(true);
         card->set_icon_max_width(76);
         card->set_icon_separation(12);
@@ -297,7 +298,8 @@ void build_actions(MainScreen& main, ExplorationUi& ui, QVBoxLayout* body, QWidg
     auto* row = new QHBoxLayout(actions);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    ui.stay_home_button = main._button(QStringLiteral("休息 6小时"), QStringLiteral("StayHomeButton"));
+    ui.stay_home_button =
+        main._button(QStringLiteral("休息 6小时"), QStringLiteral("StayHomeButton"));
     ui.stay_home_button->setParent(actions);
     ui.stay_home_button->hide();
     QObject::connect(ui.stay_home_button, &QAbstractButton::clicked, &main,
@@ -317,8 +319,8 @@ void build_actions(MainScreen& main, ExplorationUi& ui, QVBoxLayout* body, QWidg
 QWidget* _build_explore_view(MainScreen& main) {
     ExplorationUi& ui = main.exploration_ui;
     if (ui.map_scene_layer) return main.shell_ui.explore_view;
-    auto* view = new StylePanel(main._panel_style(MainScreen::COLOR_BACKGROUND,
-                                                  MainScreen::COLOR_BACKGROUND, 0, 0, 0, 0));
+    auto* view = new StylePanel(
+        main._panel_style(MainScreen::COLOR_BACKGROUND, MainScreen::COLOR_BACKGROUND, 0, 0, 0, 0));
     view->setObjectName(QStringLiteral("ExploreView"));
     view->setAttribute(Qt::WA_NoMousePropagation);
     auto* layer = new QWidget(view);
@@ -349,15 +351,15 @@ QWidget* _build_explore_view(MainScreen& main) {
     set_draw_layer(ui.map_header, MAP_LAYER_HEADER);
     auto* header_row = new QHBoxLayout(ui.map_header);
     header_row->setContentsMargins(36, 24, 36, 0);
-    ui.map_page_title =
-        label(QStringLiteral("探索"), QStringLiteral("MapPageTitle"), MainScreen::COLOR_BRASS, 52,
-              ui.map_header);
+    ui.map_page_title = label(QStringLiteral("探索"), QStringLiteral("MapPageTitle"),
+                              MainScreen::COLOR_BRASS, 52, ui.map_header);
     header_row->addWidget(ui.map_page_title);
     header_row->addStretch();
     header_row->addWidget(label(QStringLiteral("A-17 周边"), QStringLiteral("MapRegionTag"),
                                 MainScreen::COLOR_MUTED, 28, ui.map_header));
 
-    ui.map_shelter_marker = main._button(QStringLiteral("⌂  A-17"), QStringLiteral("ShelterMapMarker"));
+    ui.map_shelter_marker =
+        main._button(QStringLiteral("⌂  A-17"), QStringLiteral("ShelterMapMarker"));
     ui.map_shelter_marker->setParent(layer);
     ui.map_shelter_marker->setMinimumHeight(0);
     pixel_font::set_text_size(ui.map_shelter_marker, 24);
@@ -445,10 +447,9 @@ void _refresh_explore_view(MainScreen& main) {
             entry.distance_km = location.distance;
             entry.refresh_days = refresh_days(main, location.location_id);
             card->setText(region_map::card_text(entry, compact));
-            card->setToolTip(QString::asprintf("%s · %.1f km · 危险 %lld/5",
-                                               qUtf8Printable(location.display_name),
-                                               location.distance,
-                                               static_cast<long long>(location.danger)));
+            card->setToolTip(QString::asprintf(
+                "%s · %.1f km · 危险 %lld/5", qUtf8Printable(location.display_name),
+                location.distance, static_cast<long long>(location.danger)));
             card->setEnabled(entry.refresh_days <= 0);
         }
     }
@@ -493,7 +494,8 @@ void _update_location_preview(MainScreen& main) {
                  main_screen_shell::WEATHER_LABELS().value(tomorrow_id, tomorrow_id)));
     ui.location_weather_label->setToolTip(
         QStringLiteral("今日：%1；明日：%2")
-            .arg(main_screen_shell::WEATHER_RISK_LABELS().value(today_id, QStringLiteral("风险未知")),
+            .arg(main_screen_shell::WEATHER_RISK_LABELS().value(today_id,
+                                                                QStringLiteral("风险未知")),
                  main_screen_shell::WEATHER_RESPONSE_HINTS().value(tomorrow_id,
                                                                    QStringLiteral("等待情报"))));
 
@@ -544,9 +546,12 @@ void _update_location_preview(MainScreen& main) {
         const bool building = main.shelter_progression_manager &&
                               main.shelter_progression_manager->is_resident_building(id);
         QString condition;
-        if (vitals->is_dying) condition = QStringLiteral("濒死 · 暂不可外出");
-        else if (vitals->is_dead) condition = QStringLiteral("已死亡 · 不可外出");
-        else if (building) condition = QStringLiteral("施工中 · 暂不可外出");
+        if (vitals->is_dying)
+            condition = QStringLiteral("濒死 · 暂不可外出");
+        else if (vitals->is_dead)
+            condition = QStringLiteral("已死亡 · 不可外出");
+        else if (building)
+            condition = QStringLiteral("施工中 · 暂不可外出");
         const double capacity = ResidentRosterTables::capacity_of(id);
         const QString name = ResidentRosterTables::display_name_of(id);
         const QString weight = QString::asprintf("负重 %.0f kg", capacity);
@@ -560,13 +565,13 @@ void _update_location_preview(MainScreen& main) {
         const bool unavailable = !condition.isEmpty();
         const bool member = main.selected_explorer_ids.contains(id);
         card->setEnabled(!live && (!unavailable || member));
-        card->setToolTip(QString::asprintf("%s · 健康%lld/100 · 精力%lld/100 · 负重%.0fkg",
-                                           qUtf8Printable(unavailable && member
-                                                              ? QStringLiteral("当前已选中但无法出发，点击移出队伍")
-                                                              : QStringLiteral("点击选择或取消这名成员")),
-                                           static_cast<long long>(std::lround(vitals->health)),
-                                           static_cast<long long>(std::lround(vitals->energy)),
-                                           capacity));
+        card->setToolTip(QString::asprintf(
+            "%s · 健康%lld/100 · 精力%lld/100 · 负重%.0fkg",
+            qUtf8Printable(unavailable && member
+                               ? QStringLiteral("当前已选中但无法出发，点击移出队伍")
+                               : QStringLiteral("点击选择或取消这名成员")),
+            static_cast<long long>(std::lround(vitals->health)),
+            static_cast<long long>(std::lround(vitals->energy)), capacity));
         main._set_button_selected(card, member);
     }
 
@@ -578,11 +583,10 @@ void _update_location_preview(MainScreen& main) {
     } else if (live) {
         ui.location_state_label->setText(QStringLiteral("探索进行中 · 正在整理战利品"));
     } else {
-        ui.location_state_label->setText(
-            QString::asprintf("%.1f km · 危险%lld/5 · 物资%s %s%%", location->distance,
-                              static_cast<long long>(location->danger),
-                              qUtf8Printable(abundance_label),
-                              qUtf8Printable(rounded_percent(abundance))));
+        ui.location_state_label->setText(QString::asprintf(
+            "%.1f km · 危险%lld/5 · 物资%s %s%%", location->distance,
+            static_cast<long long>(location->danger), qUtf8Printable(abundance_label),
+            qUtf8Printable(rounded_percent(abundance))));
         QString intel = rec::get_text(main._weather_exploration_context(location), "danger_intel");
         if (intel.isEmpty()) intel = QStringLiteral("危险未知");
         ui.location_state_label->setToolTip(
@@ -647,15 +651,16 @@ void _update_location_preview(MainScreen& main) {
         ui.departure_feedback_label->setToolTip(feedback);
         ui.departure_feedback_label->set_color(MainScreen::COLOR_DANGER);
         ui.departure_feedback_label->show();
-        start->setText(kind == QLatin1String("party_selection")   ? QStringLiteral("选择出发成员")
+        start->setText(kind == QLatin1String("party_selection") ? QStringLiteral("选择出发成员")
                        : kind == QLatin1String("resident_energy") ? QStringLiteral("精力不足")
                                                                   : QStringLiteral("暂时无法出发"));
         start->setToolTip(feedback);
         set_plain_look(main, start);
         if (kind == QLatin1String("resident_energy")) {
             ui.stay_home_resident_id = rec::get_text(issue, "resident_id");
-            rest->setText(QStringLiteral("让%1休息 6小时")
-                              .arg(ResidentRosterTables::display_name_of(ui.stay_home_resident_id)));
+            rest->setText(
+                QStringLiteral("让%1休息 6小时")
+                    .arg(ResidentRosterTables::display_name_of(ui.stay_home_resident_id)));
             rest->show();
         } else {
             rest->hide();
