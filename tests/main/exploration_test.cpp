@@ -457,6 +457,23 @@ TEST_F(ExplorationTest, SelectAllThenClearAllAndTheWeightLine) {
     EXPECT_TRUE(named<QAbstractButton>(QStringLiteral("ReturnButton"))->isEnabled());
 }
 
+TEST_F(ExplorationTest, ARouteThatStirsAnEnemyStartsTheFight) {
+    leave_for_supermarket();
+    session()->encounter_chance = 0.95;
+    const Record options = rec::get_list(session()->stage_snapshot(), "options");
+    const QString title = rec::get_text(options[0], "title");
+    game.clear_logs();
+    main._choose_exploration_stage_option(rec::get_text(options[0], "id"));
+    ASSERT_TRUE(session() && session()->encounter_triggered);
+    EXPECT_TRUE(game.toasts.contains(title + QStringLiteral("惊动了附近的敌对生物")));
+    EXPECT_TRUE(game.combat->is_active());
+    EXPECT_FALSE(game.auto_saves.contains(QStringLiteral("exploration_stage_choice")));
+    // While it is pending nothing else goes on.
+    game.clear_logs();
+    main._search_current_location();
+    EXPECT_EQ(game.toasts, QStringList{QStringLiteral("必须先处理途中遭遇")});
+}
+
 // A member who falls dying while the way deeper takes its time ends the trip: no pressure is
 // added afterwards, and the interruption's message is the one left on screen.
 TEST_F(ExplorationTest, ATripEndedDuringTheWayDeeperAddsNothingMore) {

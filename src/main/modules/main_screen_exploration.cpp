@@ -118,12 +118,9 @@ void bring_party_home(MainScreen& main) {
         main.shell_ui.explore_view->show();
 }
 
-// A pending encounter becomes a fight. The combat module's `_begin_exploration_combat` starts
-// it; until that module lands the expedition waits here with its encounter pending.
-void begin_exploration_combat(MainScreen& main) {
-    Q_UNUSED(main);
-    // COMBAT HOOK: main._begin_exploration_combat();
-}
+// A pending encounter becomes a fight on the combat screen; its settlement comes back to the
+// session and queues its own auto-save.
+void begin_exploration_combat(MainScreen& main) { main._begin_exploration_combat(); }
 
 void play_event(MainScreen& main, const QString& event_id) {
     if (main.audio_director) main.audio_director->play_event(event_id);
