@@ -101,10 +101,13 @@ void MainScreen::start() {
     _build_global_interface();
     // The save coordinator was configured by the world with every stateful manager.
     _connect_global_state();
+    // The goal chain hears the facts of the game as it stands (ends with a goal screens' refresh).
+    _synchronize_goal_facts();
     _setup_auto_save();
     _update_status_bar();
     shelter_screen->set_mobile_compact_mode(true);
     _sync_shelter_room_functions();
+    _refresh_goal_ui();
     select_tab(TAB_SHELTER);
     // The readability passes over the tree as it now stands.
     _enforce_mobile_scale(this);

@@ -82,6 +82,10 @@ bool MainScreen::_handle_cancel() {
         _close_workshop();
         return true;
     }
+    if (goals_ui.goal_center_view && goals_ui.goal_center_view->isVisible()) {
+        _close_goal_center();
+        return true;
+    }
     return false;
 }
 

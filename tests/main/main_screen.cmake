@@ -15,4 +15,5 @@ quorvane_test(main_screen SOURCES
 
   main/management_end_of_day_test.cpp
   main/management_panels_test.cpp
+  main/goals_test.cpp
   LIBS qv_main_screen UI)

@@ -273,10 +273,12 @@ void _build_global_interface(MainScreen& main) {
     ui.warehouse_view = empty_view(QStringLiteral("WarehouseView"));
     add_to_content(main, ui.warehouse_view);
 
-    // 7-9. Header and strip, then the navigation.
+    // 7-10. Header and strip, the goal tracker in the header, the navigation, the goal centre.
     main._build_status_bar();
     main._build_shelter_survival_strip();
+    main._build_goal_tracker();
     main._build_navigation();
+    main._build_goal_center();
 
     // 11. The toast.
     main._build_toast();
