@@ -74,10 +74,18 @@ protected:
     KitLabel* center_label(const QString& path) {
         return ui.goal_center_view->findChild<KitLabel*>(path);
     }
+    // A rebuilt list's old widgets stay until the end of the frame, hidden.
+    QWidget* shown_chapter(const QString& chapter_id) {
+        for (QWidget* card : ui.goal_center_chapters->findChildren<QWidget*>(
+                 QStringLiteral("PlayerGoalChapter_") + chapter_id, Qt::FindDirectChildrenOnly))
+            if (!card->isHidden()) return card;
+        return nullptr;
+    }
     QStringList route_rows() {
         QStringList rows;
         for (QObject* child : ui.goal_center_route->children())
-            if (auto* row = qobject_cast<QWidget*>(child); row && !row->objectName().isEmpty())
+            if (auto* row = qobject_cast<QWidget*>(child);
+                row && !row->objectName().isEmpty() && !row->isHidden())
                 rows << row->findChild<KitLabel*>(QStringLiteral("Title"))->text() + QLatin1Char('|') +
                             row->findChild<KitLabel*>(QStringLiteral("State"))->text() +
                             QLatin1Char('|') +
@@ -143,13 +151,11 @@ TEST_F(GoalsTest, HealthAdviceComesFirstOnlyWhenHealthIsTheWeakestVital) {
     chen->change_health(18.4 - chen->health);
     EXPECT_EQ(advice(), QStringLiteral("紧急 · 救治%1：重伤 18/100  ›").arg(name(QStringLiteral("chen"))));
 
-    // A dying resident wins over a lower health, later in id order too.
-    chen->change_health(-chen->health);
-    ASSERT_TRUE(chen->is_dying || chen->enter_dying(3, QStringLiteral("injury")));
-    lin->change_health(5 - lin->health);
-    EXPECT_EQ(advice(), QStringLiteral("紧急 · 救治%1：濒死 %2/100  ›")
-                            .arg(name(QStringLiteral("chen")))
-                            .arg(qRound(chen->health)));
+    // A dying resident wins, also over a resident with an issue earlier in id order.
+    chen->change_health(12 - chen->health);
+    lin->change_health(-lin->health);
+    ASSERT_TRUE(lin->is_dying || lin->enter_dying(3, QStringLiteral("injury")));
+    EXPECT_EQ(advice(), QStringLiteral("紧急 · 救治%1：濒死 0/100  ›").arg(name(QStringLiteral("lin"))));
 }
 
 TEST_F(GoalsTest, TheLadderBelowHealthInOrder) {
@@ -285,7 +291,7 @@ TEST_F(GoalsTest, ACascadeOfCompletionsGivesOneToastAtTheEndOfTheFrame) {
 }
 
 TEST_F(GoalsTest, TheGoalCentreShowsTheCurrentGoalTheChaptersAndTheChaptersGoals) {
-    game.goals->set_progress(QStringLiteral("kitchen_level"), 2);  // recorded, still locked
+    game.goals->set_progress(QStringLiteral("bedroom_level"), 2);  // recorded, still locked
     main._toggle_goal_center();
     ASSERT_TRUE(ui.goal_center_view->isVisible());
     EXPECT_EQ(ui.goal_center_meta->text(), QStringLiteral("进行中 · 站稳脚跟 · 第 1/10 项"));
@@ -300,7 +306,7 @@ TEST_F(GoalsTest, TheGoalCentreShowsTheCurrentGoalTheChaptersAndTheChaptersGoals
     EXPECT_TRUE(first[0].endsWith(QStringLiteral("|进行中")));
     EXPECT_EQ(first[1], QStringLiteral("2. 完成首次外出搜索|未解锁 · 等待前置任务|未解锁"));
 
-    auto* chapter = ui.goal_center_chapters->findChild<QWidget*>(QStringLiteral("PlayerGoalChapter_first_footing"));
+    QWidget* chapter = shown_chapter(QStringLiteral("first_footing"));
     ASSERT_NE(chapter, nullptr);
     EXPECT_EQ(chapter->findChild<KitLabel*>(QStringLiteral("Name"))->text(), QStringLiteral("→  站稳脚跟"));
     EXPECT_EQ(chapter->findChild<KitLabel*>(QStringLiteral("Count"))->text(), QStringLiteral("0 / 2 项完成"));
@@ -308,8 +314,17 @@ TEST_F(GoalsTest, TheGoalCentreShowsTheCurrentGoalTheChaptersAndTheChaptersGoals
     // The chapter moves on; the locked goal whose fact is in shows it.
     game.goals->set_progress(QStringLiteral("absolute_day"), 2);
     game.goals->set_progress(QStringLiteral("completed_exploration"), 1);
-    game.goals->set_progress(QStringLiteral("bedroom_level"), 1);
     EXPECT_EQ(ui.goal_center_route_heading->text(), QStringLiteral("当前章节 · 扩建庇护所"));
+    const QStringList second = route_rows();
+    ASSERT_EQ(second.size(), 2);
+    EXPECT_EQ(second[0], QStringLiteral("3. 升级厨房|进行中 · %1|进行中")
+                             .arg(rec::get_text(game.goals->current_snapshot(), "progress_text")));
+    const Record bedroom = game.goals->goal_snapshots().value(3);
+    ASSERT_EQ(rec::get_text(bedroom, "goal_id"), QStringLiteral("expand_bedroom"));
+    EXPECT_EQ(second[1], QStringLiteral("4. 扩建卧室|未解锁 · 已记录 %1|未解锁")
+                             .arg(rec::get_text(bedroom, "progress_text")));
+    chapter = shown_chapter(QStringLiteral("first_footing"));
+    ASSERT_NE(chapter, nullptr);
     EXPECT_EQ(chapter->findChild<KitLabel*>(QStringLiteral("Name"))->text().left(1),
               QStringLiteral("✓"));
 
@@ -335,7 +350,7 @@ TEST_F(GoalsTest, TheGoalCentreShowsTheCurrentGoalTheChaptersAndTheChaptersGoals
     QTest::mouseClick(ui.goal_center_action_button, Qt::LeftButton);
     EXPECT_FALSE(ui.goal_center_view->isVisible());
     EXPECT_TRUE(main.shell_ui.workshop_view->isVisible());
-    EXPECT_EQ(main.selected_workshop_room_id, QStringLiteral("bedroom"));
+    EXPECT_EQ(main.selected_workshop_room_id, QStringLiteral("kitchen"));
 }
 
 TEST_F(GoalsTest, InFreeSurvivalTheCentreLooksBackOnTheLastChapter) {

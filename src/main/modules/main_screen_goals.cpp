@@ -659,6 +659,7 @@ void _refresh_goal_center(MainScreen& main) {
     if (QWidget* grid = ui.goal_center_chapters; grid && grid->layout()) {
         main._clear_children(grid);
         auto* layout = static_cast<QBoxLayout*>(grid->layout());
+        while (QLayoutItem* spacer = layout->takeAt(0)) delete spacer;  // the last strip's stretch
         for (int i = 0; i < chapters.size(); ++i) {
             const Record& chapter = chapters[i];
             if (i > 0) {
