@@ -82,7 +82,7 @@ bool MainScreen::_handle_cancel() {
         _close_workshop();
         return true;
     }
-    if (goals_ui.goal_center_view && goals_ui.goal_center_view->isVisible()) {
+    if (goals_ui.goal_center_view && !goals_ui.goal_center_view->isHidden()) {
         _close_goal_center();
         return true;
     }

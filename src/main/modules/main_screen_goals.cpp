@@ -448,7 +448,7 @@ void _refresh_goal_ui(MainScreen& main) {
     set_icon(main, ui.goal_log_icon, str(goal, "goal_id"));
     if (ui.goal_log_action_button)
         ui.goal_log_action_button->setText(str(goal, "action_label") + QStringLiteral("  ›"));
-    if (ui.goal_center_view && ui.goal_center_view->isVisible()) main._refresh_goal_center();
+    if (ui.goal_center_view && !ui.goal_center_view->isHidden()) main._refresh_goal_center();
 }
 
 // 6. The goal centre.
@@ -509,7 +509,7 @@ void _build_goal_center(MainScreen& main) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("background: transparent;"));
+    scroll->viewport()->setAutoFillBackground(false);  // the shaded art shows through
     ui.goal_center_scroll = scroll;
     body_layout->addWidget(scroll, 1);
 
@@ -517,6 +517,7 @@ void _build_goal_center(MainScreen& main) {
     section->setObjectName(QStringLiteral("GoalCenterSurvivalSection"));
     QVBoxLayout* section_layout = column(section, QMargins(), 22);
     scroll->setWidget(section);
+    section->setAutoFillBackground(false);  // set by setWidget
     ui.goal_center_section_views.insert(MainScreen::GOAL_CENTER_SECTION_SURVIVAL, section);
 
     // 1. The current goal.
@@ -576,13 +577,14 @@ void _build_goal_center(MainScreen& main) {
     strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setFixedHeight(200);
-    strip->setStyleSheet(QStringLiteral("background: transparent;"));
+    strip->viewport()->setAutoFillBackground(false);
     auto* grid = new QWidget;
     grid->setObjectName(QStringLiteral("PlayerGoalChapterGrid"));
     auto* grid_layout = new QHBoxLayout(grid);
     grid_layout->setContentsMargins(0, 0, 0, 0);
     grid_layout->setSpacing(10);
     strip->setWidget(grid);
+    grid->setAutoFillBackground(false);
     ui.goal_center_chapters = grid;
     section_layout->addWidget(strip);
 
@@ -614,7 +616,7 @@ void _select_goal_center_section(MainScreen& main, const QString& section_id) {
 void _toggle_goal_center(MainScreen& main) {
     QWidget* view = main.goals_ui.goal_center_view;
     if (view == nullptr) return;
-    if (view->isVisible()) {
+    if (!view->isHidden()) {
         view->hide();
         return;
     }
