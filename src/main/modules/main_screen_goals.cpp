@@ -493,6 +493,7 @@ void _build_goal_center(MainScreen& main) {
     KitLabel* note = main._empty_label(QStringLiteral("A-17 行动档案 · 选择当前目标，推进庇护所生存路线"));
     note->setObjectName(QStringLiteral("Note"));
     note->setWordWrap(true);
+    note->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     heading_layout->addWidget(note);
     header_layout->addWidget(heading, 1);
     KitButton* close = main._button(QStringLiteral("×"), QStringLiteral("ClosePlayerGoalCenterButton"));
@@ -583,6 +584,8 @@ void _build_goal_center(MainScreen& main) {
     auto* grid_layout = new QHBoxLayout(grid);
     grid_layout->setContentsMargins(0, 0, 0, 0);
     grid_layout->setSpacing(10);
+    // The cards keep their width; the strip scrolls sideways instead of squeezing them.
+    grid_layout->setSizeConstraint(QLayout::SetMinimumSize);
     strip->setWidget(grid);
     grid->setAutoFillBackground(false);
     ui.goal_center_chapters = grid;
