@@ -12,7 +12,6 @@
 #include "items/inventory_manager.h"
 #include "recruitment/recruitment_manager.h"
 #include "research/research_manager.h"
-#include "residents/resident_vitals.h"
 #include "survival/daily_survival_manager.h"
 #include "survival/ration_shortage_dialog.h"
 #include "threat/threat_config.h"
@@ -38,7 +37,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace main_screen_goals {
 
@@ -83,10 +81,7 @@ const QColor SHADE = QColor::fromRgbF(0.02, 0.028, 0.028, 0.82);
 const QColor DONE_COLOR = QColor(0x83a285);
 constexpr double LOCKED_ICON_OPACITY = 0.38;
 constexpr int TRACKER_HEIGHT = 84;
-const QString TASK_IDLE = QStringLiteral("idle");
-const QString TASK_REPAIR = QStringLiteral("repair");
 const QString TASK_GUARD = QStringLiteral("guard");
-constexpr double HEALTH_ISSUE_THRESHOLD = MainScreen::ABNORMAL_VITAL_THRESHOLD;
 
 QString str(const Record& record, const char* key) { return rec::get_text(record, key); }
 qint64 num(const Record& record, const char* key) { return rec::get_int(record, key, 0); }
@@ -117,99 +112,11 @@ void apply_readability(MainScreen& main, QWidget* root) {
         root, main.large_text_enabled ? main_screen_ui_factory::LARGE_TEXT_FACTOR : 1.0);
 }
 
-// The health case the advisor puts first: a living resident whose weakest vital below the
-// threshold is health (health wins a tie), or who is dying. The first dying resident in id
-// order wins at once; otherwise the lowest health, the earlier resident on a tie.
-struct HealthIssue {
-    QString resident_id;
-    QString label;
-    double value = 0.0;
-};
-
-std::optional<HealthIssue> priority_health_issue(const MainScreen& main) {
-    std::optional<HealthIssue> best;
-    for (const QString& id : main._resident_ids()) {
-        const ResidentVitals* v = main.get_resident_vitals(id);
-        if (v == nullptr || v->is_dead) continue;
-        if (v->is_dying) return HealthIssue{id, QStringLiteral("濒死"), v->health};
-        double lowest = HEALTH_ISSUE_THRESHOLD;
-        QString weakest;
-        const std::pair<const char*, double> scan[] = {
-            {"health", v->health}, {"hydration", v->hydration}, {"satiety", v->satiety},
-            {"energy", v->energy}};
-        for (const auto& [vital, value] : scan)
-            if (value < lowest) {
-                lowest = value;
-                weakest = QString::fromLatin1(vital);
-            }
-        if (weakest != QLatin1String("health")) continue;
-        if (!best || v->health < best->value) best = HealthIssue{id, QStringLiteral("重伤"), v->health};
-    }
-    return best;
-}
-
-// Tomorrow's ration gap with everyone on the normal ration; a pending shortage counts as one.
-struct SupplyGap {
-    bool pending = false;
-    int water = 0;
-    int food = 0;
-};
-
-std::optional<SupplyGap> next_supply_shortage(const MainScreen& main) {
-    const DailySurvivalManager* rations = main.daily_survival_manager;
-    if (rations == nullptr) return std::nullopt;
-    if (rations->has_pending_shortage()) return SupplyGap{true, 0, 0};
-    Record policies = Record::object();
-    for (const QString& id : main._resident_ids()) {
-        const ResidentVitals* v = main.get_resident_vitals(id);
-        if (v != nullptr && !v->is_dead) policies[id.toStdString()] = to_std(game_ids::POLICY_NORMAL);
-    }
-    const QString water_id = QStringLiteral("water");
-    const QString food_id = QStringLiteral("food");
-    const int water_needed = rations->required_units(water_id, policies,
-                                                     main._weather_water_consumption_multiplier());
-    const int food_needed =
-        rations->required_units(food_id, policies, 1.0, main._effective_kitchen_cook_units(),
-                                main._kitchen_passive_food_reduction());
-    SupplyGap gap;
-    gap.water = std::max(0, water_needed - rations->available_units(water_id, main.inventory));
-    gap.food = std::max(0, food_needed - rations->available_units(food_id, main.inventory));
-    if (gap.water == 0 && gap.food == 0) return std::nullopt;
-    return gap;
-}
-
 // The first day's decision holds on absolute day 1 while the first goal is current.
 bool day_one_decision_active(const MainScreen& main) {
     if (main.goal_manager == nullptr) return false;
     return MainScreen::_calendar_absolute_day(main._get_calendar()) == 1 &&
            str(current_goal(main), "goal_id") == PlayerGoalManager::FIRST_NIGHT_GOAL_ID;
-}
-
-// Who should take the gate: chen when free, else the first free resident, else the first one
-// able to act who is home and not building; empty when nobody can.
-QString recommended_guard_id(MainScreen& main) {
-    const Record posts = main._get_task_assignments();
-    const auto post_of = [&](const QString& id) { return rec::get_text(posts, to_std(id)); };
-    const auto home_and_able = [&](const QString& id) {
-        const ResidentVitals* v = main.get_resident_vitals(id);
-        return v != nullptr && v->can_act() && !(main.active_explorer_ids &&
-                                                 main.active_explorer_ids->contains(id));
-    };
-    const auto free_for_recommendation = [&](const QString& id) {
-        return home_and_able(id) && post_of(id) == TASK_IDLE;
-    };
-    const QString chen = QStringLiteral("chen");
-    if (free_for_recommendation(chen)) return chen;
-    const QStringList ids = main._resident_ids();
-    for (const QString& id : ids)
-        if (free_for_recommendation(id)) return id;
-    for (const QString& id : ids) {
-        const QString post = post_of(id);
-        if (home_and_able(id) && !post.isEmpty() && post != game_ids::TASK_AWAY &&
-            post != TASK_REPAIR)
-            return id;
-    }
-    return QString();
 }
 
 Record action(const QString& kind, const QString& title, const QString& description,
@@ -250,14 +157,15 @@ QVBoxLayout* column(QWidget* widget, const QMargins& margins, int spacing) {
 
 // 1. The advisor: the first rule that holds.
 Record _primary_action_snapshot(MainScreen& main) {
-    if (const auto issue = priority_health_issue(main)) {
+    if (const Record issue = main._priority_health_issue(); !issue.empty()) {
+        const QString resident_id = str(issue, "resident_id");
         Record snapshot = action(
             ACTION_RESIDENT_HEALTH,
             QStringLiteral("救治%1：%2 %3/100")
-                .arg(resident_name(issue->resident_id), issue->label)
-                .arg(qRound(issue->value)),
+                .arg(resident_name(resident_id), str(issue, "type_label"))
+                .arg(qRound(rec::get_real(issue, "value"))),
             QStringLiteral("居民健康风险高于当前章节任务，点击直达医疗入口。"), true);
-        snapshot["resident_id"] = to_std(issue->resident_id);
+        snapshot["resident_id"] = to_std(resident_id);
         snapshot["vital_id"] = "health";
         return snapshot;
     }
@@ -265,12 +173,14 @@ Record _primary_action_snapshot(MainScreen& main) {
         return action(ACTION_DAY_ONE_DECISION, QStringLiteral("决定今天优先处理什么"),
                       QStringLiteral("明早食水、入口值守和次日降雨机会同时存在；点击并排比较代价。"),
                       false);
-    if (const auto gap = next_supply_shortage(main)) {
+    if (const Record gap = main._next_supply_shortage(); !gap.empty()) {
         QString title = QStringLiteral("处理当前配给");
-        if (!gap->pending) {
+        if (!rec::get_flag(gap, "pending")) {
             QStringList parts;
-            if (gap->water > 0) parts << QStringLiteral("缺水%1").arg(gap->water);
-            if (gap->food > 0) parts << QStringLiteral("缺食%1").arg(gap->food);
+            if (const qint64 water = num(gap, "water_gap"); water > 0)
+                parts << QStringLiteral("缺水%1").arg(water);
+            if (const qint64 food = num(gap, "food_gap"); food > 0)
+                parts << QStringLiteral("缺食%1").arg(food);
             title = QStringLiteral("明早") + parts.join(QStringLiteral("、"));
         }
         return action(ACTION_SUPPLY, title,
@@ -306,9 +216,7 @@ void _go_to_primary_action(MainScreen& main) {
     const Record advice = main._primary_action_snapshot();
     const QString kind = str(advice, "kind");
     if (kind == ACTION_RESIDENT_HEALTH) {
-        // The resident's page; the supply choices for health come with the residents tab.
-        main.selected_status_vital_id = QStringLiteral("health");
-        main._open_resident_tasks(str(advice, "resident_id"));
+        main._open_resident_issue(str(advice, "resident_id"), QStringLiteral("health"));
     } else if (kind == ACTION_DAY_ONE_DECISION || kind == ACTION_CONSTRUCTION) {
         if (kind == ACTION_CONSTRUCTION) {
             main._open_advance_day();
@@ -325,12 +233,12 @@ void _go_to_primary_action(MainScreen& main) {
             main.shell_ui.ration_shortage_dialog->show_shortage(
                 rations->pending_shortage, ResidentRosterTables::RESIDENT_NAMES().to_map());
     } else if (kind == ACTION_GUARD) {
-        const QString guard = recommended_guard_id(main);
+        const QString guard = main._recommended_guard_id();
         if (!guard.isEmpty()) {
             main._open_resident_tasks(guard);
         } else {
             main.select_tab(MainScreen::TAB_STATUS);
-            main.current_status_section = MainScreen::STATUS_SECTION_TASKS;
+            main._select_status_section(MainScreen::STATUS_SECTION_TASKS);
             main._show_toast(QStringLiteral("当前没有能够承担入口值守的居民"));
         }
     } else {
@@ -401,7 +309,7 @@ void _go_to_current_goal(MainScreen& main) {
         return;
     }
     if (destination == MainScreen::TAB_STATUS && focus == MainScreen::STATUS_SECTION_TASKS)
-        main.current_status_section = MainScreen::STATUS_SECTION_TASKS;
+        main._select_status_section(MainScreen::STATUS_SECTION_TASKS);
     if (destination == MainScreen::TAB_EXPLORE && game_ids::LOCATION_IDS.contains(focus))
         main.selected_location_id = focus;
     main.select_tab(destination);
