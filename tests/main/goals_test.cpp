@@ -224,6 +224,15 @@ TEST_F(GoalsTest, EachAdviceLeadsToItsPlace) {
     EXPECT_EQ(main.current_tab, MainScreen::TAB_MANAGEMENT);
     EXPECT_EQ(main.current_management_section, MainScreen::MANAGEMENT_SECTION_OVERVIEW);
 
+    // A health case opens that resident's page on health.
+    ResidentVitals* chen = game.resident(QStringLiteral("chen"));
+    chen->change_health(15 - chen->health);
+    main._go_to_primary_action();
+    EXPECT_EQ(main.current_tab, MainScreen::TAB_STATUS);
+    EXPECT_EQ(main.selected_status_resident_id, QStringLiteral("chen"));
+    EXPECT_EQ(main.selected_status_vital_id, QStringLiteral("health"));
+    chen->change_health(100);
+
     pass_first_goal();
     game.daily_survival->pending_shortage = Record::object({{"absolute_day", 2}});
     main.select_tab(MainScreen::TAB_SHELTER);
@@ -244,6 +253,19 @@ TEST_F(GoalsTest, EachAdviceLeadsToItsPlace) {
     EXPECT_EQ(main.current_status_section, MainScreen::STATUS_SECTION_TASKS);
     EXPECT_EQ(game.toasts, QStringList{QStringLiteral("当前没有能够承担入口值守的居民")});
     set_guard(QStringLiteral("lin"));
+
+    // The threat and a running upgrade lead to the management tab.
+    game.threat->pressure = 80;
+    main._go_to_primary_action();
+    EXPECT_EQ(main.current_tab, MainScreen::TAB_MANAGEMENT);
+    EXPECT_EQ(main.current_management_section, MainScreen::MANAGEMENT_SECTION_SURVIVAL);
+    game.threat->pressure = 0;
+    game.room_levels.active_upgrade_room_id = QStringLiteral("kitchen");
+    main.select_tab(MainScreen::TAB_SHELTER);
+    main._go_to_primary_action();
+    EXPECT_EQ(main.current_tab, MainScreen::TAB_MANAGEMENT);
+    EXPECT_EQ(main.current_management_section, MainScreen::MANAGEMENT_SECTION_OVERVIEW);
+    game.room_levels.active_upgrade_room_id.clear();
 
     // The current goal: the first expedition opens the explore tab on the supermarket.
     main.select_tab(MainScreen::TAB_SHELTER);
