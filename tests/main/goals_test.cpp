@@ -368,6 +368,9 @@ TEST_F(GoalsTest, TheGoalCentreShowsTheCurrentGoalTheChaptersAndTheChaptersGoals
     EXPECT_TRUE(main._handle_cancel());
     EXPECT_FALSE(ui.goal_center_view->isVisible());
     EXPECT_FALSE(main._handle_cancel());
+    main._toggle_goal_center();
+    QTest::keyClick(&main, Qt::Key_Escape);
+    EXPECT_TRUE(ui.goal_center_view->isHidden());
 
     main._toggle_goal_center();
     QTest::mouseClick(ui.goal_center_view->findChild<KitButton*>(QStringLiteral("ClosePlayerGoalCenterButton")),
