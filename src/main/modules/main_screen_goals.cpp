@@ -112,13 +112,6 @@ void apply_readability(MainScreen& main, QWidget* root) {
         root, main.large_text_enabled ? main_screen_ui_factory::LARGE_TEXT_FACTOR : 1.0);
 }
 
-// The first day's decision holds on absolute day 1 while the first goal is current.
-bool day_one_decision_active(const MainScreen& main) {
-    if (main.goal_manager == nullptr) return false;
-    return MainScreen::_calendar_absolute_day(main._get_calendar()) == 1 &&
-           str(current_goal(main), "goal_id") == PlayerGoalManager::FIRST_NIGHT_GOAL_ID;
-}
-
 Record action(const QString& kind, const QString& title, const QString& description,
               bool emergency) {
     Record snapshot = Record::object();
@@ -169,7 +162,7 @@ Record _primary_action_snapshot(MainScreen& main) {
         snapshot["vital_id"] = "health";
         return snapshot;
     }
-    if (day_one_decision_active(main))
+    if (rec::get_flag(main._day_one_decision_snapshot(), "active"))
         return action(ACTION_DAY_ONE_DECISION, QStringLiteral("决定今天优先处理什么"),
                       QStringLiteral("明早食水、入口值守和次日降雨机会同时存在；点击并排比较代价。"),
                       false);
@@ -304,8 +297,7 @@ void _go_to_current_goal(MainScreen& main) {
     }
     if (destination == MainScreen::TAB_SHELTER && main.shelter_progression_manager &&
         main.shelter_progression_manager->find_definition(focus) != nullptr) {
-        // The building's construction card opens with the shelter view's project route.
-        main.select_tab(MainScreen::TAB_SHELTER);
+        main._open_building_project(focus);
         return;
     }
     if (destination == MainScreen::TAB_STATUS && focus == MainScreen::STATUS_SECTION_TASKS)
