@@ -159,7 +159,7 @@ void MainScreen::_create_gameplay_state() {
     connect(audio_director, &GameAudioDirector::sound_played, this, &MainScreen::sound_played);
     // Everything is in place: the shelter view shows the fire, the research and the gate.
     _sync_fireplace_ui();
-    _sync_research_visual();
+    _sync_building_ui();
     _sync_gate_ui();
 }
 

@@ -50,6 +50,8 @@ void MainScreen::select_tab(const QString& tab_id) {
         _refresh_explore_view();
     }
 
+    if (tab_id == TAB_WAREHOUSE) _refresh_warehouse_view();
+
     for (auto it = ui.navigation_buttons.cbegin(); it != ui.navigation_buttons.cend(); ++it) {
         const bool lit = it.key() == tab_id || (it.key() == TAB_SHELTER && tab_id == TAB_WAREHOUSE);
         _set_navigation_button_selected(it.value(), lit);

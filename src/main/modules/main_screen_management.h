@@ -3,6 +3,7 @@
 // the night briefing and defence) and the shelter's development: workshop, research, visitors.
 
 #include "main/modules/main_screen_management_development.h"
+#include "main/modules/main_screen_management_events.h"
 #include "main/modules/module_methods.h"
 #include "main/modules/main_screen_management_tab.h"
 
@@ -57,7 +58,8 @@ class TintedPicture;
     X(void, _on_fireplace_toggle_requested, (bool requested_lit), (requested_lit))              \
     X(void, _on_building_track_requested, (const QString& building_id), (building_id))          \
     X(void, _on_building_build_requested, (const QString& building_id), (building_id))          \
-    QV_MAIN_SCREEN_MANAGEMENT_TAB_METHODS(X)
+    QV_MAIN_SCREEN_MANAGEMENT_TAB_METHODS(X)                                                    \
+    QV_MAIN_SCREEN_MANAGEMENT_EVENT_METHODS(X)
 
 // Opens the workshop on the room the upgrade in progress (or the last choice) names.
 #define QV_MAIN_SCREEN_MANAGEMENT_OVERLOADS void _open_workshop();

@@ -291,6 +291,7 @@ void _advance_room_upgrade_to_day(MainScreen& main, qint64 absolute_day) {
             goals->set_progress(id + QStringLiteral("_level"),
                                 main.room_level_state->room_level(id));
     }
+    main._sync_building_ui();
     main._sync_gate_ui();
     main._sync_shelter_room_functions();
     if (main.shell_ui.workshop_view && main.shell_ui.workshop_view->isVisible())

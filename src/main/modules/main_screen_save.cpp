@@ -221,7 +221,7 @@ bool _restore_game_snapshot(MainScreen& main, const Record& snapshot) {
         !session->encounter_resolved)
         main._begin_exploration_combat();
     main._sync_fireplace_ui();
-    main._sync_research_visual();
+    main._sync_building_ui();
     main._sync_gate_ui();
     main._sync_shelter_room_functions();
     if (main.shell_ui.status_bar) main._update_status_bar();

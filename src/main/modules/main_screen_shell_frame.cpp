@@ -270,7 +270,7 @@ void _build_global_interface(MainScreen& main) {
     add_to_content(main, ui.management_view);
     ui.status_view = main._build_status_view();
     add_to_content(main, ui.status_view);
-    ui.warehouse_view = empty_view(QStringLiteral("WarehouseView"));
+    ui.warehouse_view = main._build_warehouse_view();
     add_to_content(main, ui.warehouse_view);
 
     // 7-10. Header and strip, the goal tracker in the header, the navigation, the goal centre.

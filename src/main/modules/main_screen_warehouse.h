@@ -13,16 +13,33 @@ class MainScreen;
 class KitButton;
 class KitLabel;
 class QWidget;
+class QGridLayout;
 class TintedPicture;
+struct ItemUseEffects;
 
 // X(return type, name, (parameters), (arguments))
 #define QV_MAIN_SCREEN_WAREHOUSE_METHODS(X)                                                      \
+    X(QWidget*, _build_warehouse_view, (), ())                                                   \
+    X(void, _refresh_warehouse_view, (), ())                                                     \
+    X(void, _refresh_item_detail, (), ())                                                        \
+    X(void, _set_warehouse_filter, (const QString& filter_id), (filter_id))                      \
+    X(void, _select_warehouse_item, (const QString& item_id), (item_id))                         \
+    X(void, _refresh_warehouse_item_selection, (), ())                                           \
+    X(void, _refresh_warehouse_layout, (), ())                                                   \
+    X(void, _select_warehouse_resident_card, (const QString& resident_id), (resident_id))        \
+    X(void, _use_selected_item, (), ())                                                          \
+    X(QString, _effect_description, (const ItemUseEffects& effects), (effects))                  \
+    X(QString, _non_consumable_use, (const QString& category), (category))                       \
+    X(void, _update_vitals_display, (), ())                                                      \
     X(void, _on_inventory_changed, (const QString& item_id, int old_quantity, int new_quantity), \
       (item_id, old_quantity, new_quantity))
 
 // The module's interface elements, held by the main screen as its `warehouse_ui`.
 struct WarehouseUi {
+    QWidget* warehouse_view = nullptr;
     QWidget* warehouse_items = nullptr;
+    QGridLayout* warehouse_item_grid = nullptr;
+    int warehouse_grid_columns = 1;
     KitLabel* warehouse_summary = nullptr;
     QHash<QString, KitButton*> warehouse_item_buttons;
     QWidget* warehouse_shelf_panel = nullptr;
@@ -53,6 +70,10 @@ inline const QStringList WAREHOUSE_FILTER_IDS = {
 const IdTable<QStringList>& FILTER_CATEGORIES();
 // The name of each item category on the warehouse cards and in the item detail.
 const IdTable<QString>& CATEGORY_LABELS();
+// The grid has three columns from this width of the warehouse screen on, one below it.
+inline constexpr int WIDE_GRID_MIN_WIDTH = 900;
+inline constexpr int WIDE_GRID_COLUMNS = 3;
+
 // The warehouse tab's background, held by the main screen as WAREHOUSE_ROOM_TEXTURE.
 inline const QString WAREHOUSE_ROOM_TEXTURE_PATH =
     QStringLiteral("assets/game/shelter/warehouse_room_v2.png");
