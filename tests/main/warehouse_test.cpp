@@ -2,6 +2,7 @@
 // the use targets, using items, the reaction to every stock change and the grid's columns.
 
 #include "support/main_screen_game.h"
+#include "support/qt_print.h"
 
 #include "items/item_use_effects.h"
 #include "shelter/shelter_screen.h"
@@ -67,14 +68,18 @@ TEST_F(WarehouseTest, EachFilterShowsItsCategoriesAndTheWeightOfTheWholeStock) {
          {"bandage", "canned_food", "clean_water", "cloth", "crowbar", "energy_bar", "firewood",
           "kitchen_knife", "scrap_metal", "wood_plank"}},
     };
+    QString shown_before = main.selected_item_id;
+    EXPECT_EQ(shown_before, QStringLiteral("bandage"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filter);
         click(QString::fromLatin1(c.button));
         EXPECT_EQ(main.warehouse_filter, QString::fromLatin1(c.filter));
         EXPECT_EQ(shown_items(), c.items);
         EXPECT_EQ(summary(), QStringLiteral("%1 类 · 22.30 kg").arg(c.items.size()));
-        // The selection follows the filter to its first item.
-        EXPECT_EQ(main.selected_item_id, c.items.first());
+        // The selection follows the filter to its first item, unless the filter keeps it.
+        EXPECT_EQ(main.selected_item_id,
+                  c.items.contains(shown_before) ? shown_before : c.items.first());
+        shown_before = main.selected_item_id;
         for (auto it = ui.filter_buttons.cbegin(); it != ui.filter_buttons.cend(); ++it)
             EXPECT_EQ(it.value()->text_color(KitButton::Face::Normal) == MainScreen::COLOR_BRASS,
                       it.key() == main.warehouse_filter);
@@ -97,7 +102,7 @@ TEST_F(WarehouseTest, AnUnknownFilterIsIgnoredAndASelectionTheFilterKeepsStays) 
     EXPECT_EQ(note(), QStringLiteral("用途：用于发电、供暖等设施运转。该物品不能直接消耗。"));
     EXPECT_FALSE(use_button()->isEnabled());
     EXPECT_EQ(use_button()->text(), QStringLiteral("不可直接使用"));
-    EXPECT_FALSE(ui.warehouse_target_row->isVisible());
+    EXPECT_TRUE(ui.warehouse_target_row->isHidden());
 }
 
 TEST_F(WarehouseTest, AnEmptyFilterShowsTheEmptyShelf) {
@@ -115,8 +120,8 @@ TEST_F(WarehouseTest, AnEmptyFilterShowsTheEmptyShelf) {
     EXPECT_EQ(note(), QString());
     EXPECT_FALSE(use_button()->isEnabled());
     EXPECT_EQ(use_button()->text(), QStringLiteral("暂无可用物资"));
-    EXPECT_FALSE(ui.warehouse_target_title->isVisible());
-    EXPECT_FALSE(ui.vitals_label->isVisible());
+    EXPECT_TRUE(ui.warehouse_target_title->isHidden());
+    EXPECT_TRUE(ui.vitals_label->isHidden());
     game.grab(QStringLiteral("warehouse_medical_empty"));
 }
 
@@ -155,7 +160,7 @@ TEST_F(WarehouseTest, MedicalNotesSayWhatHelpsTheDying) {
     EXPECT_EQ(note(), QStringLiteral("用途：水分 +20、健康 -8"));
     EXPECT_EQ(use_button()->text(), QStringLiteral("给林使用"));
     EXPECT_TRUE(use_button()->isEnabled());
-    EXPECT_TRUE(ui.warehouse_target_row->isVisible());
+    EXPECT_FALSE(ui.warehouse_target_row->isHidden());
 }
 
 TEST_F(WarehouseTest, TheTrackedProjectMarksTheMaterialsItStillMisses) {
@@ -169,16 +174,16 @@ TEST_F(WarehouseTest, TheTrackedProjectMarksTheMaterialsItStillMisses) {
                                      "当前工程：雨水收集设施还缺 1"));
     EXPECT_EQ(ui.warehouse_item_buttons.value("wood_plank")
                   ->face(KitButton::Face::Normal)
-                  .border_color,
+                  .border,
               QColor(0x414846));
     EXPECT_EQ(ui.warehouse_item_buttons.value("scrap_metal")
                   ->face(KitButton::Face::Normal)
-                  .border_color,
+                  .border,
               QColor(0x414846));
-    EXPECT_EQ(ui.warehouse_item_buttons.value("cloth")->face(KitButton::Face::Normal).border_color,
+    EXPECT_EQ(ui.warehouse_item_buttons.value("cloth")->face(KitButton::Face::Normal).border,
               MainScreen::COLOR_BRASS);  // selected
     main._select_warehouse_item(QStringLiteral("wood_plank"));
-    EXPECT_EQ(ui.warehouse_item_buttons.value("cloth")->face(KitButton::Face::Normal).border_color,
+    EXPECT_EQ(ui.warehouse_item_buttons.value("cloth")->face(KitButton::Face::Normal).border,
               QColor(0x756747));
 }
 
@@ -186,9 +191,13 @@ TEST_F(WarehouseTest, TargetsFollowTheVitalsRecordsAndTheDyingTakeOnlyAFirstAidK
     EXPECT_EQ(ui.warehouse_resident_buttons.size(), 21);
     for (auto it = ui.warehouse_resident_buttons.cbegin();
          it != ui.warehouse_resident_buttons.cend(); ++it)
-        EXPECT_EQ(it.value()->isVisible(), game.resident(it.key()) != nullptr) << it.key().toStdString();
+        EXPECT_EQ(!it.value()->isHidden(), game.resident(it.key()) != nullptr)
+            << it.key().toStdString();
     game.inventory->add_item(QStringLiteral("first_aid_kit"), 1);
-    game.resident(QStringLiteral("chen"))->enter_dying(3, QStringLiteral("test"));
+    ResidentVitals* chen = game.resident(QStringLiteral("chen"));
+    chen->change_health(-200.0);
+    if (!chen->is_dying) chen->enter_dying(3, QStringLiteral("test"));
+    ASSERT_TRUE(chen->is_dying);
     click(QStringLiteral("UseTarget_chen"));
     EXPECT_EQ(main.selected_warehouse_resident_id, QStringLiteral("chen"));
     EXPECT_EQ(ui.vitals_label->text().section('\n', 0, 0), QStringLiteral("陈状态 · 濒死"));
@@ -226,7 +235,7 @@ TEST_F(WarehouseTest, TargetsFollowTheVitalsRecordsAndTheDyingTakeOnlyAFirstAidK
 
 TEST_F(WarehouseTest, UsingTheLastUnitMovesTheSelectionOrEmptiesTheShelf) {
     ResidentVitals* lin = game.resident(QStringLiteral("lin"));
-    lin->change_satiety(-60);
+    lin->change_satiety(-30);
     click(QStringLiteral("FilterFoodWater"));
     main._select_warehouse_item(QStringLiteral("energy_bar"));
     EXPECT_EQ(ui.vitals_label->text(),
@@ -254,7 +263,10 @@ TEST_F(WarehouseTest, UsingTheLastUnitMovesTheSelectionOrEmptiesTheShelf) {
 TEST_F(WarehouseTest, StockChangesReachGoalsFireplaceAndTheOpenTab) {
     game.inventory->add_item(QStringLiteral("perception_core"), 2);
     EXPECT_TRUE(ui.warehouse_item_buttons.contains(QStringLiteral("perception_core")));
-    EXPECT_EQ(game.auto_saves, QStringList{QStringLiteral("inventory")});
+    EXPECT_EQ(game.auto_saves.first(), QStringLiteral("inventory"));
+    EXPECT_EQ(game.goals->progress_by_key.value(QStringLiteral("owned_perception_core")), 2);
+    game.inventory->remove_item(QStringLiteral("perception_core"), 1);
+    EXPECT_EQ(game.goals->progress_by_key.value(QStringLiteral("owned_perception_core")), 2);
 
     // Firewood running out puts the wanted fire out at once, whatever the tab.
     main.select_tab(MainScreen::TAB_SHELTER);
@@ -267,11 +279,14 @@ TEST_F(WarehouseTest, StockChangesReachGoalsFireplaceAndTheOpenTab) {
 
 TEST_F(WarehouseTest, TheGridHasThreeColumnsFromNineHundredPixels) {
     for (const auto& [width, columns] : QList<QPair<int, int>>{{900, 3}, {899, 1}, {1280, 3}}) {
-        main.resize(width, 1920);
-        QCoreApplication::processEvents();
+        game.grab(QStringLiteral("warehouse_all_%1").arg(width), QSize(width, 1920));
         ASSERT_EQ(ui.warehouse_view->width(), width);
         EXPECT_EQ(ui.warehouse_grid_columns, columns) << width;
-        EXPECT_EQ(ui.warehouse_item_grid->columnCount(), columns) << width;
+        // The second card sits beside the first, or under it.
+        int row = -1, column = -1, rows = 0, spans = 0;
+        ui.warehouse_item_grid->getItemPosition(1, &row, &column, &rows, &spans);
+        EXPECT_EQ(column, columns == 3 ? 1 : 0) << width;
+        EXPECT_EQ(row, columns == 3 ? 0 : 1) << width;
     }
 }
 

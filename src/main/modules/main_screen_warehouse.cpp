@@ -88,7 +88,7 @@ void style_item_card(MainScreen& main, KitButton* card, bool selected, bool trac
     card->set_text_color(KitButton::Face::Normal,
                          selected ? MainScreen::COLOR_BRASS : MainScreen::COLOR_TEXT);
     StyleBox hover = face;
-    hover.border_color = MainScreen::COLOR_BRASS;
+    hover.border = MainScreen::COLOR_BRASS;
     card->set_face(KitButton::Face::Hover, hover);
 }
 

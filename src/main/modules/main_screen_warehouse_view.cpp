@@ -309,6 +309,8 @@ void _refresh_warehouse_layout(MainScreen& main) {
     const int columns = width >= WIDE_GRID_MIN_WIDTH ? WIDE_GRID_COLUMNS : 1;
     if (columns == ui.warehouse_grid_columns && ui.warehouse_item_grid->count() > 0) return;
     ui.warehouse_grid_columns = columns;
+    for (int c = 0; c < WIDE_GRID_COLUMNS; ++c)
+        ui.warehouse_item_grid->setColumnStretch(c, c < columns ? 1 : 0);
     // Re-place the cards (or the empty-list label) in item order.
     QList<QWidget*> cells;
     while (QLayoutItem* item = ui.warehouse_item_grid->takeAt(0)) {
