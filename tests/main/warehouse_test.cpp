@@ -303,10 +303,10 @@ TEST(WarehouseShots, WideAndLargeText) {
     MainScreenGame game(ShelterWorld::NEW_GAME_WEATHER_SEED, {false, true, false});
     game.main.select_tab(MainScreen::TAB_WAREHOUSE);
     game.grab(QStringLiteral("warehouse_all_large_text"));
-    game.grab(QStringLiteral("warehouse_all_wide_large_text"), QSize(1920, 1080));
+    game.grab(QStringLiteral("warehouse_all_wide_large_text"), QSize(1600, 1920));
     game.main.set_large_text_enabled(false);
     game.main._set_warehouse_filter(QStringLiteral("food_water"));
-    const QImage wide = game.grab(QStringLiteral("warehouse_food_water_wide"), QSize(1920, 1080));
+    const QImage wide = game.grab(QStringLiteral("warehouse_food_water_wide"), QSize(1600, 1920));
     EXPECT_FALSE(wide.isNull());
 }
 

@@ -15,6 +15,7 @@
 #include "ui/tinted_picture.h"
 
 #include <QGridLayout>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -99,6 +100,29 @@ void scale_new_controls(MainScreen& main, QWidget* root) {
         main._apply_large_text_scale(root, main_screen_ui_factory::LARGE_TEXT_FACTOR);
 }
 
+// A picture card with the picture above its two lines, so three fit side by side on a phone.
+KitButton* item_card(MainScreen& main, const QString& text, const ItemDefinition& item,
+                     QWidget* parent) {
+    KitButton* card = main._image_card_button(text, QStringLiteral("Item_%1").arg(item.item_id));
+    card->setParent(parent);
+    card->setMinimumHeight(190);
+    card->setMinimumWidth(0);
+    card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    card->set_text_alignment(Qt::AlignHCenter | Qt::AlignBottom);
+    card->setToolTip(text);
+    auto* picture = new TintedPicture(card);
+    picture->setObjectName(QStringLiteral("ItemIcon"));
+    picture->set_fit(TintedPicture::Fit::KeepAspect);
+    picture->set_image(main._load_runtime_texture(item.icon_path));
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    picture->setFixedHeight(72);
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(10, 12, 10, 0);
+    layout->addWidget(picture);
+    layout->addStretch(1);
+    return card;
+}
+
 }  // namespace
 
 void _refresh_warehouse_view(MainScreen& main) {
@@ -126,11 +150,7 @@ void _refresh_warehouse_view(MainScreen& main) {
                            .arg(row.quantity)
                            .arg(category_label(item.category));
         if (!tracked_item_hint(main, item.item_id).isEmpty()) text += QStringLiteral(" · ★工程");
-        KitButton* card =
-            main._image_card_button(text, QStringLiteral("Item_%1").arg(item.item_id));
-        card->setParent(ui.warehouse_items);
-        card->set_icon_image(main._load_runtime_texture(item.icon_path));
-        card->set_icon_max_width(64);
+        KitButton* card = item_card(main, text, item, ui.warehouse_items);
         const QString item_id = item.item_id;
         QObject::connect(card, &KitButton::clicked, &main,
                          [&main, item_id] { main._select_warehouse_item(item_id); });

@@ -132,7 +132,11 @@ QWidget* build_shelf(MainScreen& main, WarehouseUi& ui, QWidget* parent) {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->setStyleSheet(QStringLiteral(
+        "QScrollArea#WarehouseScroll, QWidget#WarehouseItemGrid, QWidget#qt_scrollarea_viewport "
+        "{ background: transparent; border: none; }"
+        "QScrollBar:vertical { background: #303536; width: 12px; margin: 0; border-radius: 6px; }"
+        "QScrollBar::handle:vertical { background: #555958; min-height: 60px; border-radius: 6px; }"));
     ui.warehouse_items = new QWidget();
     ui.warehouse_items->setObjectName(QStringLiteral("WarehouseItemGrid"));
     ui.warehouse_items->setAutoFillBackground(false);
@@ -154,7 +158,9 @@ QWidget* build_target_row(MainScreen& main, WarehouseUi& ui, QWidget* parent) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->setStyleSheet(QStringLiteral(
+        "QScrollArea#WarehouseTargetScroll, QWidget#WarehouseTargetRow, "
+        "QWidget#qt_scrollarea_viewport { background: transparent; border: none; }"));
     auto* row = new QWidget();
     row->setObjectName(QStringLiteral("WarehouseTargetRow"));
     auto* layout = new QHBoxLayout(row);
@@ -167,7 +173,7 @@ QWidget* build_target_row(MainScreen& main, WarehouseUi& ui, QWidget* parent) {
         card->set_icon_image(
             main._load_runtime_texture(ResidentRosterTables::RESIDENT_CARD_TEXTURES().value(id)));
         card->set_icon_max_width(56);
-        card->setMinimumWidth(190);
+        card->setMinimumWidth(168);
         card->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         card->setVisible(main.get_resident_vitals(id) != nullptr);
         QObject::connect(card, &KitButton::clicked, &main,
@@ -281,15 +287,15 @@ QWidget* _build_warehouse_view(MainScreen& main) {
     dock_column->setSpacing(16);
     dock_column->addWidget(build_filter_bar(main, ui, dock));
     QWidget* body_frame = plain(dock, QStringLiteral("WarehouseManifestBodyFrame"));
-    body_frame->setMinimumHeight(900);
+    body_frame->setMinimumHeight(720);
     auto* frame_layout = new QVBoxLayout(body_frame);
     frame_layout->setContentsMargins(0, 0, 0, 0);
     QWidget* body = plain(body_frame, QStringLiteral("WarehouseManifestBody"));
     auto* body_row = new QHBoxLayout(body);
     body_row->setContentsMargins(0, 0, 0, 0);
     body_row->setSpacing(16);
-    body_row->addWidget(build_shelf(main, ui, body), 1);
-    body_row->addWidget(build_detail(main, ui, body), 1);
+    body_row->addWidget(build_shelf(main, ui, body), 3);
+    body_row->addWidget(build_detail(main, ui, body), 2);
     frame_layout->addWidget(body);
     dock_column->addWidget(body_frame, 1);
     column->addWidget(dock, 0);
