@@ -354,6 +354,7 @@ void _add_status_progress_row(MainScreen& main, QWidget* parent, const QString& 
 }
 
 void _update_vitals_display(MainScreen& main) {
+    main._refresh_warehouse_vitals_text();
     const ResidentVitals* vitals = main.get_resident_vitals(main.selected_status_resident_id);
     if (vitals == nullptr) return;
     for (auto it = main.residents_ui.status_bars.cbegin();

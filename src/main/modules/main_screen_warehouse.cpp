@@ -303,7 +303,8 @@ QString _non_consumable_use(MainScreen& main, const QString& category) {
     return QStringLiteral("用于庇护所后续生产");
 }
 
-void _update_vitals_display(MainScreen& main) {
+// The warehouse's half of the main screen's vitals redraw (`_update_vitals_display`).
+void _refresh_warehouse_vitals_text(MainScreen& main) {
     KitLabel* label = main.warehouse_ui.vitals_label;
     if (!label) return;
     const QString target = main.selected_warehouse_resident_id;

@@ -30,7 +30,7 @@ struct ItemUseEffects;
     X(void, _use_selected_item, (), ())                                                          \
     X(QString, _effect_description, (const ItemUseEffects& effects), (effects))                  \
     X(QString, _non_consumable_use, (const QString& category), (category))                       \
-    X(void, _update_vitals_display, (), ())                                                      \
+    X(void, _refresh_warehouse_vitals_text, (), ())                                              \
     X(void, _on_inventory_changed, (const QString& item_id, int old_quantity, int new_quantity), \
       (item_id, old_quantity, new_quantity))
 
