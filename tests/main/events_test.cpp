@@ -4,6 +4,7 @@
 #include "support/main_screen_game.h"
 
 #include "building/room_level_state.h"
+#include "combat/combat_manager.h"
 #include "shelter/shelter_screen.h"
 #include "time/calendar_manager.h"
 
@@ -196,6 +197,29 @@ TEST_F(EventsTest, BuildingCardsSayWhetherMaterialsAndWorkersAllowAStart) {
             EXPECT_EQ(rec::get_text(project, "required_building_name"),
                       main._building_name(required));
     }
+}
+
+
+// With auto-save on: the breach's own request is dropped by the queue while the fight runs.
+TEST(EventsBreach, ABreachToastsThenStartsTheGateFightWhoseEndSaves) {
+    MainScreenGame game(ShelterWorld::NEW_GAME_WEATHER_SEED, {true, false, false});
+    MainScreen& main = game.main;
+    game.gate->apply_damage(100000);
+    main._flush_auto_save();
+    game.clear_logs();
+    const Record result = game.threat->resolve_event(
+        main._calendar_absolute_day(main._get_calendar()), 1300, 54, game.gate,
+        game.task_assignments(), game.inventory, game.vitals);
+    ASSERT_TRUE(rec::get_flag(result, "requires_combat"));
+    ASSERT_FALSE(game.toasts.isEmpty());
+    EXPECT_EQ(game.toasts.first(), QStringLiteral("夜间野兽试探：防线突破，大门损失 %1 耐久")
+                                       .arg(rec::get_int(result, "gate_damage")));
+    EXPECT_TRUE(game.combat->is_active());
+    EXPECT_NE(main.pending_auto_save_reason, QStringLiteral("threat_resolved"));
+    ASSERT_TRUE(game.combat->retreat());
+    EXPECT_FALSE(game.combat->is_active());
+    EXPECT_TRUE(game.auto_saves.contains(QStringLiteral("combat_finished")));
+    EXPECT_FALSE(main.pending_auto_save_reason.isEmpty());
 }
 
 }  // namespace
