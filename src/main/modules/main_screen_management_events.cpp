@@ -22,7 +22,6 @@
 #include "survival/shelter_climate_manager.h"
 #include "threat/threat_manager.h"
 
-#include <QWidget>
 
 namespace main_screen_management {
 
@@ -106,8 +105,6 @@ void _sync_building_ui(MainScreen& main) {
     main.shelter_screen->set_building_projects(cards);
     main._sync_research_visual();
     main._sync_shelter_room_functions();
-    if (main.shell_ui.workshop_view && !main.shell_ui.workshop_view->isHidden())
-        main._defer_workshop_refresh();
 }
 
 void _sync_research_visual(MainScreen& main) {
