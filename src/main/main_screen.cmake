@@ -16,7 +16,6 @@ quorvane_ui_area(main_screen SOURCES
   main/modules/main_screen_management_frame.cpp
   main/modules/main_screen_management_overview.cpp
   main/modules/main_screen_management_rations.cpp
-
   main/modules/main_screen_management_development.cpp
   main/modules/main_screen_management_events.cpp
   main/modules/main_screen_residents.cpp
@@ -28,9 +27,6 @@ quorvane_ui_area(main_screen SOURCES
   main/modules/main_screen_shell_frame.cpp
   main/modules/main_screen_ui_factory.cpp
   main/modules/main_screen_warehouse.cpp
+  main/modules/main_screen_warehouse_view.cpp
   DEPS qv_ui_kit qv_world qv_ration_dialog qv_exploration_screens qv_audio qv_shelter_view
     qv_combat_view qv_liaison_panel qv_liaison_snapshot quorvane_core)
-
-  main/modules/main_screen_warehouse_view.cpp
-  DEPS qv_ui_kit qv_world qv_ration_dialog qv_audio qv_shelter_view qv_combat_view
-    qv_liaison_panel qv_liaison_snapshot quorvane_core)

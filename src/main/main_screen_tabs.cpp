@@ -49,7 +49,6 @@ void MainScreen::select_tab(const QString& tab_id) {
         _set_map_detail_expanded(false);
         _refresh_explore_view();
     }
-
     if (tab_id == TAB_WAREHOUSE) _refresh_warehouse_view();
 
     for (auto it = ui.navigation_buttons.cbegin(); it != ui.navigation_buttons.cend(); ++it) {

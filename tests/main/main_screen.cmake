@@ -10,15 +10,10 @@ quorvane_test(main_screen SOURCES
   main/main_screen_tables_test.cpp
   main/ui_factory_test.cpp
   main/combat_module_test.cpp
-
   main/residents_test.cpp
-
   main/management_end_of_day_test.cpp
   main/management_panels_test.cpp
-<<<<<<< HEAD
   main/goals_test.cpp
-=======
   main/warehouse_test.cpp
   main/events_test.cpp
->>>>>>> d944d76 (The warehouse tab and the shelter's event answers: filters, item grid, detail pane, use targets, item use; building cards, builders freed, gate repair and the fireplace, gate and research pushed to the shelter view)
   LIBS qv_main_screen UI)

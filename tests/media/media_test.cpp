@@ -290,8 +290,8 @@ TEST(KeptMedia, HoldsOnlyWhatTheManifestLists) {
 }
 
 // The kept files are what the generator makes from its sources now: one of every kind and every
-// sound family is made again and compared (pixels for pictures, bytes for our own WAV, samples for
-// Ogg, whose bytes belong to the encoder's version). A failure here means a painter, a sound or
+// sound family is made again and compared (pixels within rounding for pictures, bytes for our own
+// WAV, samples for Ogg, whose bytes belong to the encoder's version). A failure here means a painter, a sound or
 // the manifest changed without `cmake --build build --target media`.
 TEST(KeptMedia, MatchWhatTheGeneratorMakes) {
     QSet<QString> kinds;
@@ -308,7 +308,19 @@ TEST(KeptMedia, MatchWhatTheGeneratorMakes) {
         if (e.is_picture()) {
             const QImage a = QImage::fromData(kept, "PNG").convertToFormat(QImage::Format_ARGB32);
             const QImage b = QImage::fromData(made, "PNG").convertToFormat(QImage::Format_ARGB32);
-            EXPECT_TRUE(a == b) << "run: cmake --build build --target media";
+            ASSERT_EQ(a.size(), b.size()) << "run: cmake --build build --target media";
+            int worst = 0, off = 0;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x) {
+                    const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                    const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                            std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+                    worst = std::max(worst, d);
+                    if (d > 0) ++off;
+                }
+            // Qt's raster painter rounds a level apart on some processors' vector paths.
+            EXPECT_LE(worst, 2) << "run: cmake --build build --target media";
+            EXPECT_LE(off, a.width() * a.height() / 100) << "run: cmake --build build --target media";
         } else if (e.is_ogg()) {
             const vorbis::Decoded a = vorbis::decode(kept), b = vorbis::decode(made);
             ASSERT_TRUE(a.ok() && b.ok());
