@@ -171,8 +171,11 @@ QRect to_pixels(const QRectF& rect) {
     return QRect(qRound(rect.x()), qRound(rect.y()), qRound(rect.width()), qRound(rect.height()));
 }
 
-double bottom_on_screen(const QWidget* widget) {
-    return widget->mapToGlobal(QPoint(0, widget->height())).y();
+// Measured in the layer's own pixels: the window's scaler maps screen coordinates at its own
+// scale, so a gap measured on screen is not a gap in the layout.
+double bottom_in_layer(const QWidget* layer, const QWidget* widget) {
+    if (widget == layer) return layer->height();
+    return widget->mapTo(layer, QPoint(0, widget->height())).y();
 }
 
 // The readability passes scale a control's text from this base, so a later switch of large text
@@ -373,8 +376,9 @@ void RegionMapLayout::ensure_dock_clearance() {
         find(open ? QStringLiteral("DepartureActionRow") : QStringLiteral("MapMissionDockToggle"));
     if (!row || !row->isVisible()) return;
     const double growth =
-        region_map::clearance_growth(bottom_on_screen(layer_), bottom_on_screen(dock),
-                                     bottom_on_screen(row), layer_->height(), last_->dock_height);
+        region_map::clearance_growth(bottom_in_layer(layer_, layer_), bottom_in_layer(layer_, dock),
+                                     bottom_in_layer(layer_, row), layer_->height(),
+                                     last_->dock_height);
     if (growth <= 0.0) return;
     const char* key = open ? region_map::EXPANDED_CLEARANCE : region_map::COLLAPSED_CLEARANCE;
     dock->setProperty(key, dock->property(key).toDouble() + growth);

@@ -80,3 +80,43 @@ TEST(AppWindow, NewGameTwoDaysSaveReturnAndContinueThroughTheWindow) {
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->text(), QStringLiteral("第3天  ·  10:15"));
 }
+
+// The scaler draws the game at half size: the explore map's dock is measured in the map's own
+// pixels, so it keeps to the bottom instead of growing over the whole map.
+TEST(AppWindow, ExploreDockKeepsToTheBottomInTheScaledWindow) {
+    GameServices services(ShelterWorld::NEW_GAME_WEATHER_SEED);
+    UserDataFolder folder;
+    CanvasView view;
+    auto* root = new AppRoot();
+    root->time_domain().set_manual(true);
+    QObject::connect(root, &AppRoot::game_launching, root,
+                     [](MainScreen* game) { game->time_domain().set_manual(true); });
+    view.set_root(root);
+    view.resize(540, 960);
+    view.show();
+    root->start();
+    QCoreApplication::processEvents();
+    root->time_domain().step(1.15);
+    auto click = [&](const QString& name) {
+        auto* control = root->findChild<QWidget*>(name);
+        ASSERT_TRUE(control && control->isVisible() && control->isEnabled()) << name.toStdString();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, on_window(view, control));
+        QCoreApplication::processEvents();
+    };
+    click(QStringLiteral("NewGameButton"));
+    ASSERT_TRUE(root->game);
+    click(QStringLiteral("ExploreTabButton"));
+    for (int frame = 0; frame < 5; ++frame) {
+        root->game->time_domain().step(0.02);
+        QCoreApplication::processEvents();
+    }
+    auto* layer = root->findChild<QWidget*>(QStringLiteral("MapSceneLayer"));
+    auto* dock = root->findChild<QWidget*>(QStringLiteral("MapMissionDock"));
+    auto* card = root->findChild<QWidget*>(QStringLiteral("LocationCard_supermarket"));
+    ASSERT_TRUE(layer && dock && card);
+    EXPECT_EQ(dock->geometry().bottom() + 1, layer->height() - 10);
+    EXPECT_LT(dock->height(), layer->height() / 2);
+    // The selected card stands above the dock, not pushed to the top of the map.
+    EXPECT_LE(card->geometry().bottom(), dock->geometry().top());
+    EXPECT_GT(card->geometry().top(), layer->height() / 2);
+}
