@@ -265,6 +265,8 @@ public:
     void _on_weather_state_changed(WeatherDefinitionPtr weather);
     void _on_weather_forecast_changed(WeatherDefinitionPtr forecast);
     void _on_weather_season_changed(const QString& season_id);
+    // What the weather handlers redraw on the tab shown: the explore preview or the status view.
+    void _refresh_weather_views();
     void _on_resident_task_changed(const QString& resident_id, const QString& task_id);
     void _on_ration_shortage_detected(const Record& report);
     void _on_ration_allocation_confirmed(const Record& policies_by_resource);

@@ -107,17 +107,31 @@ void MainScreen::_on_calendar_state_changed(int day, qint64 year, int time_minut
     driver_->on_calendar_state_changed();
     if (room_functions_stale_) _sync_shelter_room_functions();
     _update_status_bar();
+    // The advice asked for while the stretch was settled is given once, now.
+    _refresh_primary_action();
+    if (current_tab == TAB_STATUS || current_tab == TAB_MANAGEMENT) _refresh_status_view();
+}
+
+// Today's weather and tomorrow's forecast show on the explore tab's preview while its map is
+// up, and on the residents and management tabs.
+void MainScreen::_refresh_weather_views() {
+    if (current_tab == TAB_EXPLORE) {
+        if (shell_ui.explore_view && !shell_ui.explore_view->isHidden()) _update_location_preview();
+    } else if (current_tab == TAB_STATUS || current_tab == TAB_MANAGEMENT) {
+        _refresh_status_view();
+    }
 }
 
 void MainScreen::_on_weather_state_changed(WeatherDefinitionPtr weather) {
-    // The advisor and the explore preview or the status view redraw from it too.
     Q_UNUSED(weather);
     _update_status_bar();
+    _refresh_primary_action();
+    _refresh_weather_views();
 }
 
 void MainScreen::_on_weather_forecast_changed(WeatherDefinitionPtr forecast) {
-    // The explore preview or the status view redraw from it.
     Q_UNUSED(forecast);
+    _refresh_weather_views();
 }
 
 void MainScreen::_on_weather_season_changed(const QString& season_id) {
@@ -128,7 +142,11 @@ void MainScreen::_on_weather_season_changed(const QString& season_id) {
 void MainScreen::_on_resident_task_changed(const QString& resident_id, const QString& task_id) {
     Q_UNUSED(resident_id);
     Q_UNUSED(task_id);
-    _sync_shelter_room_functions();
+    if (current_tab == TAB_STATUS || current_tab == TAB_MANAGEMENT) _refresh_status_view();
+    // The building cards follow who is on `repair`; the sync pushes the room summaries too.
+    _sync_building_ui();
+    if (!shelter_screen || !shelter_progression_manager) _sync_shelter_room_functions();
+    _refresh_primary_action();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -162,6 +180,8 @@ void MainScreen::_on_daily_ration_settled(qint64 absolute_day, const Record& rep
     if (management_ui.daily_report_label)
         management_ui.daily_report_label->setText(_daily_report_text(report));
     _show_toast(QStringLiteral("今日配给已完成：%1").arg(_daily_report_inventory_text(report)));
+    if (current_tab == TAB_STATUS || current_tab == TAB_MANAGEMENT) _refresh_status_view();
+    _refresh_primary_action();
     _queue_auto_save(QStringLiteral("daily_ration"));
 }
 

@@ -4,6 +4,7 @@
 #include "defense/shelter_gate_state.h"
 #include "items/inventory_manager.h"
 #include "main/shelter_world.h"
+#include "residents/resident_vitals.h"
 #include "shelter/shelter_survival_manager.h"
 #include "survival/daily_survival_manager.h"
 #include "survival/resident_mortality_manager.h"
@@ -30,14 +31,26 @@ QString project_text(const RoomLevelState& rooms) {
         .arg(rooms.construction_days_remaining);
 }
 
+// The board keeps the dead on the `rest` post they died on; nobody is at a post after death.
+Record living_posts(const ShelterWorld& world, const Record& posts) {
+    Record living = Record::object();
+    for (const auto& [id, task] : posts.items()) {
+        const ResidentVitals* vitals = world.get_resident_vitals(QString::fromStdString(id));
+        if (vitals && vitals->is_dead) continue;
+        living[id] = task;
+    }
+    return living;
+}
+
 }  // namespace
 
 Record room_function_states(const ShelterWorld& world) {
     const Record posts = world._get_task_assignments();
-    const int guards = ShelterWorld::_task_count(posts, QStringLiteral("guard"));
-    const int cooks = ShelterWorld::_task_count(posts, QStringLiteral("cook"));
-    const int builders = ShelterWorld::_task_count(posts, QStringLiteral("repair"));
-    const int resting = ShelterWorld::_task_count(posts, QStringLiteral("rest"));
+    const Record staffed = living_posts(world, posts);
+    const int guards = ShelterWorld::_task_count(staffed, QStringLiteral("guard"));
+    const int cooks = ShelterWorld::_task_count(staffed, QStringLiteral("cook"));
+    const int builders = ShelterWorld::_task_count(staffed, QStringLiteral("repair"));
+    const int resting = ShelterWorld::_task_count(staffed, QStringLiteral("rest"));
 
     const int living = world.mortality_manager->living_resident_count();
     const int beds = world._current_bed_capacity();

@@ -205,13 +205,50 @@ TEST_F(GoalsTest, TheLadderBelowHealthInOrder) {
     EXPECT_EQ(advice(), QStringLiteral("下一步 · 查看今日待办  ›"));
 }
 
+// Nothing below asks the button to redraw: each change is a hub notice, and the button on
+// the shelter tab follows it.
+TEST_F(GoalsTest, TheButtonFollowsTheHubWithoutATabSwitch) {
+    ASSERT_EQ(main.current_tab, MainScreen::TAB_SHELTER);
+    pass_first_goal();
+    set_stock(QStringLiteral("clean_water"), 40);
+    set_stock(QStringLiteral("canned_food"), 40);
+    EXPECT_EQ(tracker_text(), QStringLiteral("紧急 · 安排一名值守者  ›"));
+    // A post change.
+    set_guard(QStringLiteral("chen"));
+    EXPECT_EQ(tracker_text(), QStringLiteral("下一步 · 完成首次外出搜索  ›"));
+    // A stock change.
+    set_stock(QStringLiteral("clean_water"), need(QStringLiteral("water")) - 2);
+    EXPECT_EQ(tracker_text(), QStringLiteral("紧急 · 明早缺水2  ›"));
+    set_stock(QStringLiteral("clean_water"), 40);
+    EXPECT_EQ(tracker_text(), QStringLiteral("下一步 · 完成首次外出搜索  ›"));
+
+    // A room upgrade counts down at each morning and its end gives the goal back.
+    const QString workshop = main._room_display_name(QStringLiteral("workshop"));
+    const QString lin = QStringLiteral("lin");
+    ASSERT_TRUE(game.room_levels.start_upgrade(QStringLiteral("workshop"), {lin},
+                                               game.calendar->absolute_day(), 2));
+    ASSERT_TRUE(game.tasks->assign_task(lin, QStringLiteral("repair")));
+    game.tasks->set_resident_task_locked(lin, QStringLiteral("repair"), true);
+    EXPECT_EQ(tracker_text(), QStringLiteral("下一步 · %1施工剩2天  ›").arg(workshop));
+    const auto next_morning = [&] {
+        const int t = game.calendar->time_minutes;
+        game.calendar->advance_minutes(t < 300 ? 300 - t : 1440 - t + 300);
+    };
+    next_morning();
+    ASSERT_EQ(game.room_levels.construction_days_remaining, 1);
+    EXPECT_EQ(tracker_text(), QStringLiteral("下一步 · %1施工剩1天  ›").arg(workshop));
+    next_morning();
+    ASSERT_EQ(game.room_levels.room_level(QStringLiteral("workshop")), 2);
+    EXPECT_EQ(tracker_text(), QStringLiteral("下一步 · 完成首次外出搜索  ›"));
+}
+
 TEST_F(GoalsTest, ATapFollowsTheAdviceOfTheMomentNotTheLabel) {
     EXPECT_EQ(tracker_text(), QStringLiteral("下一步 · 决定今天优先处理什么  ›"));
     // The chain moves on without the button being redrawn; the tap asks again.
+    set_gaps(0, 0);
     game.goals->blockSignals(true);
     pass_first_goal();
     game.goals->blockSignals(false);
-    set_gaps(0, 0);
     EXPECT_EQ(tracker_text(), QStringLiteral("下一步 · 决定今天优先处理什么  ›"));
     QTest::mouseClick(ui.goal_tracker_action_button, Qt::LeftButton);
     // Nobody on guard: chen is the recommended guard, so his posts open.

@@ -339,3 +339,24 @@ TEST(MainScreenSave, AnOpenEncounterLoadsWithItsFightStartedAgain) {
     EXPECT_TRUE(g.main.combat_manager->is_active());
     EXPECT_EQ(*g.main.active_explorer_ids, QStringList{"chen"});
 }
+
+// A save whose goal facts lag behind its game (the kitchen raised with no fact counted) loads
+// with the facts of the loaded game, and the goal card shows the loaded goal.
+TEST(MainScreenSave, ALoadedGameCountsItsGoalFactsAgain) {
+    QByteArray bytes;
+    {
+        MainScreenGame played;
+        played.room_levels.room_levels.insert(QStringLiteral("kitchen"), 2);
+        played.goals->set_progress(QStringLiteral("absolute_day"), 2);
+        ASSERT_EQ(played.goals->progress_by_key.value(QStringLiteral("kitchen_level")), 1);
+        ASSERT_TRUE(played.main.save_game_now());
+        bytes = read_file(played.save_path());
+    }
+    ContinueGame g({{QString(), bytes}});
+    ASSERT_EQ(g.toasts, QStringList{"进度读取完成"});
+    EXPECT_EQ(g.main.goal_manager->progress_by_key.value(QStringLiteral("kitchen_level")), 2);
+    const Record goal = g.main.goal_manager->current_snapshot();
+    EXPECT_EQ(rec::get_text(goal, "goal_id"), QStringLiteral("complete_first_exploration"));
+    ASSERT_NE(g.main.goals_ui.goal_log_title, nullptr);
+    EXPECT_EQ(g.main.goals_ui.goal_log_title->text(), rec::get_text(goal, "title"));
+}

@@ -448,3 +448,27 @@ TEST(ShelterWorld, TheRoomSummariesFollowPostsTheGateAProjectAndTheStock) {
         room_function_states(w)["hall"]["status"],
         to_std(QStringLiteral("尚未安排值守 · 大门%1/60").arg(w.gate_state->current_durability)));
 }
+
+TEST(ShelterWorld, TheDeadStandAtNoPostInTheRoomSummaries) {
+    HeadlessGame game;
+    ShelterWorld& w = game.world;
+    ASSERT_TRUE(w.resident_tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard")));
+    ASSERT_TRUE(w.resident_tasks->assign_task(QStringLiteral("lin"), QStringLiteral("rest")));
+    Record rooms = room_function_states(w);
+    ASSERT_EQ(rooms["hall"]["metric"], "1/1");
+    ASSERT_EQ(rooms["bedroom"]["status"], "休息1人 · 每小时恢复4精力");
+    // The board still lists both on their posts after death.
+    for (const char* id : {"chen", "lin"}) {
+        ResidentVitals* vitals = w.get_resident_vitals(QLatin1String(id));
+        vitals->health = 0.0;
+        ASSERT_TRUE(vitals->enter_dying(1, QStringLiteral("injury")));
+        ASSERT_TRUE(vitals->mark_dead());
+    }
+    ASSERT_EQ(rec::get_text(w._get_task_assignments(), "lin"), QStringLiteral("rest"));
+    rooms = room_function_states(w);
+    EXPECT_EQ(rooms["hall"]["metric"], "0/1");
+    EXPECT_EQ(rooms["hall"]["progress_current"], 0);
+    EXPECT_TRUE(rec::to_text(rooms["hall"]["status"]).startsWith(QStringLiteral("尚未安排值守")));
+    EXPECT_EQ(rooms["bedroom"]["status"], "休息0人 · 每小时恢复4精力");
+    EXPECT_EQ(rooms["bedroom"]["metric"], "床位0/2");
+}

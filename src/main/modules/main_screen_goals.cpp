@@ -1,6 +1,7 @@
 #include "main/modules/main_screen_goals.h"
 
 #include "main/main_screen.h"
+#include "main/day_cycle_driver.h"
 #include "main/resident_roster_tables.h"
 
 #include "building/room_level_state.h"
@@ -269,6 +270,9 @@ void _build_goal_tracker(MainScreen& main) {
 void _refresh_primary_action(MainScreen& main) {
     KitButton* button = main.goals_ui.goal_tracker_action_button;
     if (button == nullptr || main.goal_manager == nullptr) return;
+    // Inside a settlement every vitals and stock notice would ask again; the calendar handler
+    // asks once when the stretch is settled.
+    if (main.day_cycle() && main.day_cycle()->is_settling()) return;
     // The readability pass raises short buttons to 96, more than the header row holds.
     if (button->minimumHeight() != TRACKER_HEIGHT) button->setFixedHeight(TRACKER_HEIGHT);
     const Record advice = main._primary_action_snapshot();

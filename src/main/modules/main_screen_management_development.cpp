@@ -686,6 +686,7 @@ void _start_room_upgrade(MainScreen& main, const QString& room_id) {
                          .arg(rec::get_text(rule, "display_name", main._room_display_name(room_id)))
                          .arg(duration));
     main._sync_shelter_room_functions();
+    main._refresh_primary_action();
     main._queue_auto_save(QStringLiteral("room_upgrade_started"));
     main._defer_workshop_refresh();
 }

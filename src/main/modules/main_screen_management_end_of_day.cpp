@@ -294,6 +294,7 @@ void _advance_room_upgrade_to_day(MainScreen& main, qint64 absolute_day) {
     main._sync_building_ui();
     main._sync_gate_ui();
     main._sync_shelter_room_functions();
+    main._refresh_primary_action();
     if (main.shell_ui.workshop_view && main.shell_ui.workshop_view->isVisible())
         main._refresh_workshop_upgrade_panel();
     if (main.current_tab == MainScreen::TAB_MANAGEMENT) refresh_management_tab(main);

@@ -134,6 +134,7 @@ void _on_building_project_changed(MainScreen& main, const QString& building_id,
     Q_UNUSED(building_id);
     Q_UNUSED(snapshot);
     main._sync_building_ui();
+    main._refresh_primary_action();
     if (main.current_tab == MainScreen::TAB_WAREHOUSE)
         main._refresh_warehouse_view();
     else
@@ -162,6 +163,7 @@ void _on_building_completed(MainScreen& main, const QString& building_id, const 
         }
     }
     main._sync_building_ui();
+    main._refresh_primary_action();
     const ShelterProgressionManager* buildings = main.shelter_progression_manager;
     const BuildingDefinition* definition =
         buildings ? buildings->find_definition(building_id) : nullptr;
@@ -188,6 +190,7 @@ void _on_gate_changed(MainScreen& main, const Record& snapshot) {
     main._sync_gate_ui();
     main._sync_shelter_room_functions();
     refresh_shown_tab(main);
+    main._refresh_primary_action();
 }
 
 void _on_gate_upgraded(MainScreen& main, const Record& snapshot) {
@@ -217,6 +220,7 @@ void _repair_gate(MainScreen& main) {
 void _on_threat_warning_changed(MainScreen& main, const Record& warning) {
     Q_UNUSED(warning);
     refresh_shown_tab(main);
+    main._refresh_primary_action();
 }
 
 // The toast first, then a breach's fight. While a fight runs the save queue drops the request,

@@ -628,11 +628,19 @@ int _current_bed_capacity(MainScreen& main) {
 // ---- reactions ----
 
 void _on_vitals_changed(MainScreen& main) {
-    if (main.current_tab == MainScreen::TAB_STATUS ||
-        main.current_tab == MainScreen::TAB_MANAGEMENT)
+    if (main.current_tab == MainScreen::TAB_WAREHOUSE) {
+        main._refresh_item_detail();
+    } else if (main.current_tab == MainScreen::TAB_STATUS ||
+               main.current_tab == MainScreen::TAB_MANAGEMENT) {
         main._refresh_status_view();
+    } else if (main.current_tab == MainScreen::TAB_EXPLORE) {
+        // The party's energy and the start check are on the preview; not while searching.
+        if (main.shell_ui.explore_view && !main.shell_ui.explore_view->isHidden())
+            main._update_location_preview();
+    }
     main._refresh_shelter_survival_strip();
     main._sync_shelter_room_functions();
+    main._refresh_primary_action();
     main._queue_auto_save(QStringLiteral("resident_state"));
 }
 

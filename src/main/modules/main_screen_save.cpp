@@ -220,6 +220,9 @@ bool _restore_game_snapshot(MainScreen& main, const Record& snapshot) {
     if (session && !session->is_finished && session->encounter_triggered &&
         !session->encounter_resolved)
         main._begin_exploration_combat();
+    // The goal chain was restored silently: its facts follow the loaded game (a save from
+    // before a fact was counted), and the tracker and the goal card show the loaded goal.
+    main._synchronize_goal_facts();
     main._sync_fireplace_ui();
     main._sync_building_ui();
     main._sync_gate_ui();

@@ -353,6 +353,7 @@ void _on_inventory_changed(MainScreen& main, const QString& item_id, int old_qua
              main.current_tab == MainScreen::TAB_MANAGEMENT)
         main._refresh_status_view();
     main._refresh_shelter_survival_strip();
+    main._refresh_primary_action();
     main._queue_auto_save(QStringLiteral("inventory"));
 }
 
