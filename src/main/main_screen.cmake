@@ -16,6 +16,7 @@ quorvane_ui_area(main_screen SOURCES
   main/modules/main_screen_management_frame.cpp
   main/modules/main_screen_management_overview.cpp
   main/modules/main_screen_management_rations.cpp
+  main/modules/main_screen_management_tasks.cpp
   main/modules/main_screen_management_development.cpp
   main/modules/main_screen_management_events.cpp
   main/modules/main_screen_residents.cpp

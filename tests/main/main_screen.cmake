@@ -13,6 +13,7 @@ quorvane_test(main_screen SOURCES
   main/residents_test.cpp
   main/management_end_of_day_test.cpp
   main/management_panels_test.cpp
+  main/task_overview_test.cpp
   main/goals_test.cpp
   main/warehouse_test.cpp
   main/events_test.cpp

@@ -419,7 +419,11 @@ TEST_F(ResidentsTest, RoutesAndRoomOpeners) {
     lin().hydration = 10;
     main._route_to_treat_assignment();
     EXPECT_EQ(main.selected_status_resident_id, QStringLiteral("lin"));
-    EXPECT_EQ(main.selected_status_vital_id, QStringLiteral("hydration"));
+    EXPECT_EQ(main.current_tab, MainScreen::TAB_STATUS);
+    EXPECT_EQ(main.current_resident_overview, MainScreen::STATUS_OVERVIEW_DETAIL);
+    EXPECT_EQ(main.current_status_section, MainScreen::STATUS_SECTION_PROFILE);
+    // The supply list is left as it was, closed here.
+    EXPECT_TRUE(main.selected_status_vital_id.isEmpty());
     main._route_to_explore();
     EXPECT_EQ(main.current_tab, MainScreen::TAB_EXPLORE);
     main._open_shelter_room_tasks(QStringLiteral("kitchen"));

@@ -1,5 +1,6 @@
 // Today's page: on the first day one decision panel in place of the ordinary panels, otherwise
-// the three summary cards and the duty row; from the second day a recap of the first night.
+// the task cards, the goal log, the three summary cards and the duty row; from the second day a
+// recap of the first night.
 
 #include "main/modules/main_screen_management.h"
 #include "main/modules/main_screen_management_panels.h"
@@ -19,8 +20,11 @@
 #include "ui/kit_label.h"
 #include "ui/kit_progress_bar.h"
 #include "ui/node_path.h"
+#include "ui/fill_parent.h"
 #include "ui/pixel_font.h"
+#include "ui/pointer_mode.h"
 #include "ui/style_panel.h"
+#include "ui/tinted_picture.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -34,6 +38,7 @@ namespace {
 
 const QString WATER = QStringLiteral("water");
 const QString FOOD = QStringLiteral("food");
+const QColor GOAL_LOG_SHADE = QColor::fromRgbF(0.025, 0.035, 0.033, 0.76);
 const QStringList OVERVIEW_ROOMS = {QStringLiteral("kitchen"), QStringLiteral("hall"),
                                     QStringLiteral("workshop"), QStringLiteral("bedroom")};
 
@@ -114,6 +119,112 @@ void build_day_one_panel(MainScreen& main, QWidget* page) {
     ui.day_one_collector_summary = card_summary(collector, "Content/Copy/Summary");
     ui.day_one_decision_panel = panel;
     ui.day_one_decision_grid = grid;
+    page->layout()->addWidget(panel);
+}
+
+// The current goal over the yard art: its picture, title, two lines of description, the bar and
+// the progress line, and the two ways on (the route overlay, the goal's place).
+void build_goal_log_panel(MainScreen& main, QWidget* page) {
+    ManagementUi& ui = main.management_ui;
+    GoalsUi& goals = main.goals_ui;
+    StyleBox face = main._information_panel_style();
+    face.border = MainScreen::COLOR_BRASS;
+    face.border_width = QMargins(2, 2, 2, 2);
+    auto* panel = new StylePanel(face);
+    panel->setObjectName(QStringLiteral("PlayerGoalLogPanel"));
+    panel->setMinimumHeight(380);
+    main._add_management_backdrop(panel, MANAGEMENT_ART_PATHS().value(QStringLiteral("goal")),
+                                  GOAL_LOG_SHADE);
+    // The art covers the panel's own border; the brass frame is drawn again above it.
+    StyleBox rim = face;
+    rim.background = Qt::transparent;
+    auto* border = new StylePanel(rim, panel);
+    border->setObjectName(QStringLiteral("PlayerGoalLogBorder"));
+    pointer_mode::set(border, PointerMode::Ignore);
+    keep_filling_parent(border);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(28, 26, 28, 26);
+    row->setSpacing(24);
+
+    StyleBox frame_face = main._panel_style(QColor::fromRgbF(0.04, 0.05, 0.05, 0.85),
+                                            MainScreen::COLOR_BRASS, 8, 8, 8, 8);
+    frame_face.border_width = QMargins(2, 2, 2, 2);
+    auto* frame = new StylePanel(frame_face);
+    frame->setObjectName(QStringLiteral("PlayerGoalLogIconFrame"));
+    frame->setFixedSize(168, 168);
+    pointer_mode::set(frame, PointerMode::Ignore);
+    auto* frame_layout = new QVBoxLayout(frame);
+    frame_layout->setContentsMargins(14, 14, 14, 14);
+    auto* icon = new TintedPicture;
+    icon->setObjectName(QStringLiteral("PlayerGoalLogIcon"));
+    icon->set_fit(TintedPicture::Fit::KeepAspect);
+    icon->set_image(main._load_runtime_texture(QStringLiteral("assets/game/items/item_pistol_v1.png")));
+    frame_layout->addWidget(icon);
+    row->addWidget(frame, 0, Qt::AlignTop);
+
+    auto* texts = new QWidget;
+    texts->setObjectName(QStringLiteral("PlayerGoalLogTexts"));
+    auto* column = new QVBoxLayout(texts);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    KitLabel* heading = main._section_label(QStringLiteral("当前目标"));
+    heading->set_color(MainScreen::COLOR_BRASS);
+    column->addWidget(heading);
+    KitLabel* title = main._body_label(QString());
+    title->setObjectName(QStringLiteral("PlayerGoalLogTitle"));
+    pixel_font::set_text_size(title, 40);
+    title->set_max_lines(1);
+    title->set_elide(true);
+    column->addWidget(title);
+    KitLabel* description = main._body_label(QString());
+    description->setObjectName(QStringLiteral("PlayerGoalLogDescription"));
+    description->set_color(MainScreen::COLOR_MUTED);
+    pixel_font::set_text_size(description, 28);
+    description->set_max_lines(2);
+    description->set_elide(true);
+    column->addWidget(description);
+    KitProgressBar* bar = main._goal_progress_bar(QStringLiteral("PlayerGoalLogProgressBar"));
+    bar->setMinimumHeight(22);
+    column->addWidget(bar);
+    KitLabel* progress = main._body_label(QString());
+    progress->setObjectName(QStringLiteral("PlayerGoalLogProgress"));
+    progress->set_color(MainScreen::COLOR_BRASS);
+    pixel_font::set_text_size(progress, 26);
+    progress->setWordWrap(false);
+    progress->set_max_lines(1);
+    progress->set_elide(true);
+    column->addWidget(progress);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(14);
+    MainScreen* screen = &main;
+    KitButton* route = main._button(QStringLiteral("查看路线"), QStringLiteral("PlayerGoalRouteButton"));
+    route->set_text_alignment(Qt::AlignCenter);
+    QObject::connect(route, &QAbstractButton::clicked, route,
+                     [screen] { screen->_toggle_goal_center(); });
+    KitButton* go = main._button(QStringLiteral("前往"), QStringLiteral("PlayerGoalLogActionButton"));
+    go->set_text_alignment(Qt::AlignCenter);
+    go->set_elide_text(true);
+    QObject::connect(go, &QAbstractButton::clicked, go, [screen] { screen->_go_to_current_goal(); });
+    buttons->addWidget(route, 1);
+    buttons->addWidget(go, 1);
+    column->addLayout(buttons);
+
+    KitLabel* chapters = main._body_label(QString());
+    chapters->setObjectName(QStringLiteral("PlayerGoalChapterProgress"));
+    chapters->hide();
+    column->addWidget(chapters);
+    row->addWidget(texts, 1);
+
+    goals.goal_log_icon = icon;
+    goals.goal_log_title = title;
+    goals.goal_log_description = description;
+    goals.goal_log_progress_bar = bar;
+    goals.goal_log_progress = progress;
+    goals.goal_route_button = route;
+    goals.goal_log_action_button = go;
+    goals.goal_chapters_label = chapters;
+    ui.management_goal_panel = panel;
     page->layout()->addWidget(panel);
 }
 
@@ -235,6 +346,8 @@ QWidget* card_of(KitLabel* summary) {
 void build_overview_panels(MainScreen& main, QWidget* page) {
     if (!page) return;
     build_day_one_panel(main, page);
+    main._build_task_overview_panel(page);
+    build_goal_log_panel(main, page);
     build_summary_grid(main, page);
     build_duty_panel(main, page);
     build_recap_panel(main, page);
@@ -520,6 +633,7 @@ void _refresh_management_overview(MainScreen& main) {
         it.value()->setText(
             QStringLiteral("%1\n%2").arg(ResidentRosterTables::display_name_of(it.key()), word));
     }
+    main._refresh_task_overview_panel();
 }
 
 }  // namespace main_screen_management

@@ -1,7 +1,7 @@
 #pragma once
 // The management tab's own functions: the frame with its dock and section switch, today's page,
 // the end of the day with its transition, the room upgrade's day step, the ration panel and the
-// night defence. The main list in main_screen_management.h expands this one.
+// night defence, and today's task cards. The main list in main_screen_management.h expands this one.
 
 // X(return type, name, (parameters), (arguments))
 #define QV_MAIN_SCREEN_MANAGEMENT_TAB_METHODS(X)                                 \
@@ -20,4 +20,10 @@
     X(QString, _first_night_recap_text, (), ())                                  \
     X(void, _open_day_one_supply_route, (), ())                                  \
     X(void, _open_day_one_defense_route, (), ())                                 \
-    X(void, _open_day_one_collector_route, (), ())
+    X(void, _open_day_one_collector_route, (), ())                               \
+    X(void, _build_task_overview_panel, (QWidget * overview_section), (overview_section)) \
+    X(QWidget*, _build_task_overview_card, (const Record& def), (def))           \
+    X(void, _refresh_task_overview_panel, (), ())                                \
+    X(void, _set_task_card, (const QString& task_id, const QString& text), (task_id, text)) \
+    X(QString, _res_name, (const QString& resident_id), (resident_id))           \
+    X(int, _count_actionable, (const Record& assignments), (assignments))

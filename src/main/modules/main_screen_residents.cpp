@@ -594,11 +594,17 @@ void _route_to_explore(MainScreen& main) { main.select_tab(MainScreen::TAB_EXPLO
 
 void _route_to_supply_route(MainScreen& main) { main.select_tab(MainScreen::TAB_EXPLORE); }
 
+// To the profile of the first resident in trouble, where the vitals are; the supply list stays
+// as the player left it.
 void _route_to_treat_assignment(MainScreen& main) {
     for (const QString& id : main._resident_ids()) {
         const Record found = main._resident_issue_for_vitals(main.get_resident_vitals(id));
         if (found.empty()) continue;
-        main._open_resident_issue(id, rec::get_text(found, "vital_id"));
+        main.selected_status_resident_id = id;
+        main.select_tab(MainScreen::TAB_STATUS);
+        main._select_resident_overview(MainScreen::STATUS_OVERVIEW_DETAIL);
+        main._select_status_resident_card(id);
+        main._select_status_section(MainScreen::STATUS_SECTION_PROFILE);
         return;
     }
     main._show_toast(QStringLiteral("当前没有需要治疗的居民"));
