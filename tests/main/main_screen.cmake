@@ -15,6 +15,7 @@ quorvane_test(main_screen SOURCES
   main/management_panels_test.cpp
   main/task_overview_test.cpp
   main/goals_test.cpp
+  main/goal_walk_test.cpp
   main/warehouse_test.cpp
   main/events_test.cpp
   LIBS qv_main_screen UI)
