@@ -12,6 +12,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -220,6 +222,67 @@ TEST_F(GoalWalkTest, TheRationPanelOffersATripOnlyForAGap) {
     EXPECT_EQ(gather->text(), QStringLiteral("外出补给"));
     press(QStringLiteral("TomorrowCollectionRouteButton"));
     EXPECT_EQ(main.current_tab, MainScreen::TAB_EXPLORE);
+}
+
+// With the chain done the button asks to look at today's list; the tap lands on the goal log
+// card of today's page, scrolled into view below the task cards, from any tab and scroll.
+TEST_F(GoalWalkTest, InFreeSurvivalTheButtonLandsOnTheGoalLogCard) {
+    for (const char* key : {"completed_exploration", "kitchen_level", "bedroom_level",
+                            "scanned_signal", "recruited_resident_count", "workshop_level",
+                            "owned_perception_core", "completed_core_research"})
+        game.goals->set_progress(QLatin1String(key), 2);
+    game.goals->set_progress(QStringLiteral("absolute_day"), 7);
+    game.inventory->add_item(QStringLiteral("clean_water"), 40);
+    game.inventory->add_item(QStringLiteral("canned_food"), 40);
+    game.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard"));
+    settle();
+    ASSERT_EQ(named<KitButton>(QStringLiteral("PlayerGoalTracker"))->text(),
+              QStringLiteral("下一步 · 查看今日待办  ›"));
+
+    QScrollArea* scroll = main.management_ui.management_scroll;
+    QWidget* card = named(QStringLiteral("PlayerGoalLogPanel"));
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_NE(card, nullptr);
+    const auto card_in_view = [&] {
+        const QRect shown(card->mapTo(scroll->viewport(), QPoint(0, 0)), card->size());
+        return card->isVisible() && scroll->viewport()->rect().contains(shown);
+    };
+    struct Start {
+        QString tab;
+        QString section;
+        int scroll;
+    };
+    for (const Start& start :
+         {Start{MainScreen::TAB_SHELTER, QString(), 0},
+          Start{MainScreen::TAB_MANAGEMENT, MainScreen::MANAGEMENT_SECTION_SURVIVAL, 0},
+          Start{MainScreen::TAB_MANAGEMENT, MainScreen::MANAGEMENT_SECTION_OVERVIEW, 100000}}) {
+        SCOPED_TRACE(start.tab.toStdString() + " " + start.section.toStdString());
+        main.select_tab(start.tab);
+        if (!start.section.isEmpty()) main._select_management_section(start.section);
+        settle();
+        scroll->verticalScrollBar()->setValue(start.scroll);
+        settle();
+        press(QStringLiteral("PlayerGoalTracker"));
+        EXPECT_EQ(main.current_tab, MainScreen::TAB_MANAGEMENT);
+        EXPECT_EQ(main.current_management_section, MainScreen::MANAGEMENT_SECTION_OVERVIEW);
+        EXPECT_TRUE(card_in_view()) << "card at " << card->mapTo(scroll->viewport(), QPoint(0, 0)).y()
+                                    << " in a viewport of " << scroll->viewport()->height();
+    }
+    // It is below the task cards, so getting there took a scroll.
+    EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
+}
+
+// The first goal's place is the gate line, far down the rations page.
+TEST_F(GoalWalkTest, TheFirstGoalsRouteBringsTheGateLineIntoView) {
+    QScrollArea* scroll = main.management_ui.management_scroll;
+    QWidget* gate = main.management_ui.gate_status_label;
+    ASSERT_NE(gate, nullptr);
+    main._go_to_current_goal();
+    settle();
+    EXPECT_EQ(main.current_management_section, MainScreen::MANAGEMENT_SECTION_SURVIVAL);
+    const QRect shown(gate->mapTo(scroll->viewport(), QPoint(0, 0)), gate->size());
+    EXPECT_TRUE(gate->isVisible() && scroll->viewport()->rect().contains(shown))
+        << "gate line at " << shown.y() << " in a viewport of " << scroll->viewport()->height();
 }
 
 }  // namespace
