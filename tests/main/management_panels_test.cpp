@@ -15,6 +15,8 @@
 #include <QScrollArea>
 #include <QTest>
 
+#include "ui/pointer_mode.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -162,6 +164,20 @@ TEST_F(ManagementPanelsTest, TheSectionSwitchShowsOnePageAndScrollsBackToTheTop)
 }
 
 // Grabs of each page at phone size and wide, large text off and on, saved for a look.
+TEST_F(ManagementPanelsTest, ThePanelsOverArtDrawTheirBorderAboveIt) {
+    for (const char* name : {"ActionBriefingPanel", "NightDefensePanel"}) {
+        SCOPED_TRACE(name);
+        QWidget* panel = game.child<QWidget>(QLatin1String(name));
+        ASSERT_NE(panel, nullptr);
+        QObject* border = panel->findChild<QObject*>(QStringLiteral("Border"), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(border, nullptr);
+        const QObjectList order = panel->children();
+        EXPECT_LT(order.indexOf(panel->findChild<QObject*>(QStringLiteral("BackdropShade"))),
+                  order.indexOf(border));
+        EXPECT_EQ(pointer_mode::of(static_cast<QWidget*>(border)), PointerMode::Ignore);
+    }
+}
+
 TEST_F(ManagementPanelsTest, GrabsOfThePages) {
     for (const bool large : {false, true}) {
         main.set_large_text_enabled(large);

@@ -247,6 +247,9 @@ TEST_F(TaskOverviewTest, GrabOfTheTodayPage) {
     main.management_ui.management_scroll->ensureWidgetVisible(
         main.management_ui.management_goal_panel, 0, 0);
     game.grab(QStringLiteral("management_goal_log"));
+    main.management_ui.management_scroll->ensureWidgetVisible(
+        main.management_ui.management_overview_grid, 0, 0);
+    game.grab(QStringLiteral("management_summary_cards"));
 }
 
 }  // namespace

@@ -451,4 +451,28 @@ TEST_F(UiFactory, BackdropLiesUnderThePanelContentAndCoversIt) {
     EXPECT_FALSE(find_node_as<TintedPicture>(&bare, "Backdrop")->has_image());
 }
 
+// The art and its shade cover the card's own paint; the border has to come back above them.
+TEST_F(UiFactory, OverviewCardBorderShowsAboveItsArt) {
+    MediaRoot media;
+    media.add_art("assets/game/shelter/grey_v1.png", QColor(0x505050), QColor(0x505050));
+    std::unique_ptr<StylePanel> card(main._management_summary_card(
+        "配给", "SupplyCard", "查看配给", "survival", "assets/game/shelter/grey_v1.png", ""));
+    card->resize(600, 300);
+    card->show();
+    auto* border = find_node_as<StylePanel>(card.get(), "Border");
+    ASSERT_NE(border, nullptr);
+    EXPECT_EQ(border->geometry(), card->rect());
+    EXPECT_EQ(pointer_mode::of(border), PointerMode::Ignore);
+    const QObjectList order = card->children();
+    EXPECT_LT(order.indexOf(card->findChild<QObject*>("BackdropShade")), order.indexOf(border));
+    EXPECT_LT(order.indexOf(border), order.indexOf(card->findChild<QObject*>("SupplyCardAction")));
+
+    // The left accent reads brass over the grey art, the inside only art.
+    const QImage image = card->grab().toImage();
+    const QColor edge = image.pixelColor(1, 150);
+    const QColor inside = image.pixelColor(40, 150);
+    EXPECT_NE(edge, inside);
+    EXPECT_GT(edge.red(), edge.blue() + 10) << edge.name().toStdString();
+}
+
 }  // namespace

@@ -66,9 +66,17 @@ TintedPicture* icon(MainScreen& main, const QString& path, int size) {
 
 StylePanel* panel_with_art(MainScreen& main, const QString& name, const QString& art,
                            double shade_alpha) {
-    auto* panel = new StylePanel(main._information_panel_style());
+    const StyleBox face = main._information_panel_style();
+    auto* panel = new StylePanel(face);
     panel->setObjectName(name);
     main._add_management_backdrop(panel, art, QColor::fromRgbF(0.025, 0.035, 0.034, shade_alpha));
+    // The art covers the panel's own border; the border is drawn again above it.
+    StyleBox rim = face;
+    rim.background = Qt::transparent;
+    auto* border = new StylePanel(rim, panel);
+    border->setObjectName(QStringLiteral("Border"));
+    pointer_mode::set(border, PointerMode::Ignore);
+    keep_filling_parent(border);
     return panel;
 }
 

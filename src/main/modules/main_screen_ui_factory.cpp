@@ -340,11 +340,19 @@ StylePanel* _management_summary_card(MainScreen& main, const QString& title,
                                      const QString& section_id, const QString& art_path,
                                      const QString& icon_path, const QString& destination_tab,
                                      const ActionCallback& action) {
-    auto* card = new StylePanel(main._information_panel_style());
+    const StyleBox face = main._information_panel_style();
+    auto* card = new StylePanel(face);
     card->setObjectName(node_name);
     card->setMinimumHeight(250);
     card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     main._add_management_backdrop(card, art_path, CARD_SHADE);
+    // The art covers the card's own border; the border is drawn again above it.
+    StyleBox rim = face;
+    rim.background = Qt::transparent;
+    auto* border = new StylePanel(rim, card);
+    border->setObjectName(QStringLiteral("Border"));
+    pointer_mode::set(border, PointerMode::Ignore);
+    keep_filling_parent(border);
     auto* card_layout = new QVBoxLayout(card);
     card_layout->setContentsMargins(0, 0, 0, 0);
 
