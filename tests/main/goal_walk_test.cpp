@@ -142,9 +142,10 @@ protected:
                 end_the_day();
                 done = QStringLiteral("end day");
             } else {
-                // Tomorrow's gap: the panel's way out, and the trip it asks for.
+                // Tomorrow's gap: the rations page shows it; the trip it asks for starts on the
+                // explore tab of the navigation.
                 ASSERT_EQ(main.current_management_section, MainScreen::MANAGEMENT_SECTION_SURVIVAL);
-                press(QStringLiteral("TomorrowCollectionRouteButton"));
+                press(QStringLiteral("ExploreTabButton"));
                 ASSERT_EQ(main.current_tab, MainScreen::TAB_EXPLORE);
                 make_the_trip();
                 done = QStringLiteral("supply trip ") + trip_place;
@@ -203,25 +204,6 @@ TEST_F(GoalWalkTest, ThreeDaysOfFollowingTheButtonCompleteTheFirstGoalsInOrder) 
                                  QStringLiteral("任务完成：完成首次外出搜索\n下一步：升级厨房")}));
     EXPECT_EQ(rec::get_text(game.goals->current_snapshot(), "goal_id"),
               rec::get_text(chain[2], "goal_id"));
-}
-
-TEST_F(GoalWalkTest, TheRationPanelOffersATripOnlyForAGap) {
-    auto* gather = named<KitButton>(QStringLiteral("TomorrowCollectionRouteButton"));
-    ASSERT_NE(gather, nullptr);
-    main.select_tab(MainScreen::TAB_MANAGEMENT);
-    main._select_management_section(MainScreen::MANAGEMENT_SECTION_SURVIVAL);
-    settle();
-    game.inventory->add_item(QStringLiteral("clean_water"), 40);
-    game.inventory->add_item(QStringLiteral("canned_food"), 40);
-    settle();
-    EXPECT_FALSE(gather->isVisible());
-    game.inventory->remove_item(QStringLiteral("clean_water"),
-                                game.inventory->get_quantity(QStringLiteral("clean_water")));
-    settle();
-    EXPECT_TRUE(can_press(QStringLiteral("TomorrowCollectionRouteButton")));
-    EXPECT_EQ(gather->text(), QStringLiteral("外出补给"));
-    press(QStringLiteral("TomorrowCollectionRouteButton"));
-    EXPECT_EQ(main.current_tab, MainScreen::TAB_EXPLORE);
 }
 
 // With the chain done the button asks to look at today's list; the tap lands on the goal log

@@ -10,7 +10,6 @@
 #include "common/game_ids.h"
 #include "main/resident_roster_tables.h"
 #include "survival/daily_survival_manager.h"
-#include "ui/kit_button.h"
 #include "ui/kit_label.h"
 #include "ui/kit_progress_bar.h"
 #include "ui/pixel_font.h"
@@ -150,15 +149,6 @@ void build_daily_ration_panel(MainScreen& main, QWidget* page) {
     ui.daily_consumption_advice_label->setObjectName(QStringLiteral("TomorrowCollectionAdvice"));
     pixel_font::set_text_size(ui.daily_consumption_advice_label, 28);
     column->addWidget(ui.daily_consumption_advice_label);
-    // A gap in tomorrow's stock is only closed by a trip out; the next-step button lands the
-    // player here, so the way out starts here too.
-    KitButton* gather = main._button(QStringLiteral("外出补给"), QStringLiteral("TomorrowCollectionRouteButton"));
-    gather->set_text_alignment(Qt::AlignCenter);
-    MainScreen* screen = &main;
-    QObject::connect(gather, &QAbstractButton::clicked, gather,
-                     [screen] { screen->_route_to_supply_route(); });
-    gather->hide();
-    column->addWidget(gather);
 
     KitLabel* rows_heading = main._section_label(QStringLiteral("居民逐项消耗"));
     pixel_font::set_text_size(rows_heading, 30);
@@ -275,9 +265,6 @@ void _refresh_daily_ration_panel(MainScreen& main) {
 
     const int water_gap = std::max(water_need - water_stock, 0);
     const int food_gap = std::max(food_need - food_stock, 0);
-    if (auto* gather = ui.daily_consumption_advice_label->parentWidget()->findChild<KitButton*>(
-            QStringLiteral("TomorrowCollectionRouteButton")))
-        gather->setVisible(water_gap > 0 || food_gap > 0);
     if (water_gap > 0 || food_gap > 0) {
         QStringList parts;
         if (water_gap > 0) parts << QStringLiteral("净水至少%1份").arg(water_gap);
