@@ -219,6 +219,14 @@ public:
     }
 
     Record snapshot() const { return game()->save_coordinator->create_snapshot(); }
+    // Two saves hold the same game: equal once the order of object keys (a stock's order of
+    // arrival, say) is left aside. Names the paths that differ otherwise.
+    static ::testing::AssertionResult same_game(const Record& a, const Record& b) {
+        const nlohmann::json left = nlohmann::json::parse(a.dump());
+        const nlohmann::json right = nlohmann::json::parse(b.dump());
+        if (left == right) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << nlohmann::json::diff(left, right).dump().substr(0, 3000);
+    }
 
     // Lets the fight on screen run on the game's clock until it ends; false if it never did.
     bool fight_out(int max_frames = 20000) {
