@@ -5,12 +5,10 @@
 
 #include "play/play_fixture.h"
 
-#include "common/game_data.h"
 #include "main/main_screen.h"
 #include "save/save_manager.h"
 #include "time/calendar_manager.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -21,17 +19,6 @@ namespace {
 QString S(const char* text) { return QString::fromUtf8(text); }
 
 constexpr const char* CHILD_ENV = "QV_PLAY_CHILD";
-
-// The save as written, without the moment it was written.
-Record written_save(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return Record();
-    Record parsed;
-    QString error;
-    if (!parse_record_text(file.readAll(), parsed, error)) return Record();
-    parsed["saved_at_unix"] = 0;
-    return parsed;
-}
 
 void busy_day(PlayFixture& f) {
     f.expedition(S("supermarket"));
@@ -81,7 +68,7 @@ TEST(CrashKill, ContinuingAfterAKillLoadsTheLastSaveWritten) {
 
     PlayFixture f;
     qputenv("XDG_DATA_HOME", folder.path().toUtf8());
-    const Record last = written_save(f.save_path());
+    const Record last = PlayFixture::written_save(f.save_path());
     ASSERT_FALSE(last.empty()) << f.save_path().toStdString();
     f.start_at_title();
     ASSERT_TRUE(f.tap(S("ContinueButton"))) << f.pressable_names().join(' ').toStdString();

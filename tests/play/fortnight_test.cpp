@@ -82,6 +82,13 @@ TEST(Fortnight, FromTheSplashThroughTheMenusToTwoWeeksOfPlay) {
             building = f.tap(S("ConstructionBuildButton"));
             f.leave_overlays();
         }
+        if (day == 6) {
+            // The hospital, where something usually waits on the way in.
+            const auto trip = f.expedition(S("hospital"));
+            fought |= trip.fought;
+            looted |= trip.looted;
+            EXPECT_TRUE(trip.home) << f.toasts.join(' ').toStdString();
+        }
         if (day >= 5 && !g.recruitment_manager->pending_visitor.empty()) {
             f.leave_overlays();
             f.tap(S("CommTabButton"));
@@ -114,5 +121,6 @@ TEST(Fortnight, FromTheSplashThroughTheMenusToTwoWeeksOfPlay) {
     EXPECT_EQ(g.room_level_state->room_level(S("bedroom")), 2);
     EXPECT_GE(g.goal_manager->completed_goal_ids.size(), 2);
     EXPECT_EQ(g._get_calendar()->absolute_day(), 15);
-    (void)fought;
+    EXPECT_TRUE(fought);
+    f.grab(S("play_fortnight_end"));
 }

@@ -45,6 +45,10 @@ TEST(HarshGame, DyingRevivalDeathMemorialAndRescueNeverDeadEnd) {
         if (died && !memorial) {
             f.leave_overlays();
             memorial = f.tap_all({"StatusTabButton", "ResidentMemorialButton"});
+            // The memorial is the dead resident's own page.
+            const ResidentVitals* shown = g.get_resident_vitals(g.selected_status_resident_id);
+            EXPECT_TRUE(shown && shown->is_dead) << g.selected_status_resident_id.toStdString();
+            f.grab(S("play_memorial"));
             f.leave_overlays();
         }
         if (day % 2 == 1) f.expedition(S("hospital"), false);

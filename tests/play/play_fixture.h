@@ -5,6 +5,7 @@
 
 #include "app/app_fixture.h"
 #include "combat/combat_manager.h"
+#include "common/game_data.h"
 #include "exploration/exploration_manager.h"
 #include "items/inventory_manager.h"
 #include "save/game_save_coordinator.h"
@@ -219,6 +220,16 @@ public:
     }
 
     Record snapshot() const { return game()->save_coordinator->create_snapshot(); }
+    // The save file as written, its moment of writing set to 0; empty when unreadable.
+    static Record written_save(const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return Record();
+        Record parsed;
+        QString error;
+        if (!parse_record_text(file.readAll(), parsed, error)) return Record();
+        parsed["saved_at_unix"] = 0;
+        return parsed;
+    }
     // Two saves hold the same game: equal once the order of object keys (a stock's order of
     // arrival, say) is left aside. Names the paths that differ otherwise.
     static ::testing::AssertionResult same_game(const Record& a, const Record& b) {

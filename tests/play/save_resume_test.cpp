@@ -4,6 +4,7 @@
 #include "play/play_fixture.h"
 
 #include "main/main_screen.h"
+#include "save/save_manager.h"
 #include "time/calendar_manager.h"
 
 namespace {
@@ -45,6 +46,9 @@ TEST(SaveAndContinue, TheContinuedGamePlaysOnLikeItsUnsavedTwin) {
 
     ASSERT_TRUE(f.tap(S("SettingsButton")));
     ASSERT_TRUE(f.tap(S("SaveNowButton")));
+    // What reached the disk is the game as it stood.
+    EXPECT_TRUE(PlayFixture::same_game(PlayFixture::written_save(f.save_path()),
+                                       SaveManager::prepared_snapshot(before, 0)));
     ASSERT_TRUE(f.tap(S("ReturnTitleButton")));
     f.step_menus(1.0);
     f.settle();
