@@ -21,7 +21,7 @@ TEST(HarshGame, DyingRevivalDeathMemorialAndRescueNeverDeadEnd) {
     ASSERT_TRUE(f.tap(S("NewGameButton")));
     MainScreen& g = *f.game();
 
-    bool dying = false, revived = false, died = false, memorial = false, rescued = false;
+    bool lost_fight = false, dying = false, revived = false, died = false, memorial = false, rescued = false;
     for (int day = 1; day <= 40 && !(revived && died && memorial && rescued); ++day) {
         SCOPED_TRACE(day);
         // Set-up: tonight is snow again.
@@ -61,9 +61,11 @@ TEST(HarshGame, DyingRevivalDeathMemorialAndRescueNeverDeadEnd) {
         died = died || !g.mortality_manager->death_records.empty();
         for (const QString& t : f.toasts) {
             rescued = rescued || t.startsWith(S("外来幸存者救回了"));
+            lost_fight = lost_fight || t.startsWith(S("防守失利"));
         }
         f.toasts.clear();
     }
+    EXPECT_TRUE(lost_fight);
     EXPECT_TRUE(dying);
     EXPECT_TRUE(revived);
     EXPECT_TRUE(died);
