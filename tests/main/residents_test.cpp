@@ -465,6 +465,20 @@ TEST_F(ResidentsTest, TheDeadLeaveTheRosterForTheMemorial) {
     EXPECT_EQ(toast(), QStringLiteral("当前居民无法主动休息"));
 }
 
+TEST_F(ResidentsTest, ASupplyListOpenAtADeathClosesOnTheMemorialPage) {
+    chen().health = 20.0;
+    main._open_resident_issue(QStringLiteral("chen"), QStringLiteral("health"));
+    settle();
+    ASSERT_TRUE(ui.status_supply_panel->isVisibleTo(ui.resident_detail_root));
+    chen().health = 0.0;
+    ASSERT_TRUE(chen().enter_dying(1, QStringLiteral("injury")));
+    ASSERT_TRUE(chen().mark_dead());
+    main._refresh_status_view();
+    click(QStringLiteral("ResidentMemorialButton"));
+    EXPECT_EQ(main.selected_status_resident_id, QStringLiteral("chen"));
+    EXPECT_FALSE(ui.status_supply_panel->isVisibleTo(ui.resident_detail_root));
+}
+
 TEST_F(ResidentsTest, AcceptingARecommendationAndItsRefusals) {
     main.select_tab(MainScreen::TAB_STATUS);
     click(QStringLiteral("Recommend_chen"));

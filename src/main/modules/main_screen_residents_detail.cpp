@@ -506,6 +506,8 @@ void _refresh_status_view(MainScreen& main) {
     }
     main._refresh_night_defense_panel();
 
+    // The dead take no supplies: a panel left open from before the death closes.
+    if (ui.status_supply_panel && vitals->is_dead) ui.status_supply_panel->hide();
     if (ui.status_supply_panel &&
         ui.status_supply_panel->isVisibleTo(ui.status_supply_panel->parentWidget()))
         main._refresh_status_supply_options();
