@@ -1,0 +1,29 @@
+#pragma once
+// Structural checks of a screen as the player sees it: texts cut or elided, labels and buttons
+// leaving their parent, buttons one layout lines up on top of each other, Latin words on screen,
+// and (inside a game) recorded controls the large-text setting missed. One readable line a fault.
+
+#include <QStringList>
+
+class QWidget;
+
+namespace screen_audit {
+
+struct Options {
+    // Inside this subtree every text control must carry its readability base and show
+    // base × factor; null skips that check.
+    const QWidget* scaled_root = nullptr;
+    double text_factor = 1.0;
+};
+
+// Faults of every control shown under root.
+QStringList faults(const QWidget* root, const Options& options);
+
+// The Latin words of a text a player would read as words: a unit, a level mark or a number with
+// letters attached are not words.
+QStringList latin_words(const QString& text);
+
+// "GameLayer/MainScreen/…/Name" for a fault line.
+QString path_of(const QWidget* widget);
+
+}  // namespace screen_audit
