@@ -280,8 +280,15 @@ bool RegionMapLayout::apply(const State& state) {
         QWidget* widget = find(QStringLiteral("LocationCard_") + card.location_id);
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(card.text);
         set_text_size(widget, card.text_size);
-        widget->setFixedSize(to_pixels(card.rect).size());
-        widget->move(to_pixels(card.rect).topLeft());
+        // A card too narrow for its name (a long one, or large text) widens about its centre.
+        QRectF rect = card.rect;
+        if (const double width = widget->sizeHint().width(); width > rect.width()) {
+            const double left = std::clamp(rect.center().x() - width / 2.0, 0.0,
+                                           std::max(0.0, layer_->width() - width));
+            rect = QRectF(left, rect.y(), width, rect.height());
+        }
+        widget->setFixedSize(to_pixels(rect).size());
+        widget->move(to_pixels(rect).topLeft());
     }
     if (QWidget* description = find(QStringLiteral("LocationDescription"))) description->hide();
     if (QWidget* weather = find(QStringLiteral("LocationWeatherPlan"))) weather->show();
@@ -305,8 +312,14 @@ void RegionMapLayout::apply_dock_sizes(bool compact, const region_map::MapPlacem
     const region_map::DockSizes& s = region_map::DockSizes::for_map(compact);
     auto named = [this](const char* name) { return find(QLatin1String(name)); };
 
-    set_height(named("LocationMissionHero"), s.hero_height);
-    set_height(named("LocationMissionHeroRow"), s.hero_row_height);
+    // The hero's heights are floors: its four text lines need more than the row at some sizes.
+    for (const auto& [name, height] : {std::pair{"LocationMissionHero", s.hero_height},
+                                       std::pair{"LocationMissionHeroRow", s.hero_row_height}}) {
+        if (QWidget* widget = named(name)) {
+            widget->setMinimumHeight(height);
+            widget->setMaximumHeight(QWIDGETSIZE_MAX);
+        }
+    }
     if (QWidget* picture = named("LocationPreviewImage")) picture->setFixedSize(s.hero_picture);
     set_text_size(named("LocationTitle"), s.title_text);
     set_text_size(named("LocationState"), s.state_text);

@@ -104,7 +104,9 @@ MapTestView::MapTestView(const QStringList& party) {
     for (const LocationDefinition& location : LocationDefinition::load_shipped()) {
         KitButton* card = button(location.display_name,
                                  QStringLiteral("LocationCard_") + location.location_id, &layer);
-        card->set_face(KitButton::Face::Normal, box(QColor(23, 26, 27, 220), BRASS, 6));
+        StyleBox face = box(QColor(23, 26, 27, 220), BRASS, 6);
+        face.content_margin = QMargins(6, 4, 6, 4);  // as the game's cards
+        card->set_face(KitButton::Face::Normal, face);
         region_map::MapLocation entry{
             location.location_id, location.display_name, SHORT_NAMES.value(location.location_id),
             location.danger,      location.distance,     0,

@@ -127,6 +127,17 @@ void place_unsized_parts(ExplorationUi& ui) {
     column->activate();
 }
 
+// A marker and a five-character name need nearly all of a map card's 176 px, so every face of
+// a card keeps its sides narrow.
+void narrow_card_sides(KitButton* card) {
+    for (KitButton::Face face : {KitButton::Face::Normal, KitButton::Face::Hover,
+                                 KitButton::Face::Pressed, KitButton::Face::Disabled}) {
+        StyleBox box = card->face(face);
+        box.content_margin = QMargins(6, 4, 6, 4);
+        card->set_face(face, box);
+    }
+}
+
 void build_hero(MainScreen& main, ExplorationUi& ui, QVBoxLayout* column, QWidget* content) {
     auto* hero = new QWidget(content);
     hero->setObjectName(QStringLiteral("LocationMissionHero"));
@@ -377,6 +388,7 @@ QWidget* _build_explore_view(MainScreen& main) {
             set_draw_layer(card, MAP_LAYER_CARDS);
             card->set_face(KitButton::Face::Normal,
                            main._button_style(CARD_FACE, MainScreen::COLOR_BRASS));
+            narrow_card_sides(card);
             const QString id = location.location_id;
             QObject::connect(card, &QAbstractButton::clicked, &main,
                              [&main, id] { main._select_location_card(id); });
@@ -532,6 +544,7 @@ void _update_location_preview(MainScreen& main) {
         if (!selected)
             it.value()->set_face(KitButton::Face::Normal,
                                  main._button_style(CARD_FACE, MainScreen::COLOR_BRASS));
+        narrow_card_sides(it.value());
     }
 
     restack_children(ui.map_scene_layer);

@@ -467,6 +467,8 @@ void _refresh_status_bar_layout(MainScreen& main) {
     if (auto* tracker = find_node_as<QWidget>(
             &main, QStringLiteral("StatusBar/Margin/StatusRow/PlayerGoalTracker"))) {
         tracker->setMinimumWidth(0);
+        // The readability pass raises buttons to 96, taller than the row, which cut its foot.
+        tracker->setFixedHeight(84);
         pixel_font::set_text_size(tracker, compact ? 28 : 30);
     }
 }

@@ -85,6 +85,9 @@ void style_item_card(MainScreen& main, KitButton* card, bool selected, bool trac
                              : main._button_style(MainScreen::COLOR_SURFACE_LIGHT,
                                                   tracked ? CARD_TRACKED_BORDER : CARD_BORDER);
     if (selected) face.border_width = QMargins(3, 2, 2, 2);
+    // Narrow sides keep a three-character name and its count whole in large text.
+    face.content_margin.setLeft(6);
+    face.content_margin.setRight(6);
     card->set_face(KitButton::Face::Normal, face);
     card->set_text_color(KitButton::Face::Normal,
                          selected ? MainScreen::COLOR_BRASS : MainScreen::COLOR_TEXT);
