@@ -280,13 +280,16 @@ bool RegionMapLayout::apply(const State& state) {
         QWidget* widget = find(QStringLiteral("LocationCard_") + card.location_id);
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(card.text);
         set_text_size(widget, card.text_size);
-        // A card too narrow for its name (a long one, or large text) widens about its centre.
+        // A card too small for its text (a long name, or large text) widens about its centre
+        // and grows upward, so its bottom keeps its distance from the dock.
         QRectF rect = card.rect;
         if (const double width = widget->sizeHint().width(); width > rect.width()) {
             const double left = std::clamp(rect.center().x() - width / 2.0, 0.0,
                                            std::max(0.0, layer_->width() - width));
             rect = QRectF(left, rect.y(), width, rect.height());
         }
+        const double height = widget->fontMetrics().size(0, card.text).height() + 4;
+        if (height > rect.height()) rect.setTop(std::max(0.0, rect.bottom() - height));
         widget->setFixedSize(to_pixels(rect).size());
         widget->move(to_pixels(rect).topLeft());
     }
@@ -345,14 +348,26 @@ void RegionMapLayout::apply_dock_sizes(bool compact, const region_map::MapPlacem
         set_text_size(toggle, s.toggle_text);
     }
     set_text_size(named("DeparturePartyHeading"), s.party_heading_text);
-    set_height(named("DeparturePartyScroll"), qRound(placement.party_list_height));
+    // A card's three lines of Chinese in large text outgrow the table's card even into its
+    // padding; the cards and the list then grow alike, and the clearance check grows the dock.
+    QList<QWidget*> cards;
+    int card_height = s.party_card_height;
     for (QWidget* card : layer_->findChildren<QWidget*>()) {
         if (!card->objectName().startsWith(QLatin1String("ExplorerCard_"))) continue;
-        card->setFixedHeight(s.party_card_height);
+        cards << card;
         set_text_size(card, s.party_card_text);
+        if (auto* button = qobject_cast<QAbstractButton*>(card))
+            card_height = std::max(
+                card_height, button->fontMetrics().size(0, button->text()).height() + 4);
+    }
+    for (QWidget* card : cards) {
+        card->setFixedHeight(card_height);
         if (auto* button = qobject_cast<QAbstractButton*>(card))
             button->setIconSize(QSize(s.party_portrait_width, s.party_card_height - 16));
     }
+    set_height(named("DeparturePartyScroll"),
+               qRound(placement.party_list_height) +
+                   placement.party_rows * (card_height - s.party_card_height));
     if (QWidget* forecast = named("DepartureForecast")) {
         forecast->setFixedHeight(s.forecast_cell_height);
         for (QLabel* label : forecast->findChildren<QLabel*>()) {

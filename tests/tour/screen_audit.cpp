@@ -119,8 +119,8 @@ QString label_cut(const QLabel* label, const QString& text) {
 
 QString button_cut(const QAbstractButton* button, const QString& text) {
     const QFontMetrics metrics = button->fontMetrics();
-    const int lines = int(text.count(QLatin1Char('\n'))) + 1;
-    const int height = metrics.height() + metrics.lineSpacing() * (lines - 1);
+    // Laid out as painted: Chinese lines take the fallback font's taller line height.
+    const int height = metrics.size(0, text).height();
     if (auto* kit = qobject_cast<const KitButton*>(button)) {
         if (kit->elide_text() && kit->displayed_text() != text) return QStringLiteral("elided");
         // The text is placed in the content area but only clipped at the button's edge, so a
@@ -140,8 +140,8 @@ QString button_cut(const QAbstractButton* button, const QString& text) {
         else if (align & Qt::AlignRight) left = text_area.right() + 1 - width;
         if (left < room.left() - SIDE_SLACK || left + width > room.right() + 1 + SIDE_SLACK)
             return QStringLiteral("needs %1 px wide, has %2").arg(width).arg(room.width());
-        if (height > kit->height() + HEIGHT_SLACK)
-            return QStringLiteral("needs %1 px high, has %2").arg(height).arg(kit->height());
+        if (height > room.height() + HEIGHT_SLACK)
+            return QStringLiteral("needs %1 px high, has %2").arg(height).arg(room.height());
         return {};
     }
     if (button->sizeHint().width() > button->width() + SIDE_SLACK)
