@@ -1,5 +1,6 @@
 #include "combat/combat_screen_widgets.h"
 
+#include <QEvent>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -162,11 +163,54 @@ void CombatBar::paintEvent(QPaintEvent*) {
 
 // ---- CombatTintEffect -----------------------------------------------------------------------
 
-CombatTintEffect::CombatTintEffect(QObject* parent) : QGraphicsEffect(parent) {}
+namespace {
+
+// Covers its parent and multiplies what lies painted beneath by the tint.
+class TintOverlay : public QWidget {
+public:
+    explicit TintOverlay(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("CombatTintOverlay"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setGeometry(parent->rect());
+        parent->installEventFilter(this);
+    }
+    QColor tint = Qt::white;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return QWidget::eventFilter(watched, event);
+    }
+    void paintEvent(QPaintEvent*) override {
+        if (tint == QColor(Qt::white)) return;
+        QPainter painter(this);
+        painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+        painter.fillRect(rect(), QColor(tint.red(), tint.green(), tint.blue()));
+    }
+};
+
+}  // namespace
+
+CombatTintEffect::CombatTintEffect(QObject* parent) : QGraphicsEffect(parent) {
+    if (auto* widget = qobject_cast<QWidget*>(parent)) {
+        setEnabled(false);
+        overlay_ = new TintOverlay(widget);
+        overlay_->show();
+    }
+}
+
+CombatTintEffect::~CombatTintEffect() { delete overlay_.data(); }
 
 void CombatTintEffect::set_tint(const QColor& tint) {
     if (tint == tint_) return;
     tint_ = tint;
+    if (auto* overlay = static_cast<TintOverlay*>(overlay_.data())) {
+        overlay->tint = tint;
+        overlay->raise();  // over the card's own children, which may have been rebuilt
+        overlay->update();
+    }
     update();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QGraphicsEffect>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
@@ -87,11 +88,14 @@ private:
     QString text_;
 };
 
-// Multiplies a widget and everything on it by a colour, for the cards' short flashes.
+// Multiplies a widget and everything on it by a colour, for the cards' short flashes. Qt clips
+// an enabled effect wrongly inside the window's scaling view (the card all but vanishes), so on
+// a widget the effect stays disabled and a top child multiplies the painted card instead.
 class CombatTintEffect : public QGraphicsEffect {
     Q_OBJECT
 public:
     explicit CombatTintEffect(QObject* parent = nullptr);
+    ~CombatTintEffect() override;
     void set_tint(const QColor& tint);
     QColor tint() const { return tint_; }
 
@@ -100,6 +104,7 @@ protected:
 
 private:
     QColor tint_ = Qt::white;
+    QPointer<QWidget> overlay_;
 };
 
 // A colour times a tint, channel by channel; the alpha is kept.
