@@ -1,0 +1,122 @@
+// Resident memory over a long game: 120 days on the real main screen (offscreen, 1080 x 1920)
+// with all 21 residents, auto-save on, played as a player plays them: each day the residents,
+// management and shelter tabs are opened and painted, then the day is ended with the management
+// tab's button and its transition runs out on the game's stepped clock. Any fight the night
+// starts is stepped to its end. Stock is topped up each day so that nobody starves.
+//
+// peak_rss_mb is the process's high-water mark (VmHWM) at the end, the goal under 150 MB;
+// rss_mb the resident size then, and growth_mb what the resident size gained from day 20 to the
+// end (a leak shows there). The binary runs nothing else, so the peak is this game's.
+
+#include "support/main_screen_game.h"
+
+#include "common/game_data.h"
+#include "recruitment/recruitment_config.h"
+#include "ui/kit_button.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// A field of /proc/self/status in MB (its figures are in kB), or -1.
+double status_mb(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text)) return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (!line.startsWith(key)) continue;
+        const QList<QByteArray> parts = line.mid(key.size()).simplified().split(' ');
+        return parts.isEmpty() ? -1 : parts.first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+void settle(MainScreenGame& game, double seconds) {
+    for (double t = 0; t < seconds; t += TimeDomain::FRAME_SECONDS) {
+        game.step(TimeDomain::FRAME_SECONDS);
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void open_tab(MainScreenGame& game, const char* button) {
+    if (auto* b = game.child<QAbstractButton>(QString::fromLatin1(button)))
+        QTest::mouseClick(b, Qt::LeftButton);
+    for (int i = 0; i < 2; ++i) QCoreApplication::processEvents();
+}
+
+void BM_LongGameResidentMemory(benchmark::State& state) {
+    constexpr int DAYS = 120;
+    for (auto _ : state) {
+        MainScreenGame::Options options;
+        options.auto_save = true;
+        MainScreenGame game(ShelterWorld::NEW_GAME_WEATHER_SEED, options);
+        ShelterWorld& world = game.world;
+        for (const QString& id : world.recruitment_config->candidate_ids())
+            game.main._ensure_resident_runtime(id, true, 1);
+        const QStringList ids = world._resident_ids();
+        for (int i = 0; i < ids.size(); ++i) {
+            const char* post = i < 4 ? "guard" : i < 6 ? "cook" : i < 11 ? "rest" : "idle";
+            game.tasks->assign_task(ids[i], QString::fromLatin1(post));
+        }
+        game.main._refresh_resident_ui_availability();
+        game.main._refresh_status_view();
+        game.main._sync_shelter_room_functions();
+        game.main.show();
+        settle(game, 1.0);
+
+        double rss_day_20 = 0;
+        int fights = 0, stuck = 0;
+        for (int day = 1; day <= DAYS; ++day) {
+            game.inventory->add_item(QStringLiteral("clean_water"), 60);
+            game.inventory->add_item(QStringLiteral("canned_food"), 50);
+            game.inventory->add_item(QStringLiteral("firewood"), 2);
+            open_tab(game, "StatusTabButton");
+            open_tab(game, "ShelterTabButton");
+            open_tab(game, "ManagementTabButton");
+            KitButton* advance = game.main.management_ui.advance_day_button;
+            if (!advance || !advance->isEnabled()) {
+                ++stuck;
+                settle(game, 1.0);
+                continue;
+            }
+            QTest::mouseClick(advance, Qt::LeftButton);
+            settle(game, 2.0);
+            if (game.combat->is_active()) {
+                ++fights;
+                for (int frame = 0; frame < 60 * 600 && game.combat->is_active(); ++frame)
+                    game.step(TimeDomain::FRAME_SECONDS);
+                settle(game, 1.0);
+            }
+            if (day == 20) rss_day_20 = status_mb("VmRSS");
+        }
+        const double rss_end = status_mb("VmRSS");
+        state.counters["peak_rss_mb"] = status_mb("VmHWM");
+        state.counters["rss_mb"] = rss_end;
+        state.counters["growth_mb"] = rss_end - rss_day_20;
+        state.counters["day"] = double(game.world.today());
+        state.counters["alive"] = game.mortality->living_resident_count();
+        state.counters["fights"] = fights;
+        state.counters["stuck_days"] = stuck;
+    }
+}
+BENCHMARK(BM_LongGameResidentMemory)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    GameData::set_root(QStringLiteral(QUORVANE_SOURCE_DIR));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

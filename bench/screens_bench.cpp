@@ -1,0 +1,219 @@
+// Taps on the heaviest tabs with the whole roster of 21 in, on the real main screen offscreen at
+// 1080 x 1920: a control is clicked, the events it posts run and the window repaints what the
+// click dirtied (Tap), or the whole window is painted again on top (TapFullPaint, the bound for a
+// screen that changes everywhere). The goal: the tap to the repainted screen within one 16 ms
+// frame. worst_ms is the slowest single tap, since a player feels the worst one.
+//
+// Then idle on the shelter tab with the game's clock in real time and nothing moving (clear
+// weather, no tween running): cpu_percent is the process CPU time over the idle stretch against
+// its wall time, timer_events how many Qt timers fired in it. The goal for both: 0.
+
+#include "support/main_screen_game.h"
+
+#include "common/game_data.h"
+#include "recruitment/recruitment_config.h"
+#include "ui/kit_button.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+// A new game with all 21 in: four guards, two cooks, five resting, the rest idle; stock for the
+// day, the roster and the rooms redrawn as a recruitment redraws them; shown and settled.
+std::unique_ptr<MainScreenGame> full_house() {
+    auto game = std::make_unique<MainScreenGame>();
+    ShelterWorld& world = game->world;
+    for (const QString& id : world.recruitment_config->candidate_ids())
+        game->main._ensure_resident_runtime(id, true, 1);
+    const QStringList ids = world._resident_ids();
+    for (int i = 0; i < ids.size(); ++i) {
+        const char* post = i < 4 ? "guard" : i < 6 ? "cook" : i < 11 ? "rest" : "idle";
+        game->tasks->assign_task(ids[i], QString::fromLatin1(post));
+    }
+    game->inventory->add_item(QStringLiteral("clean_water"), 60);
+    game->inventory->add_item(QStringLiteral("canned_food"), 50);
+    game->main._refresh_resident_ui_availability();
+    game->main._refresh_status_view();
+    game->main._sync_shelter_room_functions();
+    game->main.resize(1080, 1920);
+    game->main.show();
+    // Toasts and tweens from the start run out; posted layouts and paints land.
+    for (int i = 0; i < 240; ++i) game->step(TimeDomain::FRAME_SECONDS);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    return game;
+}
+
+QAbstractButton* button(MainScreenGame& game, const QString& name) {
+    auto* found = game.child<QAbstractButton>(name);
+    return found && found->isVisible() && found->isEnabled() ? found : nullptr;
+}
+
+enum class Paint { Dirty, Full };
+
+// Taps `names` in turn, one per iteration, after `open` has shown the tab.
+void taps(benchmark::State& state, const QString& tab, const QStringList& names, Paint paint) {
+    using Clock = std::chrono::steady_clock;
+    auto game = full_house();
+    game->main.select_tab(tab);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    QImage target(game->main.size(), QImage::Format_ARGB32_Premultiplied);
+    // A round without timing: caches fill, every page has been built once.
+    for (const QString& name : names) {
+        QAbstractButton* b = button(*game, name);
+        if (!b) {
+            state.SkipWithError(qPrintable(QStringLiteral("no %1 to tap").arg(name)));
+            return;
+        }
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    double worst = 0;
+    qsizetype next = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        QAbstractButton* b = button(*game, names[next]);
+        if (!b) {
+            state.SkipWithError(qPrintable(QStringLiteral("%1 went away").arg(names[next])));
+            break;
+        }
+        QTest::mouseClick(b, Qt::LeftButton);
+        // The click's posted layouts, then the paint of what they dirtied.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        if (paint == Paint::Full) game->main.render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+        worst = std::max(worst, std::chrono::duration<double, std::milli>(Clock::now() - start)
+                                    .count());
+        next = (next + 1) % names.size();
+    }
+    state.counters["worst_ms"] = worst;
+}
+
+const QStringList MANAGEMENT_SECTIONS = {QStringLiteral("ManagementSurvivalButton"),
+                                         QStringLiteral("ManagementOverviewButton")};
+const QStringList RESIDENT_FILTERS = {QStringLiteral("ResidentFilterAttention"),
+                                      QStringLiteral("ResidentFilterAll"),
+                                      QStringLiteral("ResidentFilterActionable"),
+                                      QStringLiteral("ResidentFilterAll")};
+const QStringList RESIDENTS_AND_MANAGEMENT = {QStringLiteral("StatusTabButton"),
+                                              QStringLiteral("ManagementTabButton")};
+const QStringList SHELTER_AND_MANAGEMENT = {QStringLiteral("ShelterTabButton"),
+                                            QStringLiteral("ManagementTabButton")};
+
+// The management tab's two pages, today and the rations, in turn.
+void BM_TapManagementSection(benchmark::State& state) {
+    taps(state, MainScreen::TAB_MANAGEMENT, MANAGEMENT_SECTIONS, Paint::Dirty);
+}
+void BM_TapManagementSectionFullPaint(benchmark::State& state) {
+    taps(state, MainScreen::TAB_MANAGEMENT, MANAGEMENT_SECTIONS, Paint::Full);
+}
+// The roster's filters: all 21 cards shown, sorted and hidden again.
+void BM_TapResidentsFilter(benchmark::State& state) {
+    taps(state, MainScreen::TAB_STATUS, RESIDENT_FILTERS, Paint::Dirty);
+}
+void BM_TapResidentsFilterFullPaint(benchmark::State& state) {
+    taps(state, MainScreen::TAB_STATUS, RESIDENT_FILTERS, Paint::Full);
+}
+// A tab switch through the navigation: residents and management, shelter and management.
+void BM_TabSwitchResidentsManagement(benchmark::State& state) {
+    taps(state, MainScreen::TAB_SHELTER, RESIDENTS_AND_MANAGEMENT, Paint::Dirty);
+}
+void BM_TabSwitchShelterManagement(benchmark::State& state) {
+    taps(state, MainScreen::TAB_SHELTER, SHELTER_AND_MANAGEMENT, Paint::Dirty);
+}
+
+BENCHMARK(BM_TapManagementSection)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TapManagementSectionFullPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TapResidentsFilter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TapResidentsFilterFullPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TabSwitchResidentsManagement)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TabSwitchShelterManagement)->Unit(benchmark::kMillisecond);
+
+// Counts the Qt timers that fire anywhere in the process while it lives, but for `own`.
+class TimerCount : public QObject {
+public:
+    explicit TimerCount(const QObject* own) : own_(own) { qApp->installEventFilter(this); }
+    ~TimerCount() override { qApp->removeEventFilter(this); }
+    int fired = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Timer && watched != own_) ++fired;
+        return false;
+    }
+
+private:
+    const QObject* own_;
+};
+
+double process_cpu_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The event loop runs for `seconds` of wall time; only the loop's own timer ends it.
+void idle_for(double seconds, QObject* quit_timer_owner, QEventLoop& loop) {
+    QTimer::singleShot(int(seconds * 1000), quit_timer_owner, [&loop] { loop.quit(); });
+    loop.exec();
+}
+
+void BM_IdleOnTheShelterTab(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    auto game = full_house();
+    if (!game->set_weather_today(QStringLiteral("clear"), 3, QStringLiteral("clear"))) {
+        state.SkipWithError("no clear weather");
+        return;
+    }
+    game->main.select_tab(MainScreen::TAB_SHELTER);
+    for (int i = 0; i < 240; ++i) game->step(TimeDomain::FRAME_SECONDS);
+    // From here on the game's clock follows the wall, as in the game.
+    game->main.time_domain().set_manual(false);
+    QObject quit_owner;
+    QEventLoop loop;
+    idle_for(0.5, &quit_owner, loop);  // whatever was still under way finishes
+    double cpu = 0, wall = 0;
+    int fired = 0;
+    for (auto _ : state) {
+        TimerCount count(&quit_owner);
+        const double cpu_start = process_cpu_seconds();
+        const auto wall_start = Clock::now();
+        idle_for(2.0, &quit_owner, loop);
+        const double used = process_cpu_seconds() - cpu_start;
+        const double took = std::chrono::duration<double>(Clock::now() - wall_start).count();
+        state.SetIterationTime(took);
+        cpu += used;
+        wall += took;
+        fired += count.fired;
+    }
+    state.counters["cpu_percent"] = wall > 0 ? 100.0 * cpu / wall : 0;
+    state.counters["timer_events"] = fired;
+    state.counters["frame_ticking"] = game->main.time_domain().frame_ticking() ? 1 : 0;
+    state.counters["frame_subscriptions"] = game->main.time_domain().active_frame_subscriptions();
+}
+BENCHMARK(BM_IdleOnTheShelterTab)->UseManualTime()->Iterations(2)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    GameData::set_root(QStringLiteral(QUORVANE_SOURCE_DIR));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
