@@ -121,8 +121,9 @@ TEST_F(WorkshopTest, StartButtonFollowsItsFirstMatchingRowAndAKitchenStartPaysAn
     EXPECT_TRUE(main.pending_workshop_builder_id.isEmpty());
     EXPECT_EQ(game.toasts, QStringList{"雨水收集设施开工 · 1天后完成"});
     EXPECT_TRUE(game.auto_saves.contains(QStringLiteral("room_upgrade_started")));
-    if (main.audio_director)
+    if (main.audio_director) {
         EXPECT_TRUE(game.sounds.contains(QStringLiteral("construction_start")));
+    }
 
     // The running upgrade's card: its progress row, no builders, no start.
     EXPECT_EQ(button(QStringLiteral("StartUpgrade_kitchen")), nullptr);

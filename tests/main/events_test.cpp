@@ -193,9 +193,10 @@ TEST_F(EventsTest, BuildingCardsSayWhetherMaterialsAndWorkersAllowAStart) {
     // A building that needs another carries that one's name.
     for (const Record& project : main.shelter_screen->building_projects_by_room) {
         const QString required = rec::get_text(project, "required_building_id");
-        if (!required.isEmpty())
+        if (!required.isEmpty()) {
             EXPECT_EQ(rec::get_text(project, "required_building_name"),
                       main._building_name(required));
+        }
     }
 }
 

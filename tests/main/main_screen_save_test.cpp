@@ -314,9 +314,10 @@ TEST(MainScreenSave, AGameSavedOnAnExpeditionLoadsWithThePartySelectedAndAway) {
     EXPECT_EQ(g.main.selected_location_id, QStringLiteral("pharmacy"));
     EXPECT_EQ(rec::get_text(g.main._get_task_assignments(), "chen"), QStringLiteral("away"));
     // A save without a settled day says so on the report line.
-    if (g.main.management_ui.daily_report_label)
+    if (g.main.management_ui.daily_report_label) {
         EXPECT_EQ(g.main.management_ui.daily_report_label->text(),
                   QStringLiteral("尚未进行每日配给结算"));
+    }
 }
 
 TEST(MainScreenSave, AnOpenEncounterLoadsWithItsFightStartedAgain) {

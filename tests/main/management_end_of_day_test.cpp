@@ -62,8 +62,9 @@ TEST_F(ManagementEndOfDayTest, EndingTheDayMovesTheClockToTheNextFiveOClock) {
         EXPECT_EQ(calendar->day, c.expected_day);
         EXPECT_EQ(calendar->time_minutes, 300);
         EXPECT_EQ(day_changed.count(), c.day_changes ? 1 : 0);
-        if (!game.daily_survival->has_pending_shortage())
+        if (!game.daily_survival->has_pending_shortage()) {
             EXPECT_EQ(game.toasts.last(), QStringLiteral("夜间和配给结算完成，已到次日 05:00"));
+        }
     }
 }
 

@@ -175,13 +175,6 @@ private:
     std::function<void()> refresh_;
 };
 
-// A view the frame places for a tab whose own screen is built elsewhere.
-QWidget* empty_view(const QString& name) {
-    auto* view = new QWidget;
-    view->setObjectName(name);
-    return view;
-}
-
 void add_to_content(MainScreen& main, QWidget* view) {
     view->setParent(main.shell_ui.content_overlay);
     keep_filling_parent(view);
