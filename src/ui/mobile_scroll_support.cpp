@@ -176,8 +176,9 @@ private:
 void prepare_branch_under(QWidget* root, DragScroller* scroller);
 
 void prepare_children(QWidget* root, DragScroller* scroller) {
-    for (QWidget* child : root->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        prepare_branch_under(child, scroller);
+    const QObjectList children = root->children();
+    for (QObject* child : children)
+        if (child->isWidgetType()) prepare_branch_under(static_cast<QWidget*>(child), scroller);
 }
 
 void prepare_branch_under(QWidget* root, DragScroller* scroller) {
@@ -187,9 +188,15 @@ void prepare_branch_under(QWidget* root, DragScroller* scroller) {
         pointer_mode::set(nested, PointerMode::Pass);
         return;
     }
-    if (pointer_mode::of(root) == PointerMode::Stop) pointer_mode::set(root, PointerMode::Pass);
-    if (pointer_mode::of(root) != PointerMode::Ignore) {
-        pointer_mode::set_forwards_wheel(root, true);
+    // A list is prepared again whenever its cards are rebuilt: a control already prepared is
+    // left as it is (setting a property sends an event through every filter).
+    PointerMode mode = pointer_mode::of(root);
+    if (mode == PointerMode::Stop) {
+        pointer_mode::set(root, PointerMode::Pass);
+        mode = PointerMode::Pass;
+    }
+    if (mode != PointerMode::Ignore) {
+        if (!pointer_mode::forwards_wheel(root)) pointer_mode::set_forwards_wheel(root, true);
         if (scroller != nullptr) scroller->watch(root);
     }
     prepare_children(root, scroller);

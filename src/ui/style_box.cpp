@@ -54,8 +54,14 @@ void paint_style_box(QPainter& painter, const QRectF& rect, const StyleBox& box)
                                    ? QPainterPath()
                                    : style_box_outline(inner_rect, inner_radii(box.radius, w));
     // An unset colour paints nothing (an invalid QColor would fill black).
-    if (box.border.isValid() && box.border.alpha() > 0 && !w.isNull())
-        painter.fillPath(outer.subtracted(inner), box.border);
+    if (box.border.isValid() && box.border.alpha() > 0 && !w.isNull()) {
+        // The inner outline lies inside the outer one, so an even-odd fill of both is the
+        // border ring, without the cost of a path subtraction on every paint.
+        QPainterPath ring = outer;
+        ring.addPath(inner);
+        ring.setFillRule(Qt::OddEvenFill);
+        painter.fillPath(ring, box.border);
+    }
     if (box.background.isValid() && box.background.alpha() > 0)
         painter.fillPath(inner, box.background);
     painter.restore();

@@ -23,16 +23,22 @@ void StylePanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paint_style_box(painter, QRectF(rect()), box_);
     if (box_.has_shadow()) {
+        // Each step of the rim is the one-pixel ring between two insets, filled: a clip path
+        // and stroked outlines cost several times more on a large panel.
         painter.setRenderHint(QPainter::Antialiasing);
-        const QPainterPath outline = style_box_outline(QRectF(rect()), box_.radius);
-        painter.setClipPath(outline);
         QColor rim = box_.shadow_color;
         const int steps = std::min(box_.shadow_size, 6);
-        for (int i = 0; i < steps; ++i) {
+        const QRectF area(rect());
+        QPainterPath outer = style_box_outline(area, box_.radius);
+        for (int i = 0; i < steps && !outer.isEmpty(); ++i) {
+            const QPainterPath inner =
+                style_box_outline(area.adjusted(i + 1, i + 1, -i - 1, -i - 1), box_.radius);
+            QPainterPath ring = outer;
+            ring.addPath(inner);
+            ring.setFillRule(Qt::OddEvenFill);
             rim.setAlphaF(box_.shadow_color.alphaF() * (steps - i) / (2.0 * steps));
-            painter.setPen(QPen(rim, 1.0));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawPath(style_box_outline(QRectF(rect()).adjusted(i + 0.5, i + 0.5, -i - 0.5, -i - 0.5), box_.radius));
+            painter.fillPath(ring, rim);
+            outer = inner;
         }
     }
 }
