@@ -5,8 +5,10 @@
 // starts is stepped to its end. Stock is topped up each day so that nobody starves.
 //
 // peak_rss_mb is the process's high-water mark (VmHWM) at the end, the goal under 150 MB;
-// rss_mb the resident size then, and growth_mb what the resident size gained from day 20 to the
-// end (a leak shows there). The binary runs nothing else, so the peak is this game's.
+// start_rss_mb the resident size once the game is shown, rss_mb the resident size at the end,
+// and growth_mb what the resident size gained from day 20 to the end (a leak shows there). The
+// binary runs nothing else, so the peak is this game's. QV_LONG_GAME_DAYS plays fewer (or more)
+// days, for a quick look under a memory profiler.
 
 #include "support/main_screen_game.h"
 
@@ -52,7 +54,9 @@ void open_tab(MainScreenGame& game, const char* button) {
 }
 
 void BM_LongGameResidentMemory(benchmark::State& state) {
-    constexpr int DAYS = 120;
+    const int DAYS = qEnvironmentVariableIntValue("QV_LONG_GAME_DAYS") > 0
+                         ? qEnvironmentVariableIntValue("QV_LONG_GAME_DAYS")
+                         : 120;
     for (auto _ : state) {
         MainScreenGame::Options options;
         options.auto_save = true;
@@ -70,8 +74,9 @@ void BM_LongGameResidentMemory(benchmark::State& state) {
         game.main._sync_shelter_room_functions();
         game.main.show();
         settle(game, 1.0);
+        const double rss_start = status_mb("VmRSS");
 
-        double rss_day_20 = 0;
+        double rss_day_20 = rss_start;
         int fights = 0, stuck = 0;
         for (int day = 1; day <= DAYS; ++day) {
             game.inventory->add_item(QStringLiteral("clean_water"), 60);
@@ -98,6 +103,7 @@ void BM_LongGameResidentMemory(benchmark::State& state) {
         }
         const double rss_end = status_mb("VmRSS");
         state.counters["peak_rss_mb"] = status_mb("VmHWM");
+        state.counters["start_rss_mb"] = rss_start;
         state.counters["rss_mb"] = rss_end;
         state.counters["growth_mb"] = rss_end - rss_day_20;
         state.counters["day"] = double(game.world.today());

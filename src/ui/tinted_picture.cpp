@@ -1,6 +1,7 @@
 #include "ui/tinted_picture.h"
 
 #include <QPainter>
+#include <QtMath>
 
 TintedPicture::TintedPicture(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -70,15 +71,21 @@ void TintedPicture::paintEvent(QPaintEvent*) {
     const QRectF target = picture_rect();
     if (target.isEmpty()) return;
     const QSize pixels = target.size().toSize();
-    if (cache_.isNull() || cache_.size() != pixels) {
+    if (cache_.isNull() || cache_pixels_ != pixels) {
         const QImage scaled =
             image_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        cache_ = QPixmap::fromImage(tinted(scaled, tint_));
+        // Only the part inside the widget is kept (with a pixel to spare for rounding): a
+        // covering backdrop on a short card would otherwise hold many times the card's size.
+        const QPoint at(qFloor(target.left()), qFloor(target.top()));
+        const QRect kept = rect().translated(-at).adjusted(-1, -1, 1, 1) & scaled.rect();
+        cache_ = QPixmap::fromImage(tinted(kept == scaled.rect() ? scaled : scaled.copy(kept), tint_));
+        cache_pixels_ = pixels;
+        cache_offset_ = kept.topLeft();
     }
     QPainter painter(this);
     painter.setClipRect(rect());
     painter.setOpacity(tint_.alphaF());
-    painter.drawPixmap(target.topLeft(), cache_);
+    painter.drawPixmap(target.topLeft() + QPointF(cache_offset_), cache_);
 }
 
 void TintedPicture::resizeEvent(QResizeEvent* event) {

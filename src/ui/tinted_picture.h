@@ -36,4 +36,8 @@ private:
     QColor tint_ = Qt::white;
     Fit fit_ = Fit::Stretch;
     QPixmap cache_;
+    // The picture's full scaled size the cache was made for, and where the kept part of it
+    // starts.
+    QSize cache_pixels_;
+    QPoint cache_offset_;
 };

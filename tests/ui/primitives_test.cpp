@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPainter>
 #include <QStringList>
 
 namespace {
@@ -116,6 +117,43 @@ TEST(TintedPicture, FitsTheImageAsAsked) {
     }
     picture.set_tint(QColor());
     EXPECT_EQ(picture.tint(), QColor(Qt::white));
+}
+
+// The picture keeps only what shows of a covering image, so what it paints must be the whole
+// scaled image placed and cut by the widget, pixel for pixel, at odd sizes too.
+TEST(TintedPicture, PaintsTheVisiblePartOfAScaledImageExactly) {
+    QImage image(108, 192, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 37) % 256, (y * 11) % 256, (x * y) % 256));
+    struct Case {
+        TintedPicture::Fit fit;
+        QSize size;
+    };
+    for (const Case& c : {Case{TintedPicture::Fit::KeepAspectCovered, {100, 25}},
+                          Case{TintedPicture::Fit::KeepAspectCovered, {147, 33}},
+                          Case{TintedPicture::Fit::KeepAspectCovered, {31, 90}},
+                          Case{TintedPicture::Fit::Center, {57, 41}},
+                          Case{TintedPicture::Fit::Stretch, {64, 64}}}) {
+        TintedPicture picture;
+        picture.set_image(image);
+        picture.set_fit(c.fit);
+        picture.resize(c.size);
+        QImage painted(c.size, QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::transparent);
+        picture.render(&painted);
+
+        const QRectF target = picture.picture_rect();
+        QImage expected(c.size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        {
+            QPainter painter(&expected);
+            painter.drawImage(target.topLeft(), image.scaled(target.size().toSize(),
+                                                             Qt::IgnoreAspectRatio,
+                                                             Qt::SmoothTransformation));
+        }
+        EXPECT_EQ(painted, expected) << c.size.width() << "x" << c.size.height();
+    }
 }
 
 }  // namespace
