@@ -164,9 +164,13 @@ double process_cpu_seconds() {
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-// The event loop runs for `seconds` of wall time; only the loop's own timer ends it.
-void idle_for(double seconds, QObject* quit_timer_owner, QEventLoop& loop) {
-    QTimer::singleShot(int(seconds * 1000), quit_timer_owner, [&loop] { loop.quit(); });
+// The event loop runs for `seconds` of wall time; only `quit` ends it. A timer object of our own,
+// not a single shot: a single shot's event goes to a hidden helper object and would be counted.
+void idle_for(double seconds, QTimer& quit, QEventLoop& loop) {
+    quit.setSingleShot(true);
+    quit.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&quit, &QTimer::timeout, &loop, &QEventLoop::quit, Qt::UniqueConnection);
+    quit.start(int(seconds * 1000));
     loop.exec();
 }
 
@@ -181,16 +185,16 @@ void BM_IdleOnTheShelterTab(benchmark::State& state) {
     for (int i = 0; i < 240; ++i) game->step(TimeDomain::FRAME_SECONDS);
     // From here on the game's clock follows the wall, as in the game.
     game->main.time_domain().set_manual(false);
-    QObject quit_owner;
+    QTimer quit;
     QEventLoop loop;
-    idle_for(0.5, &quit_owner, loop);  // whatever was still under way finishes
+    idle_for(0.5, quit, loop);  // whatever was still under way finishes
     double cpu = 0, wall = 0;
     int fired = 0;
     for (auto _ : state) {
-        TimerCount count(&quit_owner);
+        TimerCount count(&quit);
         const double cpu_start = process_cpu_seconds();
         const auto wall_start = Clock::now();
-        idle_for(2.0, &quit_owner, loop);
+        idle_for(2.0, quit, loop);
         const double used = process_cpu_seconds() - cpu_start;
         const double took = std::chrono::duration<double>(Clock::now() - wall_start).count();
         state.SetIterationTime(took);
