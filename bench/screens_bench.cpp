@@ -30,6 +30,14 @@
 
 namespace {
 
+// What the event loop does after a tap: posted layouts and paints, then the widgets a rebuild
+// let go of are deleted (processEvents alone leaves deferred deletes outside a running loop).
+void after_tap() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
 // A new game with all 21 in: four guards, two cooks, five resting, the rest idle; stock for the
 // day, the roster and the rooms redrawn as a recruitment redraws them; shown and settled.
 std::unique_ptr<MainScreenGame> full_house() {
@@ -51,7 +59,7 @@ std::unique_ptr<MainScreenGame> full_house() {
     game->main.show();
     // Toasts and tweens from the start run out; posted layouts and paints land.
     for (int i = 0; i < 240; ++i) game->step(TimeDomain::FRAME_SECONDS);
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    for (int i = 0; i < 3; ++i) after_tap();
     return game;
 }
 
@@ -67,7 +75,7 @@ void taps(benchmark::State& state, const QString& tab, const QStringList& names,
     using Clock = std::chrono::steady_clock;
     auto game = full_house();
     game->main.select_tab(tab);
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    for (int i = 0; i < 3; ++i) after_tap();
     QImage target(game->main.size(), QImage::Format_ARGB32_Premultiplied);
     // A round without timing: caches fill, every page has been built once.
     for (const QString& name : names) {
@@ -77,7 +85,7 @@ void taps(benchmark::State& state, const QString& tab, const QStringList& names,
             return;
         }
         QTest::mouseClick(b, Qt::LeftButton);
-        QCoreApplication::processEvents();
+        after_tap();
     }
     double worst = 0;
     qsizetype next = 0;
@@ -89,9 +97,8 @@ void taps(benchmark::State& state, const QString& tab, const QStringList& names,
             break;
         }
         QTest::mouseClick(b, Qt::LeftButton);
-        // The click's posted layouts, then the paint of what they dirtied.
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        // The click's posted layouts, the paint of what they dirtied, the deletes.
+        after_tap();
         if (paint == Paint::Full) game->main.render(&target);
         benchmark::DoNotOptimize(target.constBits());
         worst = std::max(worst, std::chrono::duration<double, std::milli>(Clock::now() - start)
