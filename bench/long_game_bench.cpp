@@ -6,15 +6,17 @@
 //
 // peak_rss_mb is the process's high-water mark (VmHWM) at the end, the goal under 150 MB;
 // start_rss_mb the resident size once the game is shown, rss_mb the resident size at the end,
-// and growth_mb what the resident size gained from day 20 to the end (a leak shows there). The
-// binary runs nothing else, so the peak is this game's. QV_LONG_GAME_DAYS plays fewer (or more)
-// days, for a quick look under a memory profiler.
+// growth_mb what the resident size gained from day 20 to the end (a leak shows there), and
+// texture_cache_mb what the shared image cache holds at the end. The binary runs nothing else,
+// so the peak is this game's. QV_LONG_GAME_DAYS plays fewer (or more) days, for a quick look
+// under a memory profiler.
 
 #include "support/main_screen_game.h"
 
 #include "common/game_data.h"
 #include "recruitment/recruitment_config.h"
 #include "ui/kit_button.h"
+#include "ui/texture_cache.h"
 
 #include <QApplication>
 #include <QFile>
@@ -104,6 +106,8 @@ void BM_LongGameResidentMemory(benchmark::State& state) {
         const double rss_end = status_mb("VmRSS");
         state.counters["peak_rss_mb"] = status_mb("VmHWM");
         state.counters["start_rss_mb"] = rss_start;
+        state.counters["texture_cache_mb"] =
+            double(TextureCache::shared().cached_bytes()) / (1024.0 * 1024.0);
         state.counters["rss_mb"] = rss_end;
         state.counters["growth_mb"] = rss_end - rss_day_20;
         state.counters["day"] = double(game.world.today());
