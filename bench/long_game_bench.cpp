@@ -7,7 +7,8 @@
 // peak_rss_mb is the process's high-water mark (VmHWM) at the end, the goal under 150 MB;
 // start_rss_mb the resident size once the game is shown, rss_mb the resident size at the end,
 // growth_mb what the resident size gained from day 20 to the end (a leak shows there), and
-// texture_cache_mb what the shared image cache holds at the end. The binary runs nothing else,
+// texture_cache_mb what the shared image cache holds at the end, widget_growth how many more
+// widgets live at the end than on day 20. The binary runs nothing else,
 // so the peak is this game's. QV_LONG_GAME_DAYS plays fewer (or more) days, for a quick look
 // under a memory profiler.
 
@@ -79,6 +80,7 @@ void BM_LongGameResidentMemory(benchmark::State& state) {
         const double rss_start = status_mb("VmRSS");
 
         double rss_day_20 = rss_start;
+        qsizetype widgets_day_20 = QApplication::allWidgets().size();
         int fights = 0, stuck = 0;
         for (int day = 1; day <= DAYS; ++day) {
             game.inventory->add_item(QStringLiteral("clean_water"), 60);
@@ -101,11 +103,16 @@ void BM_LongGameResidentMemory(benchmark::State& state) {
                     game.step(TimeDomain::FRAME_SECONDS);
                 settle(game, 1.0);
             }
-            if (day == 20) rss_day_20 = status_mb("VmRSS");
+            if (day == 20) {
+                rss_day_20 = status_mb("VmRSS");
+                widgets_day_20 = QApplication::allWidgets().size();
+            }
         }
         const double rss_end = status_mb("VmRSS");
         state.counters["peak_rss_mb"] = status_mb("VmHWM");
         state.counters["start_rss_mb"] = rss_start;
+        state.counters["widget_growth"] =
+            double(QApplication::allWidgets().size() - widgets_day_20);
         state.counters["texture_cache_mb"] =
             double(TextureCache::shared().cached_bytes()) / (1024.0 * 1024.0);
         state.counters["rss_mb"] = rss_end;
