@@ -7,4 +7,5 @@ quorvane_test(shelter_fx SOURCES
   shelter/shelter_fx_day_night_test.cpp
   shelter/shelter_fx_threat_test.cpp
   shelter/shelter_fx_scene_test.cpp
+  shelter/shelter_fx_images_test.cpp
   LIBS qv_shelter_fx qv_time UI)
