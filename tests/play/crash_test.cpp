@@ -40,7 +40,8 @@ TEST(CrashKill, ChildPlaysUntilKilled) {
     ASSERT_TRUE(f.app.auto_save_enabled);
     ASSERT_TRUE(f.tap(S("NewGameButton")));
     for (int d = 0; d < 200; ++d) {
-        std::printf("day %d\n", f.game()->_get_calendar()->absolute_day());
+        const long long day = f.game()->_get_calendar()->absolute_day();
+        std::printf("day %lld\n", day);
         std::fflush(stdout);
         busy_day(f);
     }

@@ -55,7 +55,9 @@ TEST(HarshGame, DyingRevivalDeathMemorialAndRescueNeverDeadEnd) {
 
         ASSERT_TRUE(f.end_day()) << f.covered_by.toStdString() << " "
                                  << f.pressable_names().join(' ').toStdString();
-        if (f.fighting()) EXPECT_TRUE(f.fight_out());
+        if (f.fighting()) {
+            EXPECT_TRUE(f.fight_out());
+        }
         f.leave_overlays();
         EXPECT_TRUE(f.answer_rations(S("withhold")));
         died = died || !g.mortality_manager->death_records.empty();
@@ -75,7 +77,9 @@ TEST(HarshGame, DyingRevivalDeathMemorialAndRescueNeverDeadEnd) {
     EXPECT_GE(g.mortality_manager->living_resident_count(), 1);
     for (int d = 0; d < 3; ++d) {
         ASSERT_TRUE(f.end_day()) << f.covered_by.toStdString();
-        if (f.fighting()) EXPECT_TRUE(f.fight_out());
+        if (f.fighting()) {
+            EXPECT_TRUE(f.fight_out());
+        }
         f.leave_overlays();
         EXPECT_TRUE(f.answer_rations(S("withhold")));
         EXPECT_GE(g.mortality_manager->living_resident_count(), 1);

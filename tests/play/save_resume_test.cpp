@@ -15,11 +15,19 @@ QString S(const char* text) { return QString::fromUtf8(text); }
 // second, then only the end of the day, the rations split evenly and any fight fought out.
 void play_day(PlayFixture& f) {
     const int day = f.game()->_get_calendar()->absolute_day();
-    if (day == 1) EXPECT_TRUE(f.expedition(S("supermarket")).home);
-    if (day == 2) EXPECT_TRUE(f.set_post(S("chen"), S("AssignGuardButton")));
-    if (day == 4) EXPECT_TRUE(f.expedition(S("pharmacy")).left);
+    if (day == 1) {
+        EXPECT_TRUE(f.expedition(S("supermarket")).home);
+    }
+    if (day == 2) {
+        EXPECT_TRUE(f.set_post(S("chen"), S("AssignGuardButton")));
+    }
+    if (day == 4) {
+        EXPECT_TRUE(f.expedition(S("pharmacy")).left);
+    }
     ASSERT_TRUE(f.end_day()) << f.covered_by.toStdString();
-    if (f.fighting()) EXPECT_TRUE(f.fight_out());
+    if (f.fighting()) {
+        EXPECT_TRUE(f.fight_out());
+    }
     f.leave_overlays();
     EXPECT_TRUE(f.answer_rations());
 }
