@@ -101,8 +101,8 @@ void taps(benchmark::State& state, const QString& tab, const QStringList& names,
         after_tap();
         if (paint == Paint::Full) game->main.render(&target);
         benchmark::DoNotOptimize(target.constBits());
-        worst = std::max(worst, std::chrono::duration<double, std::milli>(Clock::now() - start)
-                                    .count());
+        worst = std::max(worst,
+                         std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         next = (next + 1) % names.size();
     }
     state.counters["worst_ms"] = worst;
@@ -110,10 +110,9 @@ void taps(benchmark::State& state, const QString& tab, const QStringList& names,
 
 const QStringList MANAGEMENT_SECTIONS = {QStringLiteral("ManagementSurvivalButton"),
                                          QStringLiteral("ManagementOverviewButton")};
-const QStringList RESIDENT_FILTERS = {QStringLiteral("ResidentFilterAttention"),
-                                      QStringLiteral("ResidentFilterAll"),
-                                      QStringLiteral("ResidentFilterActionable"),
-                                      QStringLiteral("ResidentFilterAll")};
+const QStringList RESIDENT_FILTERS = {
+    QStringLiteral("ResidentFilterAttention"), QStringLiteral("ResidentFilterAll"),
+    QStringLiteral("ResidentFilterActionable"), QStringLiteral("ResidentFilterAll")};
 const QStringList RESIDENTS_AND_MANAGEMENT = {QStringLiteral("StatusTabButton"),
                                               QStringLiteral("ManagementTabButton")};
 const QStringList SHELTER_AND_MANAGEMENT = {QStringLiteral("ShelterTabButton"),

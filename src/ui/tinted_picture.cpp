@@ -78,7 +78,8 @@ void TintedPicture::paintEvent(QPaintEvent*) {
         // covering backdrop on a short card would otherwise hold many times the card's size.
         const QPoint at(qFloor(target.left()), qFloor(target.top()));
         const QRect kept = rect().translated(-at).adjusted(-1, -1, 1, 1) & scaled.rect();
-        cache_ = QPixmap::fromImage(tinted(kept == scaled.rect() ? scaled : scaled.copy(kept), tint_));
+        cache_ =
+            QPixmap::fromImage(tinted(kept == scaled.rect() ? scaled : scaled.copy(kept), tint_));
         cache_pixels_ = pixels;
         cache_offset_ = kept.topLeft();
     }

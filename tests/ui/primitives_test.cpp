@@ -148,9 +148,9 @@ TEST(TintedPicture, PaintsTheVisiblePartOfAScaledImageExactly) {
         expected.fill(Qt::transparent);
         {
             QPainter painter(&expected);
-            painter.drawImage(target.topLeft(), image.scaled(target.size().toSize(),
-                                                             Qt::IgnoreAspectRatio,
-                                                             Qt::SmoothTransformation));
+            painter.drawImage(target.topLeft(),
+                              image.scaled(target.size().toSize(), Qt::IgnoreAspectRatio,
+                                           Qt::SmoothTransformation));
         }
         EXPECT_EQ(painted, expected) << c.size.width() << "x" << c.size.height();
     }
