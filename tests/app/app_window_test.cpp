@@ -17,30 +17,41 @@ QPoint on_window(const CanvasView& view, QWidget* control) {
     return view.mapFromScene(in_scene);
 }
 
-}  // namespace
-
-TEST(AppWindow, NewGameTwoDaysSaveReturnAndContinueThroughTheWindow) {
-    GameServices services(ShelterWorld::NEW_GAME_WEATHER_SEED);
+// The root in the window's scaler at the phone window's size, past the splash, on stepped time.
+struct ScaledWindow {
+    GameServices services{ShelterWorld::NEW_GAME_WEATHER_SEED};
     UserDataFolder folder;
     CanvasView view;
-    auto* root = new AppRoot();  // the view owns it, as in the game
-    root->time_domain().set_manual(true);
-    QObject::connect(root, &AppRoot::game_launching, root,
-                     [](MainScreen* game) { game->time_domain().set_manual(true); });
-    view.set_root(root);
-    view.resize(540, 960);
-    view.show();
-    root->start();
-    QCoreApplication::processEvents();
-    root->time_domain().step(1.15);
-    CalendarManager* calendar = services.calendar;
+    AppRoot* root = new AppRoot();  // the view owns it, as in the game
 
-    auto click = [&](const QString& name) {
+    ScaledWindow() {
+        root->time_domain().set_manual(true);
+        QObject::connect(root, &AppRoot::game_launching, root,
+                         [](MainScreen* game) { game->time_domain().set_manual(true); });
+        view.set_root(root);
+        view.resize(540, 960);
+        view.show();
+        root->start();
+        QCoreApplication::processEvents();
+        root->time_domain().step(1.15);
+    }
+    // A mouse click on the window where a player sees the control.
+    void click(const QString& name) {
         auto* control = root->findChild<QWidget*>(name);
         ASSERT_TRUE(control && control->isVisible() && control->isEnabled()) << name.toStdString();
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, on_window(view, control));
         QCoreApplication::processEvents();
-    };
+    }
+};
+
+}  // namespace
+
+TEST(AppWindow, NewGameTwoDaysSaveReturnAndContinueThroughTheWindow) {
+    ScaledWindow window;
+    AppRoot* root = window.root;
+    auto click = [&](const QString& name) { window.click(name); };
+    CalendarManager* calendar = window.services.calendar;
+
 
     click(QStringLiteral("NewGameButton"));
     ASSERT_TRUE(root->game);
@@ -84,25 +95,9 @@ TEST(AppWindow, NewGameTwoDaysSaveReturnAndContinueThroughTheWindow) {
 // The scaler draws the game at half size: the explore map's dock is measured in the map's own
 // pixels, so it keeps to the bottom instead of growing over the whole map.
 TEST(AppWindow, ExploreDockKeepsToTheBottomInTheScaledWindow) {
-    GameServices services(ShelterWorld::NEW_GAME_WEATHER_SEED);
-    UserDataFolder folder;
-    CanvasView view;
-    auto* root = new AppRoot();
-    root->time_domain().set_manual(true);
-    QObject::connect(root, &AppRoot::game_launching, root,
-                     [](MainScreen* game) { game->time_domain().set_manual(true); });
-    view.set_root(root);
-    view.resize(540, 960);
-    view.show();
-    root->start();
-    QCoreApplication::processEvents();
-    root->time_domain().step(1.15);
-    auto click = [&](const QString& name) {
-        auto* control = root->findChild<QWidget*>(name);
-        ASSERT_TRUE(control && control->isVisible() && control->isEnabled()) << name.toStdString();
-        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, on_window(view, control));
-        QCoreApplication::processEvents();
-    };
+    ScaledWindow window;
+    AppRoot* root = window.root;
+    auto click = [&](const QString& name) { window.click(name); };
     click(QStringLiteral("NewGameButton"));
     ASSERT_TRUE(root->game);
     click(QStringLiteral("ExploreTabButton"));

@@ -264,20 +264,10 @@ void build_summary_grid(MainScreen& main, QWidget* page) {
 
 void build_duty_panel(MainScreen& main, QWidget* page) {
     ManagementUi& ui = main.management_ui;
-    auto* panel = new StylePanel(main._information_panel_style());
-    panel->setObjectName(QStringLiteral("ManagementDutyPanel"));
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(28, 22, 28, 22);
-    column->setSpacing(14);
-    auto* header = new QHBoxLayout;
-    header->addWidget(main._section_label(QStringLiteral("今夜人员")), 1);
-    KitLabel* hint = main._body_label(QStringLiteral("点击头像派工"));
-    hint->setWordWrap(false);
-    hint->set_color(MainScreen::COLOR_MUTED);
-    hint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    pixel_font::set_text_size(hint, 26);
-    header->addWidget(hint);
-    column->addLayout(header);
+    QVBoxLayout* column = nullptr;
+    StylePanel* panel = headed_panel(main, QStringLiteral("ManagementDutyPanel"),
+                                     QStringLiteral("今夜人员"), QStringLiteral("点击头像派工"),
+                                     &column);
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
     MainScreen* screen = &main;
@@ -342,6 +332,26 @@ QWidget* card_of(KitLabel* summary) {
 }
 
 }  // namespace
+
+StylePanel* headed_panel(MainScreen& main, const QString& name, const QString& title,
+                         const QString& hint_text, QVBoxLayout** column_out) {
+    auto* panel = new StylePanel(main._information_panel_style());
+    panel->setObjectName(name);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(28, 22, 28, 22);
+    column->setSpacing(14);
+    auto* header = new QHBoxLayout;
+    header->addWidget(main._section_label(title), 1);
+    KitLabel* hint = main._body_label(hint_text);
+    hint->setWordWrap(false);
+    hint->set_color(MainScreen::COLOR_MUTED);
+    hint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    pixel_font::set_text_size(hint, 26);
+    header->addWidget(hint);
+    column->addLayout(header);
+    *column_out = column;
+    return panel;
+}
 
 void build_overview_panels(MainScreen& main, QWidget* page) {
     if (!page) return;

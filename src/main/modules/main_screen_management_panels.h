@@ -7,7 +7,9 @@
 
 class MainScreen;
 class QWidget;
+class QVBoxLayout;
 class KitProgressBar;
+class StylePanel;
 
 namespace main_screen_management {
 
@@ -18,6 +20,11 @@ void build_survival_panels(MainScreen& main, QWidget* page);
 void refresh_management_tab(MainScreen& main);
 // Lays the grid's items out again in this many columns (a QGridLayout inside `grid`).
 void set_grid_columns(QWidget* grid, int columns);
+
+// An information panel with a column that starts with a header row: the section title and a
+// muted hint on the right.
+StylePanel* headed_panel(MainScreen& main, const QString& name, const QString& title,
+                         const QString& hint, QVBoxLayout** column);
 
 inline const QColor COLOR_GOOD = QColor(0x739a7b);
 inline const QColor COLOR_SOFT_GOOD = QColor(0x83a285);

@@ -2,6 +2,7 @@
 // exploration, treatment, supplies) and a button to where that job is assigned.
 
 #include "main/modules/main_screen_management.h"
+#include "main/modules/main_screen_management_panels.h"
 
 #include "main/main_screen.h"
 
@@ -130,21 +131,10 @@ QString supply_text(MainScreen& main, const Record& assignments) {
 void _build_task_overview_panel(MainScreen& main, QWidget* overview_section) {
     if (!overview_section || !overview_section->layout()) return;
     ResidentsUi& ui = main.residents_ui;
-    auto* panel = new StylePanel(main._information_panel_style());
-    panel->setObjectName(QStringLiteral("TaskOverviewPanel"));
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(28, 22, 28, 22);
-    column->setSpacing(14);
-
-    auto* header = new QHBoxLayout;
-    header->addWidget(main._section_label(QStringLiteral("今日任务")), 1);
-    KitLabel* hint = main._body_label(QStringLiteral("点任务安排对应人员"));
-    hint->setWordWrap(false);
-    hint->set_color(MainScreen::COLOR_MUTED);
-    hint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    pixel_font::set_text_size(hint, 26);
-    header->addWidget(hint);
-    column->addLayout(header);
+    QVBoxLayout* column = nullptr;
+    StylePanel* panel = main_screen_management::headed_panel(
+        main, QStringLiteral("TaskOverviewPanel"), QStringLiteral("今日任务"),
+        QStringLiteral("点任务安排对应人员"), &column);
 
     auto* list = new QWidget;
     list->setObjectName(QStringLiteral("TaskOverviewList"));
