@@ -83,7 +83,7 @@ MonkeyPlayer::MonkeyPlayer(AppFixture& app, std::uint64_t seed)
 QString MonkeyPlayer::summary() const {
     return QStringLiteral(
                "seed %1: %2 actions, %3 taps, %4 games (%5 continued), %6 days ended, day %7 "
-               "reached, %8 fights, %9 saves, %10 round trips, %11 routes")
+               "reached, %8 fights, %9 saves, %10 round trips, %11 routes, %12 controls")
         .arg(seed_)
         .arg(stats_.actions)
         .arg(stats_.taps)
@@ -94,7 +94,8 @@ QString MonkeyPlayer::summary() const {
         .arg(stats_.fights)
         .arg(stats_.saves)
         .arg(stats_.round_trips)
-        .arg(stats_.routes);
+        .arg(stats_.routes)
+        .arg(stats_.controls.size());
 }
 
 QString MonkeyPlayer::play(int actions, int check_every) {
@@ -147,7 +148,26 @@ void MonkeyPlayer::tap_control() {
         tap(advance);
         return;
     }
-    tap(controls[int(random_.randi_range(0, controls.size() - 1))]);
+    // A player follows what a tap opened (a card's sheet, a dialog's answers) more often than
+    // not, and seldom walks out of a game; both keep games going deep enough to matter.
+    QList<QWidget*> fresh;
+    for (QWidget* w : controls)
+        if (!last_offered_.contains(w)) fresh << w;
+    last_offered_.clear();
+    for (QWidget* w : controls) last_offered_.insert(w);
+    const QList<QWidget*>& pool =
+        !fresh.isEmpty() && random_.randi_range(0, 1) == 0 ? fresh : controls;
+    QWidget* pick = pool[int(random_.randi_range(0, pool.size() - 1))];
+    if (leaves_the_game(pick) && random_.randi_range(0, 9) != 0)
+        pick = pool[int(random_.randi_range(0, pool.size() - 1))];
+    tap(pick);
+}
+
+bool MonkeyPlayer::leaves_the_game(const QWidget* control) {
+    static const QStringList names = {QStringLiteral("ReturnTitleButton"),
+                                      QStringLiteral("ClearSaveButton"),
+                                      QStringLiteral("ConfirmNewGame")};
+    return names.contains(control->objectName());
 }
 
 void MonkeyPlayer::tap_anywhere() {
@@ -235,6 +255,7 @@ void MonkeyPlayer::step_game(double seconds) {
 
 void MonkeyPlayer::tap(QWidget* control) {
     ++stats_.taps;
+    stats_.controls.insert(control->objectName());
     if (control->objectName() == QLatin1String("ContinueButton")) {
         // What the file holds now is what the game must come back as.
         SaveManager reader;
@@ -421,7 +442,19 @@ QList<QWidget*> MonkeyPlayer::route_hints(const QList<QWidget*>& controls) {
     return withhold;
 }
 
+void MonkeyPlayer::save_picture(const QString& name) {
+    const QString folder = qEnvironmentVariable("QUORVANE_TEST_OUTPUT");
+    if (folder.isEmpty()) return;
+    QDir().mkpath(folder);
+    f_.app.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")), "PNG");
+}
+
 void MonkeyPlayer::check_round_trip() {
+    // QV_MONKEY_PICTURES=1 keeps the screen at every full check, to see where the seeds go.
+    static const bool pictures = qEnvironmentVariableIsSet("QV_MONKEY_PICTURES");
+    if (pictures)
+        save_picture(
+            QStringLiteral("monkey_seed_%1_%2").arg(seed_).arg(action_, 5, 10, QLatin1Char('0')));
     MainScreen* game = f_.app.game;
     if (!game || !game->is_started() || fighting()) return;  // the game never saves in a fight
     ++stats_.round_trips;
@@ -485,13 +518,7 @@ void MonkeyPlayer::note(const QString& what) {
 
 void MonkeyPlayer::fail(const QString& why) {
     if (!failure_.isEmpty()) return;
-    // The screen as it stood, beside the other test pictures.
-    const QString folder = qEnvironmentVariable("QUORVANE_TEST_OUTPUT");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        f_.app.grab().save(QDir(folder).filePath(QStringLiteral("monkey_seed_%1.png").arg(seed_)),
-                           "PNG");
-    }
+    save_picture(QStringLiteral("monkey_seed_%1").arg(seed_));  // the screen as it stood
     failure_ = QStringLiteral(
                    "seed %1, action %2: %3\nreplay with QV_MONKEY_SEED=%1\n"
                    "last actions:\n  %4")

@@ -13,6 +13,7 @@
 #include "support/error_log_capture.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,7 @@ public:
         int saves = 0;  // saves the games wrote
         int round_trips = 0;
         int routes = 0;
+        QSet<QString> controls;  // names of the controls tapped
         qint64 last_day = 1;
     };
 
@@ -55,6 +57,7 @@ private:
     void act();
     void tap_control();
     void tap_anywhere();
+    static bool leaves_the_game(const QWidget* control);
     void drag_list();
     void wheel_list();
     void press_escape();
@@ -76,6 +79,8 @@ private:
     void click_at(const QPoint& at);
     void tap(QWidget* control);
 
+    // The root as it stands, as <name>.png under $QUORVANE_TEST_OUTPUT.
+    void save_picture(const QString& name);
     void note(const QString& what);
     void fail(const QString& why);
 
@@ -93,6 +98,7 @@ private:
     Record continue_expected_;
     int action_ = 0;
     QStringList trail_;
+    QSet<const QWidget*> last_offered_;  // what the previous tap could choose from
     QString failure_;
     Stats stats_;
 };

@@ -4,6 +4,7 @@
 //   QV_MONKEY_SEEDS=<count>   how many seeds, from QV_MONKEY_FIRST_SEED (1)
 //   QV_MONKEY_ACTIONS=<n>     actions per seed
 //   QV_MONKEY_CHECK_EVERY=<n> actions between the full checks
+//   QV_MONKEY_VERBOSE=1       every action on stderr as it is played
 
 #include "monkey/monkey_player.h"
 
@@ -50,6 +51,12 @@ TEST_P(Monkey, PlaysWithoutCrashDeadEndLogErrorFailedSaveOrLossyLoad) {
     const QString failure = player.play(actions, check_every);
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
     std::printf("%s\n", qPrintable(player.summary()));
+    // QV_MONKEY_CONTROLS=1 lists what was tapped, to see how far the seeds reach.
+    if (qEnvironmentVariableIsSet("QV_MONKEY_CONTROLS")) {
+        QStringList names = player.stats().controls.values();
+        names.sort();
+        std::printf("tapped: %s\n", qPrintable(names.join(QLatin1Char(' '))));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Monkey, ::testing::ValuesIn(seeds()),
