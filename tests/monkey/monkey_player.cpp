@@ -98,6 +98,12 @@ QString MonkeyPlayer::summary() const {
         .arg(stats_.controls.size());
 }
 
+QStringList MonkeyPlayer::warnings() const {
+    QStringList distinct = log_.warnings();
+    distinct.removeDuplicates();
+    return distinct;
+}
+
 QString MonkeyPlayer::play(int actions, int check_every) {
     f_.start_at_title();
     after_action();
@@ -207,8 +213,14 @@ void MonkeyPlayer::drag_list() {
              .arg(start.y()));
     QWindow* window = f_.app.windowHandle();
     QTest::mousePress(window, Qt::LeftButton, {}, start);
-    for (int s = 1; s <= steps; ++s) QTest::mouseMove(window, start + move * s / steps);
-    QTest::mouseRelease(window, Qt::LeftButton, {}, start + move);
+    // A finger stops at the edge of the screen.
+    const QRect screen = f_.app.rect();
+    const auto on_screen = [&screen](const QPoint& p) {
+        return QPoint(std::clamp(p.x(), screen.left(), screen.right()),
+                      std::clamp(p.y(), screen.top(), screen.bottom()));
+    };
+    for (int s = 1; s <= steps; ++s) QTest::mouseMove(window, on_screen(start + move * s / steps));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, on_screen(start + move));
 }
 
 void MonkeyPlayer::wheel_list() {

@@ -45,6 +45,8 @@ public:
 
     const Stats& stats() const { return stats_; }
     QString summary() const;
+    // The distinct warnings the run logged (they fail nothing, but are worth a look).
+    QStringList warnings() const;
 
     // The game's snapshot as it comes back from a save file, in a fresh headless game on
     // services of its own; the differences from `live` (empty when equal).

@@ -51,6 +51,8 @@ TEST_P(Monkey, PlaysWithoutCrashDeadEndLogErrorFailedSaveOrLossyLoad) {
     const QString failure = player.play(actions, check_every);
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
     std::printf("%s\n", qPrintable(player.summary()));
+    for (const QString& warning : player.warnings())
+        std::printf("warning: %s\n", qPrintable(warning.left(300)));
     // QV_MONKEY_CONTROLS=1 lists what was tapped, to see how far the seeds reach.
     if (qEnvironmentVariableIsSet("QV_MONKEY_CONTROLS")) {
         QStringList names = player.stats().controls.values();
