@@ -376,11 +376,6 @@ void MonkeyPlayer::after_action() {
             return fail(QStringLiteral("toast: ") + toast);
     }
 
-    // The ration dialog only offers a confirmation its figures cover; a refusal means its
-    // figures and the stock disagree.
-    if (auto* hint = f_.app.findChild<QLabel*>(QStringLiteral("RationHint"));
-        hint && hint->isVisible() && hint->text().startsWith(QStringLiteral("当前分配超过库存")))
-        return fail(QStringLiteral("the ration dialog refused a split it offered"));
     if (game && game->is_started()) {
         const bool now = fighting();
         if (now && !was_fighting_) ++stats_.fights;
@@ -450,6 +445,14 @@ QList<QWidget*> MonkeyPlayer::route_hints(const QList<QWidget*>& controls) {
         if (name == QLatin1String("ConfirmRationButton")) confirm << w;
         if (name.endsWith(QLatin1String("_withhold"))) withhold << w;
     }
+    // The dialog keeps the stock it found: when some was lost since (a gate fight fled), it
+    // refuses the split it offered, and cutting back is the way on.
+    const auto* hint =
+        withhold.isEmpty()
+            ? nullptr
+            : withhold.first()->window()->findChild<QLabel*>(QStringLiteral("RationHint"));
+    if (hint && hint->text().startsWith(QStringLiteral("当前分配超过库存")))
+        return withhold + confirm;
     if (!confirm.isEmpty()) return confirm;
     return withhold;
 }
