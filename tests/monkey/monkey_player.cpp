@@ -104,8 +104,8 @@ QStringList MonkeyPlayer::warnings() const {
     return distinct;
 }
 
-QString MonkeyPlayer::play(int actions, int check_every) {
-    f_.start_at_title();
+QString MonkeyPlayer::play(int actions, int check_every, QSize window) {
+    f_.start_at_title(window);
     after_action();
     for (action_ = 1; action_ <= actions && failure_.isEmpty(); ++action_) {
         act();

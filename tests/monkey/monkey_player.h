@@ -14,6 +14,7 @@
 
 #include <QPointer>
 #include <QSet>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -41,7 +42,7 @@ public:
 
     // Plays `actions` actions with the full checks every `check_every`; empty when all held,
     // else what failed, with the seed, the action and the last actions that led there.
-    QString play(int actions, int check_every);
+    QString play(int actions, int check_every, QSize window = QSize(1080, 1920));
 
     const Stats& stats() const { return stats_; }
     QString summary() const;

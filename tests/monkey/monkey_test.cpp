@@ -5,6 +5,7 @@
 //   QV_MONKEY_ACTIONS=<n>     actions per seed
 //   QV_MONKEY_CHECK_EVERY=<n> actions between the full checks
 //   QV_MONKEY_VERBOSE=1       every action on stderr as it is played
+//   QV_MONKEY_WIDE=1          in a landscape window instead of the phone's portrait one
 
 #include "monkey/monkey_player.h"
 
@@ -48,7 +49,9 @@ TEST_P(Monkey, PlaysWithoutCrashDeadEndLogErrorFailedSaveOrLossyLoad) {
         int(std::max<qint64>(1, env_number("QV_MONKEY_CHECK_EVERY", DEFAULT_CHECK_EVERY)));
     AppFixture f;
     MonkeyPlayer player(f, GetParam());
-    const QString failure = player.play(actions, check_every);
+    const QSize window =
+        qEnvironmentVariableIsSet("QV_MONKEY_WIDE") ? AppFixture::wide() : QSize(1080, 1920);
+    const QString failure = player.play(actions, check_every, window);
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
     std::printf("%s\n", qPrintable(player.summary()));
     for (const QString& warning : player.warnings())
