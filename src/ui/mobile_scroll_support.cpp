@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
@@ -50,6 +51,20 @@ public:
 
     void watch(QWidget* widget) {
         if (widget != nullptr) widget->installEventFilter(this);
+    }
+
+    // True the first time `widget` is met in this list, then false: a list prepared again after
+    // a rebuild only does the work for the controls that are new. A control that died and left
+    // its address to a new one reads as new (its guard went null).
+    bool first_visit(QWidget* widget) {
+        const auto found = seen_.constFind(widget);
+        if (found != seen_.cend() && found->data() == widget) return false;
+        if (seen_.size() >= prune_at_) {
+            seen_.removeIf([](const auto& entry) { return entry.value().isNull(); });
+            prune_at_ = 2 * seen_.size() + 256;
+        }
+        seen_.insert(widget, widget);
+        return true;
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -169,6 +184,8 @@ private:
     QPointF press_pos_;
     QPointer<QWidget> pressed_;
     QPointer<QScrollArea> target_;
+    QHash<const QWidget*, QPointer<QWidget>> seen_;
+    qsizetype prune_at_ = 256;
     int start_h_ = 0;
     int start_v_ = 0;
 };
@@ -189,7 +206,12 @@ void prepare_branch_under(QWidget* root, DragScroller* scroller) {
         return;
     }
     // A list is prepared again whenever its cards are rebuilt: a control already prepared is
-    // left as it is (setting a property sends an event through every filter).
+    // left as it is (setting a property sends an event through every filter), though its
+    // children may be new.
+    if (scroller != nullptr && !scroller->first_visit(root)) {
+        prepare_children(root, scroller);
+        return;
+    }
     PointerMode mode = pointer_mode::of(root);
     if (mode == PointerMode::Stop) {
         pointer_mode::set(root, PointerMode::Pass);

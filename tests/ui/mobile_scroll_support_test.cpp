@@ -230,6 +230,29 @@ TEST_F(TouchList, AButtonAddedLaterKeepsItsOwnHandlingUntilItsBranchIsPrepared) 
     EXPECT_TRUE(clicks.isEmpty());
 }
 
+// The list is prepared again after every rebuild of its cards; the new cards (often at the
+// addresses the old ones freed) must come out prepared every time, old ones left as they were.
+TEST_F(TouchList, EveryRebuildOfTheCardsIsPreparedAgain) {
+    MobileScrollSupport::prepare_tree(&window);
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        for (QWidget* card : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            delete card;
+        for (int i = 0; i < 40; ++i) add_row(i);
+        QApplication::processEvents();
+        MobileScrollSupport::prepare_tree(&window);
+        for (int i = 0; i < 40; ++i) {
+            ASSERT_EQ(pointer_mode::of(button(i)), Mode::Pass) << i;
+            ASSERT_TRUE(pointer_mode::forwards_wheel(button(i))) << i;
+        }
+        list->verticalScrollBar()->setValue(0);
+        clicks.clear();
+        drag(button(1), -60);
+        EXPECT_EQ(scroll(), 60);
+        EXPECT_TRUE(clicks.isEmpty());
+    }
+}
+
 TEST_F(TouchList, ANestedListPassesOnWhileTheOutermostStops) {
     auto* strip = new QScrollArea;
     strip->setObjectName("Strip");
