@@ -592,7 +592,7 @@ void _refresh_resident_roster(MainScreen& main, const Record& assignments) {
             recommend->setText(QStringLiteral("暂不可改"));
             recommend->setToolTip(QStringLiteral("%1，当前不能改派").arg(label));
         }
-        if (cards) {
+        if (cards && cards->indexOf(card) != i) {
             cards->removeWidget(card);
             cards->insertWidget(i, card);
         }
@@ -615,7 +615,6 @@ void _refresh_resident_roster(MainScreen& main, const Record& assignments) {
 void _refresh_resident_role_overview(MainScreen& main, const Record& assignments) {
     QWidget* container = main.residents_ui.resident_role_overview;
     if (container == nullptr) return;
-    main._clear_children(container);
     static const QStringList GROUPS = {QStringLiteral("guard"),      QStringLiteral("cook"),
                                        QStringLiteral("repair"),     QStringLiteral("rest"),
                                        QStringLiteral("away"),       QStringLiteral("idle"),
@@ -637,6 +636,16 @@ void _refresh_resident_role_overview(MainScreen& main, const Record& assignments
     }
     const bool project_active = main.shelter_progression_manager &&
                                 !main.shelter_progression_manager->active_project_id.isEmpty();
+    // The panels follow only who is in which group and whether a project runs: when neither
+    // moved since the last build, the panels standing are already right.
+    QString key = project_active ? QStringLiteral("project") : QString();
+    for (const QString& group : GROUPS)
+        key += QLatin1Char('|') + group + QLatin1Char(':') +
+               members.value(group).join(QLatin1Char(','));
+    static const char* const KEY_PROPERTY = "qv_role_overview_key";
+    if (container->property(KEY_PROPERTY).toString() == key) return;
+    container->setProperty(KEY_PROPERTY, key);
+    main._clear_children(container);
     auto* layout = qobject_cast<QVBoxLayout*>(container->layout());
     for (const QString& group : GROUPS) {
         const QStringList ids = members.value(group);
@@ -844,8 +853,13 @@ void _on_resident_story_action_pressed(MainScreen& main) {
 void _refresh_resident_bottom_summary(MainScreen& main, const Record& assignments) {
     QWidget* row_widget = main.residents_ui.resident_bottom_summary;
     if (row_widget == nullptr) return;
-    main._clear_children(row_widget);
+    // The two lines are built once and their texts changed in place after.
     const auto add = [&](const QString& name, const QString& text, const QColor& color) {
+        if (auto* label = row_widget->findChild<KitLabel*>(name, Qt::FindDirectChildrenOnly)) {
+            label->setText(text);
+            label->set_color(color);
+            return;
+        }
         KitLabel* label = main._body_label(text);
         label->setObjectName(name);
         label->setWordWrap(false);
