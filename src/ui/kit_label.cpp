@@ -9,6 +9,9 @@
 KitLabel::KitLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
 
 void KitLabel::set_color(const QColor& color) {
+    // Refreshes set the same color again and again; a palette change relays the label out.
+    if (color_.isValid() && color_ == color && palette().color(QPalette::WindowText) == color)
+        return;
     color_ = color;
     QPalette colors = palette();
     colors.setColor(QPalette::WindowText, color);
