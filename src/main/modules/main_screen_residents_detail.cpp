@@ -402,9 +402,14 @@ void _refresh_status_view(MainScreen& main) {
         ui.status_assignment_label->setText(QStringLiteral("居民状态不可用"));
         return;
     }
-    // The management tab is redrawn with the residents tab.
-    main._refresh_action_briefing();
-    main._refresh_daily_ration_panel();
+    // The management tab is redrawn with the residents tab, unless it is put away: showing it
+    // redraws it then.
+    QWidget* management = main.shell_ui.management_view;
+    const bool management_shown = management == nullptr || !management->isHidden();
+    if (management_shown) {
+        main._refresh_action_briefing();
+        main._refresh_daily_ration_panel();
+    }
 
     // Profile.
     ui.status_profile_portrait->set_image(
@@ -511,7 +516,7 @@ void _refresh_status_view(MainScreen& main) {
     if (ui.status_supply_panel &&
         ui.status_supply_panel->isVisibleTo(ui.status_supply_panel->parentWidget()))
         main._refresh_status_supply_options();
-    main._refresh_management_overview();
+    if (management_shown) main._refresh_management_overview();
     main._refresh_mobile_scroll_input(ui.status_scroll);
 }
 
