@@ -10,6 +10,7 @@
 #include "ui/kit_label.h"
 #include "ui/kit_progress_bar.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGridLayout>
 #include <QScrollArea>
@@ -90,6 +91,25 @@ TEST_F(ManagementPanelsTest, ACookSavesFoodAndAGuardWithAKnifeHoldsTheGate) {
     EXPECT_EQ(ui.safety_label->text(), QStringLiteral("50 防御"));
     EXPECT_EQ(ui.safety_bar->value(), 60);
     EXPECT_EQ(ui.safety_bar->fill_color(), MainScreen::COLOR_BRASS);
+}
+
+// Changes made while the residents tab is up reach the management tab once it is opened from
+// the navigation, though the residents refreshes in between left it alone (the screen is not
+// shown, so the tab has no show of its own to redraw on).
+TEST_F(ManagementPanelsTest, OpeningTheTabFromTheResidentsShowsWhatChangedThere) {
+    open(MainScreen::MANAGEMENT_SECTION_SURVIVAL);
+    ASSERT_EQ(ui.daily_ration_food_label->text(), QStringLiteral("库存 3 · 需 4"));
+    QTest::mouseClick(game.child<QAbstractButton>(QStringLiteral("StatusTabButton")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(game.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("cook")));
+    game.inventory->add_item(QStringLiteral("clean_water"), 2);
+    main._refresh_status_view();
+    QTest::mouseClick(game.child<QAbstractButton>(QStringLiteral("ManagementTabButton")),
+                      Qt::LeftButton);
+    EXPECT_EQ(ui.daily_ration_food_label->text(), QStringLiteral("库存 3 · 需 3"));
+    EXPECT_EQ(ui.daily_ration_water_label->text(), QStringLiteral("库存 5 · 需 4"));
+    EXPECT_EQ(ui.daily_ration_resident_labels.value(QStringLiteral("chen"))->text(),
+              QStringLiteral("水2 · 食2 · 做饭"));
 }
 
 TEST_F(ManagementPanelsTest, TheThreatWordAndTheSevereHeadlineFollowThePressure) {
