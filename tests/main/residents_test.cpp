@@ -280,6 +280,42 @@ TEST_F(ResidentsTest, RosterSortsTheHurtFirstAndTheDyingShowInDanger) {
     EXPECT_FALSE(ui.resident_card_assign_buttons.value(QStringLiteral("lin"))->isEnabled());
 }
 
+// What changes while another tab is up shows once the tab is opened again: the cards, the
+// summary, the role groups and the bottom line (still one of each).
+TEST_F(ResidentsTest, ChangesWhileTheTabIsPutAwayShowWhenItComesBack) {
+    main.select_tab(MainScreen::TAB_STATUS);
+    settle();
+    main.select_tab(MainScreen::TAB_SHELTER);
+    ASSERT_TRUE(game.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard")));
+    chen().health = 29.6;
+    main._refresh_status_view();
+    game.inventory->add_item(QStringLiteral("clean_water"), 40);
+    main._refresh_status_view();
+
+    click(QStringLiteral("StatusTabButton"));
+    EXPECT_EQ(ui.status_population_summary->text(),
+              QStringLiteral("居民 2 / 2床 · 异常 1 · 待命 0"));
+    EXPECT_EQ(ui.resident_card_name_labels.value(QStringLiteral("chen"))->text(),
+              QStringLiteral("陈  !"));
+    EXPECT_EQ(ui.resident_card_task_labels.value(QStringLiteral("chen"))->text(),
+              QStringLiteral("正在 · 大厅值守"));
+    EXPECT_NE(shown<QWidget>(QStringLiteral("ResidentRole_guard_chen")), nullptr);
+    EXPECT_EQ(shown<QWidget>(QStringLiteral("ResidentRole_idle_chen")), nullptr);
+    auto* guard = shown<QWidget>(QStringLiteral("ResidentRoleGroup_guard"));
+    ASSERT_NE(guard, nullptr);
+    EXPECT_EQ(guard->findChild<KitLabel*>(QStringLiteral("Effect"))->text(),
+              QStringLiteral("当前防御 +22"));
+    const auto food = ui.resident_bottom_summary->findChildren<KitLabel*>(
+        QStringLiteral("ResidentBottomFood"), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(food.size(), 1);
+    EXPECT_EQ(food.first()->text(), QStringLiteral("明早食水：缺食 1 份"));
+    EXPECT_EQ(ui.resident_bottom_summary
+                  ->findChildren<KitLabel*>(QStringLiteral("ResidentBottomThreat"),
+                                            Qt::FindDirectChildrenOnly)
+                  .size(),
+              1);
+}
+
 TEST_F(ResidentsTest, RoleOverviewGroupsAndGapButtons) {
     main.select_tab(MainScreen::TAB_STATUS);
     click(QStringLiteral("ResidentRoleOverviewButton"));

@@ -392,6 +392,24 @@ void _refresh_status_view(MainScreen& main) {
     if (!memorial && !living.contains(shown_id) && !living.isEmpty())
         main.selected_status_resident_id = living.first();
 
+    // A residents tab put away is redrawn when it is shown again; the panels of other tabs that
+    // follow the residents still are.
+    QWidget* management = main.shell_ui.management_view;
+    const bool management_shown = management == nullptr || !management->isHidden();
+    if (ui.status_view != nullptr && ui.status_view->isHidden()) {
+        if (management_shown) {
+            main._refresh_action_briefing();
+            main._refresh_daily_ration_panel();
+        }
+        if (main.shelter_screen) {
+            main._refresh_recruitment_panel();
+            main._refresh_research_panel();
+        }
+        main._refresh_night_defense_panel();
+        if (management_shown) main._refresh_management_overview();
+        return;
+    }
+
     main._refresh_resident_roster(assignments);
     main._refresh_resident_role_overview(assignments);
     main._refresh_resident_story_header(assignments);
@@ -404,8 +422,6 @@ void _refresh_status_view(MainScreen& main) {
     }
     // The management tab is redrawn with the residents tab, unless it is put away: showing it
     // redraws it then.
-    QWidget* management = main.shell_ui.management_view;
-    const bool management_shown = management == nullptr || !management->isHidden();
     if (management_shown) {
         main._refresh_action_briefing();
         main._refresh_daily_ration_panel();
