@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QtMath>
 
+#include <array>
+
 TintedPicture::TintedPicture(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -54,13 +56,20 @@ QImage TintedPicture::tinted(const QImage& image, const QColor& tint) {
     if (image.isNull()) return {};
     QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (tint.red() == 255 && tint.green() == 255 && tint.blue() == 255) return out;
-    const int r = tint.red(), g = tint.green(), b = tint.blue();
-    for (int y = 0; y < out.height(); ++y) {
+    // One table per channel: a backdrop is remade on every show, so the loop stays cheap.
+    // Premultiplied channels stay premultiplied when scaled by a factor <= 1.
+    std::array<uchar, 256> red{}, green{}, blue{};
+    for (int v = 0; v < 256; ++v) {
+        red[v] = uchar(v * tint.red() / 255);
+        green[v] = uchar(v * tint.green() / 255);
+        blue[v] = uchar(v * tint.blue() / 255);
+    }
+    const int width = out.width(), height = out.height();
+    for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb p = line[x];
-            // Premultiplied channels stay premultiplied when scaled by a factor <= 1.
-            line[x] = qRgba(qRed(p) * r / 255, qGreen(p) * g / 255, qBlue(p) * b / 255, qAlpha(p));
+            line[x] = qRgba(red[qRed(p)], green[qGreen(p)], blue[qBlue(p)], qAlpha(p));
         }
     }
     return out;
@@ -92,4 +101,10 @@ void TintedPicture::paintEvent(QPaintEvent*) {
 void TintedPicture::resizeEvent(QResizeEvent* event) {
     cache_ = QPixmap();
     QWidget::resizeEvent(event);
+}
+
+void TintedPicture::hideEvent(QHideEvent* event) {
+    // Made again from the image on the next paint; the pixels come out the same.
+    cache_ = QPixmap();
+    QWidget::hideEvent(event);
 }

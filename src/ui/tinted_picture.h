@@ -1,6 +1,7 @@
 #pragma once
 // A picture multiplied by a colour (white leaves it as it is; the colour's alpha fades it),
-// scaled into the widget. The tinted, scaled result is cached until the image, tint or size change.
+// scaled into the widget. The tinted, scaled result is cached until the image, tint or size change,
+// and only while the widget is shown: a hidden screen's backdrop would hold a screenful of pixels.
 
 #include <QColor>
 #include <QImage>
@@ -30,6 +31,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QImage image_;

@@ -97,6 +97,42 @@ TEST(TintedPicture, MultipliesColourChannelsAndKeepsAlpha) {
         TintedPicture::tinted(image, Qt::white).convertToFormat(QImage::Format_ARGB32).pixel(0, 0),
         image.pixel(0, 0));
     EXPECT_TRUE(TintedPicture::tinted(QImage(), Qt::red).isNull());
+
+    // Every channel value, against the plain product.
+    QImage ramp(256, 1, QImage::Format_ARGB32_Premultiplied);
+    for (int v = 0; v < 256; ++v) ramp.setPixel(v, 0, qRgba(v, 255 - v, v, 255));
+    const QColor tint(77, 200, 254);
+    const QImage swept = TintedPicture::tinted(ramp, tint);
+    for (int v = 0; v < 256; ++v) {
+        const QRgb p = swept.pixel(v, 0);
+        ASSERT_EQ(qRed(p), v * 77 / 255) << v;
+        ASSERT_EQ(qGreen(p), (255 - v) * 200 / 255) << v;
+        ASSERT_EQ(qBlue(p), v * 254 / 255) << v;
+    }
+}
+
+// A hidden picture lets its scaled copy go; shown again it must paint what it painted before.
+TEST(TintedPicture, PaintsTheSameAfterBeingHiddenAndShownAgain) {
+    QImage image(64, 96, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 53) % 256, (y * 7) % 256, (x + y) % 256));
+    TintedPicture picture;
+    picture.set_image(image);
+    picture.set_fit(TintedPicture::Fit::KeepAspectCovered);
+    picture.set_tint(QColor::fromRgbF(0.72, 0.70, 0.64, 0.8));
+    picture.resize(50, 40);
+    picture.show();
+    const auto paint = [&picture] {
+        QImage out(picture.size(), QImage::Format_ARGB32_Premultiplied);
+        out.fill(Qt::transparent);
+        picture.render(&out);
+        return out;
+    };
+    const QImage before = paint();
+    picture.hide();
+    picture.show();
+    EXPECT_EQ(paint(), before);
 }
 
 TEST(TintedPicture, FitsTheImageAsAsked) {
