@@ -10,7 +10,8 @@
 
 class TextureCache {
 public:
-    static constexpr qint64 DEFAULT_BUDGET_BYTES = qint64(192) * 1024 * 1024;
+    // Past the screens' own pictures (which stay held), only a few idle ones are worth keeping.
+    static constexpr qint64 DEFAULT_BUDGET_BYTES = qint64(24) * 1024 * 1024;
 
     // The process's cache.
     static TextureCache& shared();
