@@ -31,6 +31,9 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <functional>
 #include <utility>
 
@@ -173,6 +176,11 @@ public:
         ui.advance_day_transition_progress = nullptr;
         main.advance_day_transition_active = false;
         if (ui.advance_day_button) ui.advance_day_button->setEnabled(true);
+#ifdef __GLIBC__
+        // A day frees many screen-sized buffers; hand the freed pages back while the screen
+        // is quiet, so they do not pile up as resident memory over a long game.
+        malloc_trim(0);
+#endif
     }
 };
 
