@@ -111,7 +111,13 @@ private:
         timer_.start(seconds);
     }
 
-    void set_opacity(double value) { opacity_->setOpacity(value); }
+    void set_opacity(double value) {
+        opacity_->setOpacity(value);
+        // The effect keeps its last screen-sized picture of the overlay until something in the
+        // overlay itself changes; a plain update lets it go before the next one is drawn, so
+        // only one is held at a time.
+        if (overlay_) overlay_->update();
+    }
     void set_progress(double value) {
         if (KitProgressBar* bar = main_.management_ui.advance_day_transition_progress)
             bar->setValue(int(std::lround(value)));
