@@ -103,8 +103,3 @@ void TintedPicture::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
 }
 
-void TintedPicture::hideEvent(QHideEvent* event) {
-    // Made again from the image on the next paint; the pixels come out the same.
-    cache_ = QPixmap();
-    QWidget::hideEvent(event);
-}

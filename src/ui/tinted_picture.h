@@ -1,7 +1,7 @@
 #pragma once
 // A picture multiplied by a colour (white leaves it as it is; the colour's alpha fades it),
-// scaled into the widget. The tinted, scaled result is cached until the image, tint or size change,
-// and only while the widget is shown: a hidden screen's backdrop would hold a screenful of pixels.
+// scaled into the widget. The tinted, scaled result is cached until the image, tint or size change;
+// a hidden tab keeps its copy, since tinting a screenful again costs a tab switch its frame.
 
 #include <QColor>
 #include <QImage>
@@ -31,7 +31,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     QImage image_;
