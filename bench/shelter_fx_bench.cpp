@@ -77,13 +77,3 @@ BENCHMARK(BM_ShelterFrameThunderstormBedroomNight)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_ShelterFrameClearHallNoon)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    GameData::set_root(QStringLiteral(QUORVANE_SOURCE_DIR));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

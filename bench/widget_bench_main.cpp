@@ -1,0 +1,19 @@
+// The main of a widget benchmark: an application object first, drawn offscreen unless asked
+// otherwise, and the game data read from the source folder.
+
+#include "common/game_data.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    GameData::set_root(QStringLiteral(QUORVANE_SOURCE_DIR));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
