@@ -321,19 +321,10 @@ void _focus_management_goal(MainScreen& main, const QString& focus_id) {
     ManagementUi& ui = main.management_ui;
     if (ui.management_scroll == nullptr || ui.management_content == nullptr) return;
     const bool gate = focus_id == QLatin1String("gate");
+    // The section's own scroll, now and once its layout has settled, ends on the target.
+    ui.section_focus = gate ? static_cast<QWidget*>(ui.gate_status_label) : ui.management_goal_panel;
     main._select_management_section(gate ? MainScreen::MANAGEMENT_SECTION_SURVIVAL
                                          : MainScreen::MANAGEMENT_SECTION_OVERVIEW);
-    ui.management_scroll->verticalScrollBar()->setValue(0);
-    QWidget* target = gate ? static_cast<QWidget*>(ui.gate_status_label) : ui.management_goal_panel;
-    if (target == nullptr) return;
-    ui.management_scroll->ensureWidgetVisible(target);
-    // Opening the section scrolls to the top once more at the end of the frame; the focus
-    // follows that, or it would be undone.
-    QPointer<QScrollArea> scroll(ui.management_scroll);
-    QPointer<QWidget> focus(target);
-    QTimer::singleShot(0, &main, [scroll, focus] {
-        if (scroll && focus) scroll->ensureWidgetVisible(focus);
-    });
 }
 
 // 5. The goal log card and everything else that shows the current goal.

@@ -11,6 +11,7 @@
 #include "common/record.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QStringList>
 
 #include <QString>
@@ -68,6 +69,8 @@ class TintedPicture;
 struct ManagementUi {
     QScrollArea* management_scroll = nullptr;
     QWidget* management_content = nullptr;
+    // What the next section choice scrolls to instead of the page's top (taken by that choice).
+    QPointer<QWidget> section_focus;
     QHash<QString, KitButton*> management_section_buttons;
     QHash<QString, QWidget*> management_section_views;
     QWidget* management_overview_grid = nullptr;

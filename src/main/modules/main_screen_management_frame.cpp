@@ -65,6 +65,13 @@ void scroll_to_top(MainScreen& main) {
     scroll->horizontalScrollBar()->setValue(0);
 }
 
+// The page's top, then the focus when one was asked for.
+void scroll_to_start(MainScreen& main, QWidget* focus) {
+    scroll_to_top(main);
+    if (focus && main.management_ui.management_scroll)
+        main.management_ui.management_scroll->ensureWidgetVisible(focus);
+}
+
 void style_primary(MainScreen& main, KitButton* button) {
     const QColor brass_light = MainScreen::COLOR_BRASS.lighter(115);
     button->set_face(KitButton::Face::Normal,
@@ -244,12 +251,14 @@ void _select_management_section(MainScreen& main, const QString& section_id) {
     // The new page's height at once, so the scroll range fits it before the next paint.
     if (ui.management_content && ui.management_content->layout())
         ui.management_content->layout()->activate();
-    scroll_to_top(main);
+    QPointer<QWidget> focus = ui.section_focus;
+    ui.section_focus.clear();
+    scroll_to_start(main, focus);
     // Again once the layout has settled on the new page's height.
     MainScreen* screen = &main;
     QPointer<QScrollArea> scroll(ui.management_scroll);
-    QTimer::singleShot(0, &main, [screen, scroll] {
-        if (scroll) scroll_to_top(*screen);
+    QTimer::singleShot(0, &main, [screen, scroll, focus] {
+        if (scroll) scroll_to_start(*screen, focus);
     });
 }
 
