@@ -1,5 +1,6 @@
 quorvane_ui_area(audio SOURCES
   audio/pcm_sound.cpp
+  audio/sound_decode_queue.cpp
   audio/sound_decoder.cpp
   audio/sound_cache.cpp
   audio/audio_mixer.cpp

@@ -5,6 +5,7 @@
 #include <QAudioDevice>
 #include <QAudioSink>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QIODevice>
 #include <QTimer>
 
@@ -80,7 +81,129 @@ QAudioFormat choose_format(const QAudioDevice& device) {
     return format;
 }
 
+// The sound card: one QAudioSink in pull mode.
+class DeviceSink : public OutputSink {
+public:
+    DeviceSink(const QAudioDevice& device, const QAudioFormat& format)
+        : sink_(new QAudioSink(device, format, this)) {
+        connect(sink_, &QAudioSink::stateChanged, this, [this] { check(); });
+    }
+
+    void start(QIODevice* stream, qint64 buffer_bytes) override {
+        sink_->setBufferSize(buffer_bytes);
+        sink_->start(stream);
+        check();
+    }
+    void suspend() override { sink_->suspend(); }
+    void resume() override { sink_->resume(); }
+    void stop() override { sink_->stop(); }
+
+private:
+    void check() {
+        const QAudio::Error error = sink_->error();
+        // An underrun is only a late pull; anything else leaves the sink unable to play.
+        if (error != QAudio::NoError && error != QAudio::UnderrunError) emit failed(int(error));
+    }
+
+    QAudioSink* sink_;
+};
+
 }  // namespace
+
+// Everything the output thread does: it owns the stream and the sink, and decides when the sink
+// may sleep. Each member is touched on that thread alone; the interface thread reads the two flags.
+class OutputWorker : public QObject {
+public:
+    OutputWorker(AudioMixer* mixer, const QAudioFormat& format, std::atomic<bool>& open,
+                 std::atomic<bool>& suspended)
+        : mixer_(mixer), format_(format), open_(open), suspended_flag_(suspended) {}
+
+    void open(const OutputSinkFactory& make_sink) {
+        clock_.start();
+        idle_ = OutputIdleWatch(format_.framesForDuration(AudioDeviceOutput::BUFFER_MS * 1000));
+        suspend_timer_ = new QTimer(this);
+        suspend_timer_->setSingleShot(true);
+        suspend_timer_->setInterval(0);
+        connect(suspend_timer_, &QTimer::timeout, this, [this] { suspend_if_idle(); });
+        stream_ = new MixerStream(
+            mixer_, format_, [this](bool silent, qint64 frames) { on_pulled(silent, frames); },
+            this);
+        stream_->open(QIODevice::ReadOnly);
+        sink_ = make_sink ? make_sink(format_) : nullptr;
+        if (!sink_) {
+            on_failed(-1);
+            return;
+        }
+        sink_->setParent(this);
+        connect(sink_, &OutputSink::failed, this, [this](int error) { on_failed(error); });
+        open_ = true;
+        // Left running until the first quiet spell: a stream suspended before it ever ran can
+        // take a long while to wake on some servers.
+        idle_.heard(now_ms());
+        sink_->start(stream_, format_.bytesForDuration(AudioDeviceOutput::BUFFER_MS * 1000));
+    }
+
+    void wake() {
+        if (!sink_ || failed_) return;
+        idle_.heard(now_ms());
+        if (!suspended_) return;
+        set_suspended(false);
+        sink_->resume();
+    }
+
+    void close() {
+        if (suspend_timer_) suspend_timer_->stop();
+        if (sink_ && !failed_) sink_->stop();
+        delete sink_;
+        sink_ = nullptr;
+        delete stream_;
+        stream_ = nullptr;
+        open_ = false;
+    }
+
+private:
+    qint64 now_ms() const { return clock_.elapsed(); }
+
+    void set_suspended(bool suspended) {
+        suspended_ = suspended;
+        suspended_flag_ = suspended;
+    }
+
+    void on_pulled(bool silent, qint64 frames) {
+        if (idle_.pulled(silent, frames, now_ms()) && !suspend_timer_->isActive()) {
+            suspend_timer_->start();
+        }
+    }
+
+    void suspend_if_idle() {
+        if (!sink_ || failed_ || suspended_ || mixer_->is_audible()) return;
+        set_suspended(true);
+        sink_->suspend();
+    }
+
+    void on_failed(int error) {
+        if (failed_) return;
+        failed_ = true;
+        open_ = false;
+        qWarning().noquote() << QStringLiteral(
+                                    "Audio: the output device failed (error %1); the game goes "
+                                    "on without sound.")
+                                    .arg(error);
+        if (sink_) sink_->stop();
+    }
+
+    AudioMixer* mixer_;
+    QAudioFormat format_;
+    std::atomic<bool>& open_;
+    std::atomic<bool>& suspended_flag_;
+    OutputSink* sink_ = nullptr;
+    MixerStream* stream_ = nullptr;
+    QTimer* suspend_timer_ = nullptr;
+    OutputIdleWatch idle_{0};
+    QElapsedTimer clock_;
+    bool suspended_ = false;
+    bool failed_ = false;
+};
 
 void OutputIdleWatch::heard(qint64 now_ms) {
     silent_frames_ = 0;
@@ -110,61 +233,36 @@ AudioDeviceOutput::AudioDeviceOutput(AudioMixer* mixer, const QAudioDevice& devi
                                     .arg(device.description());
         return;
     }
-    mixer_->set_sample_rate(format_.sampleRate());
-    idle_ = OutputIdleWatch(format_.framesForDuration(BUFFER_MS * 1000));
+    start([device](const QAudioFormat& format) -> OutputSink* {
+        return new DeviceSink(device, format);
+    });
+}
 
-    stream_ = new MixerStream(
-        mixer_, format_, [this](bool silent, qint64 frames) { on_pulled(silent, frames); }, this);
-    stream_->open(QIODevice::ReadOnly);
-    sink_ = new QAudioSink(device, format_, this);
-    sink_->setBufferSize(format_.bytesForDuration(BUFFER_MS * 1000));
-    connect(sink_, &QAudioSink::stateChanged, this, &AudioDeviceOutput::on_sink_state);
-    connect(mixer_, &AudioMixer::voice_started, this, &AudioDeviceOutput::wake);
-    // Left running until the first quiet spell: a stream suspended before it ever ran can take
-    // a long while to wake on some servers.
-    clock_.start();
-    idle_.heard(now_ms());
-    sink_->start(stream_);
-    on_sink_state();
+AudioDeviceOutput::AudioDeviceOutput(AudioMixer* mixer, const QAudioFormat& format,
+                                     OutputSinkFactory make_sink, QObject* parent)
+    : QObject(parent), mixer_(mixer), format_(format) {
+    start(std::move(make_sink));
+}
+
+void AudioDeviceOutput::start(OutputSinkFactory make_sink) {
+    mixer_->set_sample_rate(format_.sampleRate());
+    thread_.setObjectName(QStringLiteral("AudioOutput"));
+    worker_ = new OutputWorker(mixer_, format_, open_, suspended_);
+    worker_->moveToThread(&thread_);
+    connect(mixer_, &AudioMixer::voice_started, worker_, [worker = worker_] { worker->wake(); });
+    thread_.start(QThread::HighPriority);
+    // The sink is opened before the constructor returns, so is_open() answers at once.
+    QMetaObject::invokeMethod(
+        worker_, [worker = worker_, &make_sink] { worker->open(make_sink); },
+        Qt::BlockingQueuedConnection);
 }
 
 AudioDeviceOutput::~AudioDeviceOutput() {
-    if (sink_ && !failed_) sink_->stop();
-}
-
-void AudioDeviceOutput::wake() {
-    if (!sink_ || failed_) return;
-    idle_.heard(now_ms());
-    if (!suspended_) return;
-    suspended_ = false;
-    sink_->resume();
-}
-
-void AudioDeviceOutput::on_pulled(bool silent, qint64 frames) {
-    if (idle_.pulled(silent, frames, now_ms()) && !suspend_queued_) {
-        suspend_queued_ = true;
-        QTimer::singleShot(0, this, &AudioDeviceOutput::suspend_if_idle);
-    }
-}
-
-void AudioDeviceOutput::suspend_if_idle() {
-    suspend_queued_ = false;
-    if (!sink_ || failed_ || suspended_ || mixer_->is_audible()) return;
-    suspended_ = true;
-    sink_->suspend();
-}
-
-void AudioDeviceOutput::on_sink_state() {
-    if (!sink_ || failed_) return;
-    const QAudio::Error error = sink_->error();
-    // An underrun is only a late pull; anything else leaves the sink unable to play.
-    if (error == QAudio::NoError || error == QAudio::UnderrunError) return;
-    failed_ = true;
-    qWarning().noquote()
-        << QStringLiteral(
-               "Audio: the output device failed (error %1); the game goes on without "
-               "sound.")
-               .arg(int(error));
-    disconnect(mixer_, nullptr, this, nullptr);
-    sink_->stop();
+    if (!worker_) return;
+    disconnect(mixer_, nullptr, worker_, nullptr);
+    QMetaObject::invokeMethod(
+        worker_, [worker = worker_] { worker->close(); }, Qt::BlockingQueuedConnection);
+    thread_.quit();
+    thread_.wait();
+    delete worker_;
 }

@@ -1,17 +1,21 @@
 #pragma once
-// Plays a mixer on an output device through one QAudioSink that pulls from it. Only the game's
+// Plays a mixer on an output device from a thread of its own ("AudioOutput"): the sink pulls the
+// mixer there, so a busy or stalled interface thread never starves the device. Only the game's
 // shared mixer on a real platform has one. When nothing has been heard for a while the sink is
 // suspended, so an idle game does no audio work; the next sound wakes it. Without a device, or
 // when the device fails, it says so once on the log and the game goes on without sound.
 
 #include <QAudioDevice>
 #include <QAudioFormat>
-#include <QElapsedTimer>
 #include <QObject>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
 
 class AudioMixer;
-class QAudioSink;
-class MixerStream;
+class QIODevice;
+class OutputWorker;
 
 // When a sink may sleep: the mixer has been silent for IDLE_MS by the clock (a sink may pull far
 // ahead in one go), and for long enough that what the sink still holds has been played out, or the
@@ -34,35 +38,55 @@ private:
     qint64 last_heard_ms_ = 0;
 };
 
+// What the output thread plays the mixer's stream into: the sound card, or a stand-in that pulls
+// at a device's pace. Made, used and destroyed on the output thread.
+class OutputSink : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    // Starts pulling from `stream`, holding about `buffer_bytes` ahead; a device that cannot play
+    // says so through failed().
+    virtual void start(QIODevice* stream, qint64 buffer_bytes) = 0;
+    virtual void suspend() = 0;
+    virtual void resume() = 0;
+    virtual void stop() = 0;
+
+signals:
+    // The sink can play no more (a late pull is no failure); `error` is the device's own code.
+    void failed(int error);
+};
+
+// Makes the sink for a format, on the output thread.
+using OutputSinkFactory = std::function<OutputSink*(const QAudioFormat&)>;
+
 class AudioDeviceOutput : public QObject {
     Q_OBJECT
 public:
-    // Roughly what the sink holds ahead: enough to ride out a busy frame on the GUI thread.
+    // Roughly what the sink holds ahead.
     static constexpr int BUFFER_MS = 100;
 
     // Plays on `device`; a null device (no output on this machine) opens nothing.
     AudioDeviceOutput(AudioMixer* mixer, const QAudioDevice& device, QObject* parent = nullptr);
+    // Plays into the sinks `make_sink` makes, in `format` (a device stand-in).
+    AudioDeviceOutput(AudioMixer* mixer, const QAudioFormat& format, OutputSinkFactory make_sink,
+                      QObject* parent = nullptr);
+    // Stops the sink on its thread, then ends the thread.
     ~AudioDeviceOutput() override;
 
     // A sink was opened and has not failed.
-    bool is_open() const { return sink_ != nullptr && !failed_; }
-    bool is_suspended() const { return suspended_; }
+    bool is_open() const { return open_.load(); }
+    bool is_suspended() const { return suspended_.load(); }
     QAudioFormat format() const { return format_; }
+    // The thread the mixer is pulled on while a sink plays.
+    const QThread* output_thread() const { return &thread_; }
 
 private:
-    void wake();
-    void on_pulled(bool silent, qint64 frames);
-    void suspend_if_idle();
-    void on_sink_state();
-    qint64 now_ms() const { return clock_.elapsed(); }
+    void start(OutputSinkFactory make_sink);
 
     AudioMixer* mixer_;
     QAudioFormat format_;
-    QAudioSink* sink_ = nullptr;
-    MixerStream* stream_ = nullptr;
-    OutputIdleWatch idle_{0};
-    QElapsedTimer clock_;
-    bool suspended_ = false;
-    bool suspend_queued_ = false;
-    bool failed_ = false;
+    QThread thread_;
+    OutputWorker* worker_ = nullptr;  // lives on thread_
+    std::atomic<bool> open_{false};
+    std::atomic<bool> suspended_{false};
 };

@@ -28,7 +28,9 @@ AudioMixer::AudioMixer(int sample_rate, QObject* parent)
 }
 
 AudioMixer::~AudioMixer() {
+    output_.reset();
     // Voices outlive a test's mixer now and then; they fall silent instead of dangling.
+    std::lock_guard guard(lock_);
     for (MixerVoice* voice : voices_) voice->playing = false;
 }
 
@@ -38,8 +40,10 @@ AudioMixer* AudioMixer::shared() {
         mixer = new AudioMixer(DEFAULT_SAMPLE_RATE, QCoreApplication::instance());
         mixer->set_headless(platform_is_headless());
         if (!mixer->is_headless()) {
-            mixer->output_ =
-                new AudioDeviceOutput(mixer, QMediaDevices::defaultAudioOutput(), mixer);
+            mixer->set_decode_runner(
+                SoundDecodeQueue::runner(std::make_shared<SoundDecodeQueue>()));
+            mixer->set_output(
+                std::make_unique<AudioDeviceOutput>(mixer, QMediaDevices::defaultAudioOutput()));
         }
     }
     return mixer;
@@ -51,32 +55,54 @@ bool AudioMixer::platform_is_headless() {
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
-void AudioMixer::set_sample_rate(int sample_rate) { sample_rate_ = std::max(sample_rate, 1); }
+void AudioMixer::set_output(std::unique_ptr<AudioDeviceOutput> output) {
+    output_ = std::move(output);
+}
+
+void AudioMixer::set_sample_rate(int sample_rate) {
+    sample_rate_.store(std::max(sample_rate, 1), std::memory_order_relaxed);
+}
 
 int AudioMixer::bus_index(const QString& name) const { return name == MASTER_BUS ? 0 : -1; }
 
 void AudioMixer::set_bus_volume_db(int bus, double volume_db) {
     if (bus != 0 || !std::isfinite(volume_db)) return;
-    master_volume_db_ = volume_db;
-    update_master_target();
+    set_master(volume_db, is_bus_mute(0));
 }
 
-double AudioMixer::bus_volume_db(int bus) const { return bus == 0 ? master_volume_db_ : 0.0; }
+double AudioMixer::bus_volume_db(int bus) const {
+    std::lock_guard guard(lock_);
+    return bus == 0 ? master_volume_db_ : 0.0;
+}
 
 void AudioMixer::set_bus_mute(int bus, bool muted) {
     if (bus != 0) return;
-    master_muted_ = muted;
-    update_master_target();
+    set_master(bus_volume_db(0), muted);
 }
 
-bool AudioMixer::is_bus_mute(int bus) const { return bus == 0 && master_muted_; }
+bool AudioMixer::is_bus_mute(int bus) const {
+    std::lock_guard guard(lock_);
+    return bus == 0 && master_muted_;
+}
 
-void AudioMixer::update_master_target() {
-    const bool was_closed = master_target_ <= 0.0;
-    master_target_ = master_muted_ ? 0.0 : db_to_linear(master_volume_db_);
-    master_ramp_left_ = GAIN_RAMP_FRAMES;
-    master_step_ = (static_cast<float>(master_target_) - master_gain_) / GAIN_RAMP_FRAMES;
-    if (was_closed && master_target_ > 0.0 && active_voice_count() > 0) emit voice_started();
+double AudioMixer::master_gain() const {
+    std::lock_guard guard(lock_);
+    return master_target_;
+}
+
+void AudioMixer::set_master(double volume_db, bool muted) {
+    bool reopened = false;
+    {
+        std::lock_guard guard(lock_);
+        const bool was_closed = master_target_ <= 0.0;
+        master_volume_db_ = volume_db;
+        master_muted_ = muted;
+        master_target_ = master_muted_ ? 0.0 : db_to_linear(master_volume_db_);
+        master_ramp_left_ = GAIN_RAMP_FRAMES;
+        master_step_ = (static_cast<float>(master_target_) - master_gain_) / GAIN_RAMP_FRAMES;
+        reopened = was_closed && master_target_ > 0.0 && active_voices_locked() > 0;
+    }
+    if (reopened) emit voice_started();
 }
 
 double AudioMixer::db_to_linear(double db) { return std::pow(10.0, db / 20.0); }
@@ -86,32 +112,53 @@ double AudioMixer::linear_to_db(double linear) {
 }
 
 void AudioMixer::attach(MixerVoice* voice) {
+    std::lock_guard guard(lock_);
     if (std::find(voices_.begin(), voices_.end(), voice) == voices_.end()) {
         voices_.push_back(voice);
     }
 }
 
 void AudioMixer::detach(MixerVoice* voice) {
+    std::lock_guard guard(lock_);
     voices_.erase(std::remove(voices_.begin(), voices_.end(), voice), voices_.end());
 }
 
-int AudioMixer::active_voice_count() const {
+int AudioMixer::active_voices_locked() const {
     return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const MixerVoice* v) {
         return v->playing && !v->paused && v->sound;
     }));
 }
 
+int AudioMixer::active_voice_count() const {
+    std::lock_guard guard(lock_);
+    return active_voices_locked();
+}
+
+int AudioMixer::voice_count() const {
+    std::lock_guard guard(lock_);
+    return static_cast<int>(voices_.size());
+}
+
 bool AudioMixer::is_audible() const {
+    std::lock_guard guard(lock_);
     // A bus still ramping down to mute is heard until the ramp ends.
     if (master_target_ <= 0.0 && master_ramp_left_ == 0) return false;
-    return active_voice_count() > 0;
+    return active_voices_locked() > 0;
 }
 
 void AudioMixer::render(float* out, qsizetype frames) {
     if (frames <= 0) return;
     std::fill(out, out + frames * CHANNELS, 0.0f);
+    std::lock_guard guard(lock_);
     for (MixerVoice* voice : voices_) {
-        if (voice->playing && !voice->paused && voice->sound) mix_voice(*voice, out, frames);
+        if (!voice->playing || voice->paused || !voice->sound) continue;
+        const PcmSound& sound = *voice->sound;
+        if (!sound.is_ready()) {
+            // Waiting for its decoder at the start; a sound that never came ends the voice.
+            if (sound.has_failed()) voice->playing = false;
+            continue;
+        }
+        mix_voice(*voice, sound, out, frames);
     }
     for (qsizetype f = 0; f < frames; ++f) {
         if (master_ramp_left_ > 0) {
@@ -124,8 +171,8 @@ void AudioMixer::render(float* out, qsizetype frames) {
     }
 }
 
-void AudioMixer::mix_voice(MixerVoice& voice, float* out, qsizetype frames) const {
-    const PcmSound& sound = *voice.sound;
+void AudioMixer::mix_voice(MixerVoice& voice, const PcmSound& sound, float* out,
+                           qsizetype frames) const {
     const qsizetype length = sound.frame_count();
     if (length <= 0 || sound.sample_rate <= 0) {
         voice.playing = false;
@@ -133,8 +180,8 @@ void AudioMixer::mix_voice(MixerVoice& voice, float* out, qsizetype frames) cons
     }
     const float* data = sound.samples.data();
     const bool stereo = sound.channels == 2;
-    const bool loop = sound.loop;
-    const double step = std::max(voice.pitch, 0.0) * sound.sample_rate / sample_rate_;
+    const bool loop = sound.loop.load(std::memory_order_relaxed);
+    const double step = std::max(voice.pitch, 0.0) * sound.sample_rate / sample_rate();
     double pos = voice.position;
 
     for (qsizetype f = 0; f < frames; ++f) {

@@ -170,6 +170,7 @@ QString GameAudioDirector::loot_event_for(const QString& item_id) {
 GameAudioDirector::GameAudioDirector(QObject* parent, AudioMixer* mixer)
     : QObject(parent), mixer_(mixer ? mixer : AudioMixer::shared()) {
     setObjectName(QStringLiteral("GameAudioDirector"));
+    stream_cache_.set_decode_runner(mixer_->decode_runner());
     if (parent) enter_tree();
 }
 
@@ -308,6 +309,11 @@ bool GameAudioDirector::play_monster_sound(const QString& enemy_id, const QStrin
     return true;
 }
 
+bool GameAudioDirector::holds_sound(const SoundPlayer* player) {
+    // A loop whose decoding failed after it was given counts as none: it is looked for again.
+    return player->has_sound() && !player->sound()->has_failed();
+}
+
 SoundRef GameAudioDirector::load_loop(const QString& path) {
     SoundRef sound = stream_cache_.load(path);
     if (sound) make_sound_loop(*sound);
@@ -344,7 +350,7 @@ void GameAudioDirector::_on_combat_started(const Record& snapshot) {
     set_weather_suspended(true);
     play_event(QStringLiteral("combat_enter"));
     if (!headless() && combat_loop_player_) {
-        if (!combat_loop_player_->has_sound()) {
+        if (!holds_sound(combat_loop_player_)) {
             SoundRef loop = load_loop(COMBAT_AMBIENCE_LOOP_PATH);
             if (!loop) return;
             combat_loop_player_->set_sound(std::move(loop));
@@ -399,7 +405,7 @@ void GameAudioDirector::_on_fireplace_changed(bool, bool visibly_lit) {
         return;
     }
     play_event(QStringLiteral("fireplace_ignite"));
-    if (!fireplace_player_->has_sound()) {
+    if (!holds_sound(fireplace_player_)) {
         SoundRef loop = load_loop(FIREPLACE_LOOP_PATH);
         if (!loop) return;
         fireplace_player_->set_sound(std::move(loop));

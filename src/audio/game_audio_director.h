@@ -92,6 +92,7 @@ private:
     bool play_file(const QString& path, double volume_db, double pitch_scale);
     bool play_monster_sound(const QString& enemy_id, const QString& kind, double volume_db);
     SoundRef load_loop(const QString& path);
+    static bool holds_sound(const SoundPlayer* player);
     void set_weather_suspended(bool suspended);
 
     void _on_session_started(ExplorationSession* session);

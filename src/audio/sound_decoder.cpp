@@ -215,6 +215,11 @@ qint64 ogg_declared_frames(const QByteArray& bytes) {
     return -1;
 }
 
+bool has_sound_header(const QByteArray& bytes) {
+    int rate = 0, channels = 0;
+    return native_format(bytes, rate, channels);
+}
+
 SoundRef decode(const QByteArray& bytes) {
     if (bytes.isEmpty()) return nullptr;
     Decoded decoded;

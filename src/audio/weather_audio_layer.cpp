@@ -21,6 +21,7 @@ double clamp_volume(double db) {
 WeatherAudioLayer::WeatherAudioLayer(QObject* parent, AudioMixer* mixer)
     : QObject(parent), mixer_(mixer ? mixer : AudioMixer::shared()) {
     setObjectName(QStringLiteral("WeatherAudio"));
+    cache_.set_decode_runner(mixer_->decode_runner());
     lanes_[0].player = new SoundPlayer(mixer_, QStringLiteral("ExteriorLoop"), this);
     lanes_[1].player = new SoundPlayer(mixer_, QStringLiteral("InteriorLoop"), this);
 }

@@ -213,7 +213,7 @@ TEST_F(DirectorTest, OffscreenTheGameMixerIsHeadlessAndOpensNoDevice) {
     AudioMixer* shared = AudioMixer::shared();
     EXPECT_TRUE(AudioMixer::platform_is_headless());
     EXPECT_TRUE(shared->is_headless());
-    EXPECT_EQ(shared->findChild<AudioDeviceOutput*>(), nullptr);
+    EXPECT_EQ(shared->output(), nullptr);
 
     QObject game;
     GameAudioDirector offscreen(&game);

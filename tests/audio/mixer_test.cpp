@@ -1,8 +1,11 @@
 #include "audio/audio_fixtures.h"
 #include "audio/audio_mixer.h"
 #include "audio/sound_cache.h"
+#include "audio/sound_decode_queue.h"
 #include "audio/sound_decoder.h"
 #include "audio/sound_player.h"
+
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +155,99 @@ TEST(SoundCache, DecodesEachPathOnceAndForgetsWhatWasNotThere) {
     root.write(broken, short_wav());
     EXPECT_TRUE(cache.load(broken));
     EXPECT_EQ(cache.size(), 2);
+}
+
+// With a runner (the game's decoder thread) the cache hands the decoding over and never does it
+// itself: a voice given the sound waits at its start, silent, and starts from its first frame once
+// the decoder is done; a file that turns out to hold no sound ends the voice and is read again at
+// the next request. A file that is plainly no sound is refused at once, as without a runner.
+TEST(SoundCache, WithARunnerVoicesWaitForTheDecoderAndAFailedDecodeIsLookedForAgain) {
+    MediaRoot root;
+    const QString path = QStringLiteral("assets/game/audio/shelter/fireplace_loop_v1.ogg");
+    const QByteArray dc = wav_bytes(std::vector<float>(4800, 0.5f), kRate, 1, 32, true);
+    root.write(path, dc);
+    std::vector<DecodeJob> held;
+    SoundCache cache;
+    cache.set_decode_runner([&held](DecodeJob job) { held.push_back(std::move(job)); });
+    AudioMixer mixer;
+    SoundPlayer player(&mixer, QStringLiteral("Voice"));
+
+    const SoundRef sound = cache.load(path);
+    ASSERT_TRUE(sound);
+    EXPECT_FALSE(sound->is_ready());
+    EXPECT_EQ(sound->kind, PcmSound::Kind::Wav);  // known before decoding, so it can loop
+    EXPECT_EQ(cache.load(path), sound);
+    EXPECT_EQ(held.size(), 1u);
+    player.set_sound(sound);
+    player.play();
+    EXPECT_EQ(rms_of(render(mixer, 0.05)), 0.0);
+    EXPECT_TRUE(player.is_playing());
+    EXPECT_EQ(player.playback_position(), 0.0);
+    EXPECT_EQ(mixer.active_voice_count(), 1);  // an output stays awake for it
+
+    held.front()();
+    ASSERT_TRUE(sound->is_ready());
+    const auto left = channel_of(render(mixer, 0.05), 0);
+    EXPECT_EQ(left.front(), 0.5f);
+    EXPECT_EQ(left.back(), 0.5f);
+    EXPECT_NEAR(player.playback_position(), 0.05, 1e-9);
+
+    // A header that holds together over nothing to decode.
+    const QString cut = QStringLiteral("assets/game/audio/system/ui_tab_v1.wav");
+    root.write(cut, dc.left(44));
+    const SoundRef empty = cache.load(cut);
+    ASSERT_TRUE(empty);
+    player.set_sound(empty);
+    player.play();
+    held.back()();
+    EXPECT_TRUE(empty->has_failed());
+    render(mixer, 0.01);
+    EXPECT_FALSE(player.is_playing());
+    root.write(cut, dc);
+    const SoundRef again = cache.load(cut);
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, empty);
+    EXPECT_EQ(cache.decode_count(), 3);
+
+    root.write(cut, QByteArray("garbage"));
+    cache.clear();
+    EXPECT_FALSE(cache.load(cut));
+    EXPECT_EQ(held.size(), 3u);
+}
+
+// The game's decoder thread takes the jobs in turn, off the caller's thread; going away it
+// finishes what it was given.
+TEST(SoundDecodeQueue, RunsEachJobInTurnOffTheCallersThread) {
+    std::vector<int> order;  // the queue's thread's until the queue has gone
+    std::vector<QThread*> threads;
+    {
+        SoundDecodeQueue queue;
+        for (int i = 0; i < 3; ++i) {
+            queue.post([&order, &threads, i] {
+                order.push_back(i);
+                threads.push_back(QThread::currentThread());
+            });
+        }
+    }
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+    ASSERT_EQ(threads.size(), 3u);
+    EXPECT_NE(threads.front(), QThread::currentThread());
+    EXPECT_EQ(threads.front(), threads.back());
+
+    // A real file through the game's runner: decoded on that thread, ready for the voices.
+    MediaRoot root;
+    const QString path = QStringLiteral("assets/game/audio/system/ui_tap_soft_v1.wav");
+    root.write(path, short_wav());
+    SoundRef sound;
+    {
+        auto shared = std::make_shared<SoundDecodeQueue>();
+        SoundCache cache;
+        cache.set_decode_runner(SoundDecodeQueue::runner(shared));
+        sound = cache.load(path);
+        ASSERT_TRUE(sound);
+    }
+    EXPECT_TRUE(sound->is_ready());
+    EXPECT_GT(sound->frame_count(), 0);
 }
 
 // A tone rendered without a device comes out at the voice's pitch and level.
