@@ -6,11 +6,14 @@
 #include <QAudioSink>
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QIODevice>
 #include <QTimer>
 
 #include <algorithm>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 // The sink reads the mixer through this device: each read renders just what the sink asks for.
@@ -246,23 +249,36 @@ AudioDeviceOutput::AudioDeviceOutput(AudioMixer* mixer, const QAudioFormat& form
 
 void AudioDeviceOutput::start(OutputSinkFactory make_sink) {
     mixer_->set_sample_rate(format_.sampleRate());
-    thread_.setObjectName(QStringLiteral("AudioOutput"));
-    worker_ = new OutputWorker(mixer_, format_, open_, suspended_);
-    worker_->moveToThread(&thread_);
+    // The worker is made, opened, run and closed on the thread itself; the interface thread waits
+    // here until it is open (so is_open() answers at once) and joins the thread on the way out.
+    std::mutex lock;
+    std::condition_variable opened;
+    bool ready = false;
+    thread_.reset(QThread::create([this, &make_sink, &lock, &opened, &ready] {
+        OutputWorker worker(mixer_, format_, open_, suspended_);
+        worker.open(make_sink);
+        {
+            // Told under the lock: the waiting side may end (and take the lock and the condition
+            // with it) as soon as it is released.
+            std::lock_guard guard(lock);
+            worker_ = &worker;
+            ready = true;
+            opened.notify_one();
+        }
+        QEventLoop loop;
+        loop.exec();  // until the thread is told to quit
+        worker.close();
+    }));
+    thread_->setObjectName(QStringLiteral("AudioOutput"));
+    thread_->start(QThread::HighPriority);
+    std::unique_lock guard(lock);
+    opened.wait(guard, [&ready] { return ready; });
     connect(mixer_, &AudioMixer::voice_started, worker_, [worker = worker_] { worker->wake(); });
-    thread_.start(QThread::HighPriority);
-    // The sink is opened before the constructor returns, so is_open() answers at once.
-    QMetaObject::invokeMethod(
-        worker_, [worker = worker_, &make_sink] { worker->open(make_sink); },
-        Qt::BlockingQueuedConnection);
 }
 
 AudioDeviceOutput::~AudioDeviceOutput() {
-    if (!worker_) return;
+    if (!thread_) return;
     disconnect(mixer_, nullptr, worker_, nullptr);
-    QMetaObject::invokeMethod(
-        worker_, [worker = worker_] { worker->close(); }, Qt::BlockingQueuedConnection);
-    thread_.quit();
-    thread_.wait();
-    delete worker_;
+    thread_->quit();
+    thread_->wait();
 }

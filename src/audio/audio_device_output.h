@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class AudioMixer;
 class QIODevice;
@@ -77,16 +78,16 @@ public:
     bool is_open() const { return open_.load(); }
     bool is_suspended() const { return suspended_.load(); }
     QAudioFormat format() const { return format_; }
-    // The thread the mixer is pulled on while a sink plays.
-    const QThread* output_thread() const { return &thread_; }
+    // The thread the mixer is pulled on while a sink plays; null without one.
+    const QThread* output_thread() const { return thread_.get(); }
 
 private:
     void start(OutputSinkFactory make_sink);
 
     AudioMixer* mixer_;
     QAudioFormat format_;
-    QThread thread_;
-    OutputWorker* worker_ = nullptr;  // lives on thread_
+    std::unique_ptr<QThread> thread_;
+    OutputWorker* worker_ = nullptr;  // lives on thread_, for as long as it runs
     std::atomic<bool> open_{false};
     std::atomic<bool> suspended_{false};
 };
