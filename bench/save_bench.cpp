@@ -13,6 +13,8 @@
 #include "save/save_manager.h"
 #include "save/test_game.h"
 
+#include "durable_write.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,8 +26,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -109,25 +109,6 @@ LateGame& late_game() {
     return instance;
 }
 
-// The floor: the same bytes written, synced and renamed into place, and the folder synced.
-void raw_durable_write(const QByteArray& bytes, const QByteArray& tmp, const QByteArray& path,
-                       const QByteArray& folder) {
-    const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() ||
-        ::fsync(fd) != 0 || ::close(fd) != 0 || std::rename(tmp.constData(), path.constData()))
-        std::abort();
-    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
-    if (dir < 0 || ::fsync(dir) != 0) std::abort();
-    ::close(dir);
-}
-
-struct RawTarget {
-    QTemporaryDir dir;
-    QByteArray tmp = QFile::encodeName(dir.filePath("raw.json.tmp"));
-    QByteArray path = QFile::encodeName(dir.filePath("raw.json"));
-    QByteArray folder = QFile::encodeName(dir.path());
-};
-
 // The caller keeps its snapshot, so the writer works on a copy.
 void BM_SaveLateGame(benchmark::State& state) {
     LateGame& g = late_game();
@@ -140,8 +121,8 @@ BENCHMARK(BM_SaveLateGame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RawDurableWrite(benchmark::State& state) {
     LateGame& g = late_game();
-    RawTarget raw;
-    for (auto _ : state) raw_durable_write(g.bytes, raw.tmp, raw.path, raw.folder);
+    durable_write::Target raw;
+    for (auto _ : state) raw.write(g.bytes);
     state.counters["bytes"] = double(g.bytes.size());
 }
 BENCHMARK(BM_RawDurableWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -151,7 +132,7 @@ BENCHMARK(BM_RawDurableWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_SaveBesideRawWrite(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     LateGame& g = late_game();
-    RawTarget raw;
+    durable_write::Target raw;
     double save_seconds = 0, raw_seconds = 0;
     for (auto _ : state) {
         Record fresh = g.snapshot;
@@ -163,7 +144,7 @@ void BM_SaveBesideRawWrite(benchmark::State& state) {
         committed.open(QIODevice::ReadOnly);
         const QByteArray bytes = committed.readAll();
         const auto c = Clock::now();
-        raw_durable_write(bytes, raw.tmp, raw.path, raw.folder);
+        raw.write(bytes);
         const auto d = Clock::now();
         save_seconds += std::chrono::duration<double>(b - a).count();
         raw_seconds += std::chrono::duration<double>(d - c).count();

@@ -1,13 +1,17 @@
 // Taps on the heaviest tabs with the whole roster of 21 in, on the real main screen offscreen at
 // 1080 x 1920: a control is clicked, the events it posts run and the window repaints what the
 // click dirtied (Tap), or the whole window is painted again on top (TapFullPaint, the bound for a
-// screen that changes everywhere). The goal: the tap to the repainted screen within one 16 ms
-// frame. worst_ms is the slowest single tap, since a player feels the worst one.
+// screen that changes everywhere). Each tap is timed twice: the process's CPU time (every thread,
+// the raster pool's too) and the wall clock from the click to the repainted screen. The goal for a
+// tap on the management section or the residents filter, and for a tab switch through the
+// navigation: under 8 ms CPU, and a median wall time within one 16.7 ms frame; the worst tap is
+// shown beside it, since a player feels the worst one.
 //
 // Then idle on the shelter tab with the game's clock in real time and nothing moving (clear
 // weather, no tween running): cpu_percent is the process CPU time over the idle stretch against
 // its wall time, timer_events how many Qt timers fired in it. The goal for both: 0.
 
+#include "figure.h"
 #include "support/main_screen_game.h"
 
 #include "common/game_data.h"
@@ -27,6 +31,7 @@
 #include <chrono>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -70,8 +75,12 @@ QAbstractButton* button(MainScreenGame& game, const QString& name) {
 
 enum class Paint { Dirty, Full };
 
-// Taps `names` in turn, one per iteration, after `open` has shown the tab.
-void taps(benchmark::State& state, const QString& tab, const QStringList& names, Paint paint) {
+constexpr double kCpuGoal = 0.008;       // seconds of CPU per tap
+constexpr double kFrame = 1.0 / 60.0;    // the median tap's wall time
+
+// Taps `names` in turn, one per iteration, after `tab` has been shown; `what` names the figure.
+void taps(benchmark::State& state, const QString& what, const QString& tab,
+          const QStringList& names, Paint paint) {
     using Clock = std::chrono::steady_clock;
     auto game = full_house();
     game->main.select_tab(tab);
@@ -87,25 +96,39 @@ void taps(benchmark::State& state, const QString& tab, const QStringList& names,
         QTest::mouseClick(b, Qt::LeftButton);
         after_tap();
     }
-    double worst = 0;
+    std::vector<double> walls, cpus;
     qsizetype next = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
+        const double cpu_start = figure::process_cpu_seconds();
         QAbstractButton* b = button(*game, names[next]);
         if (!b) {
             state.SkipWithError(qPrintable(QStringLiteral("%1 went away").arg(names[next])));
-            break;
+            return;
         }
         QTest::mouseClick(b, Qt::LeftButton);
         // The click's posted layouts, the paint of what they dirtied, the deletes.
         after_tap();
         if (paint == Paint::Full) game->main.render(&target);
         benchmark::DoNotOptimize(target.constBits());
-        worst = std::max(worst,
-                         std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        cpus.push_back(figure::process_cpu_seconds() - cpu_start);
+        walls.push_back(std::chrono::duration<double>(Clock::now() - start).count());
         next = (next + 1) % names.size();
     }
-    state.counters["worst_ms"] = worst;
+    const double cpu = figure::median(cpus), wall = figure::median(walls);
+    state.counters["cpu_ms"] = cpu * 1e3;
+    state.counters["cpu_worst_ms"] = figure::worst(cpus) * 1e3;
+    state.counters["wall_median_ms"] = wall * 1e3;
+    state.counters["wall_worst_ms"] = figure::worst(walls) * 1e3;
+    if (what.isEmpty()) return;
+    figure::print(what,
+                  QStringLiteral("%1 CPU (worst %2), wall median %3 (worst %4), over %5 taps")
+                      .arg(figure::ms(cpu), figure::ms(figure::worst(cpus)), figure::ms(wall),
+                           figure::ms(figure::worst(walls)))
+                      .arg(cpus.size()),
+                  QStringLiteral("under %1 CPU, median wall under one %2 frame")
+                      .arg(figure::ms(kCpuGoal), figure::ms(kFrame)),
+                  cpu < kCpuGoal && wall < kFrame);
 }
 
 const QStringList MANAGEMENT_SECTIONS = {QStringLiteral("ManagementSurvivalButton"),
@@ -120,32 +143,38 @@ const QStringList SHELTER_AND_MANAGEMENT = {QStringLiteral("ShelterTabButton"),
 
 // The management tab's two pages, today and the rations, in turn.
 void BM_TapManagementSection(benchmark::State& state) {
-    taps(state, MainScreen::TAB_MANAGEMENT, MANAGEMENT_SECTIONS, Paint::Dirty);
+    taps(state, QStringLiteral("a tap on the management section, 21 residents"),
+         MainScreen::TAB_MANAGEMENT, MANAGEMENT_SECTIONS, Paint::Dirty);
 }
 void BM_TapManagementSectionFullPaint(benchmark::State& state) {
-    taps(state, MainScreen::TAB_MANAGEMENT, MANAGEMENT_SECTIONS, Paint::Full);
+    taps(state, QString(), MainScreen::TAB_MANAGEMENT, MANAGEMENT_SECTIONS, Paint::Full);
 }
 // The roster's filters: all 21 cards shown, sorted and hidden again.
 void BM_TapResidentsFilter(benchmark::State& state) {
-    taps(state, MainScreen::TAB_STATUS, RESIDENT_FILTERS, Paint::Dirty);
+    taps(state, QStringLiteral("a tap on the residents filter, 21 residents"),
+         MainScreen::TAB_STATUS, RESIDENT_FILTERS, Paint::Dirty);
 }
 void BM_TapResidentsFilterFullPaint(benchmark::State& state) {
-    taps(state, MainScreen::TAB_STATUS, RESIDENT_FILTERS, Paint::Full);
+    taps(state, QString(), MainScreen::TAB_STATUS, RESIDENT_FILTERS, Paint::Full);
 }
 // A tab switch through the navigation: residents and management, shelter and management.
 void BM_TabSwitchResidentsManagement(benchmark::State& state) {
-    taps(state, MainScreen::TAB_SHELTER, RESIDENTS_AND_MANAGEMENT, Paint::Dirty);
+    taps(state, QStringLiteral("a tab switch residents <-> management"), MainScreen::TAB_SHELTER,
+         RESIDENTS_AND_MANAGEMENT, Paint::Dirty);
 }
 void BM_TabSwitchShelterManagement(benchmark::State& state) {
-    taps(state, MainScreen::TAB_SHELTER, SHELTER_AND_MANAGEMENT, Paint::Dirty);
+    taps(state, QStringLiteral("a tab switch shelter <-> management"), MainScreen::TAB_SHELTER,
+         SHELTER_AND_MANAGEMENT, Paint::Dirty);
 }
 
-BENCHMARK(BM_TapManagementSection)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TapManagementSectionFullPaint)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TapResidentsFilter)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TapResidentsFilterFullPaint)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TabSwitchResidentsManagement)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TabSwitchShelterManagement)->Unit(benchmark::kMillisecond);
+// Enough taps for a steady median and a worst case worth the name.
+constexpr int kTaps = 60;
+BENCHMARK(BM_TapManagementSection)->Iterations(kTaps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TapManagementSectionFullPaint)->Iterations(kTaps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TapResidentsFilter)->Iterations(kTaps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TapResidentsFilterFullPaint)->Iterations(kTaps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TabSwitchResidentsManagement)->Iterations(kTaps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TabSwitchShelterManagement)->Iterations(kTaps)->Unit(benchmark::kMillisecond);
 
 // Counts the Qt timers that fire anywhere in the process while it lives, but for `own`.
 class TimerCount : public QObject {
@@ -163,12 +192,6 @@ protected:
 private:
     const QObject* own_;
 };
-
-double process_cpu_seconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 // The event loop runs for `seconds` of wall time; only `quit` ends it. A timer object of our own,
 // not a single shot: a single shot's event goes to a hidden helper object and would be counted.
@@ -198,10 +221,10 @@ void BM_IdleOnTheShelterTab(benchmark::State& state) {
     int fired = 0;
     for (auto _ : state) {
         TimerCount count(&quit);
-        const double cpu_start = process_cpu_seconds();
+        const double cpu_start = figure::process_cpu_seconds();
         const auto wall_start = Clock::now();
         idle_for(2.0, quit, loop);
-        const double used = process_cpu_seconds() - cpu_start;
+        const double used = figure::process_cpu_seconds() - cpu_start;
         const double took = std::chrono::duration<double>(Clock::now() - wall_start).count();
         state.SetIterationTime(took);
         cpu += used;

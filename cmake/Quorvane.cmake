@@ -65,11 +65,12 @@ function(quorvane_ui_area name)
   set_property(GLOBAL APPEND PROPERTY QUORVANE_UI_AREAS qv_${name})
 endfunction()
 
-# quorvane_test(<name> SOURCES <files relative to tests/> LIBS <targets> [UI])
+# quorvane_test(<name> SOURCES <files relative to tests/> LIBS <targets> [UI] [SHARDS <n>])
 # One executable per area, run by CTest on Qt's offscreen platform with the data root at the
-# source tree.
+# source tree. SHARDS splits a long one into n CTest entries <name>_0 .. <name>_<n-1>, each
+# running every n-th case (GoogleTest's sharding), so a parallel ctest spreads them.
 function(quorvane_test name)
-  cmake_parse_arguments(A "UI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "UI" "SHARDS" "SOURCES;LIBS" ${ARGN})
   list(TRANSFORM A_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/tests/)
   add_executable(test_${name} ${A_SOURCES})
   if(A_UI)
@@ -78,8 +79,16 @@ function(quorvane_test name)
     set(main_lib qv_test_main_core)
   endif()
   target_link_libraries(test_${name} PRIVATE ${main_lib} ${A_LIBS} GTest::gtest GTest::gmock)
-  add_test(NAME ${name} COMMAND test_${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUORVANE_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test_output"
-    TIMEOUT 600)
+  set(env "QT_QPA_PLATFORM=offscreen;QUORVANE_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test_output")
+  if(NOT A_SHARDS)
+    add_test(NAME ${name} COMMAND test_${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+    return()
+  endif()
+  math(EXPR last "${A_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${name}_${shard} COMMAND test_${name})
+    set_tests_properties(${name}_${shard} PROPERTIES
+      ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${shard}" TIMEOUT 600)
+  endforeach()
 endfunction()

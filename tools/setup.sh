@@ -42,8 +42,9 @@ case "$mode" in
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)"
     ;;
   bench)
+    # Every benchmark the build made, drawn offscreen like the figures in the README.
     for b in "$build_dir"/bench/bench_*; do
-      [ -x "$b" ] && "$b"
+      [ -x "$b" ] && QT_QPA_PLATFORM=offscreen "$b"
     done
     ;;
   *)
