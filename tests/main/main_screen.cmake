@@ -1,4 +1,5 @@
-quorvane_test(main_screen SOURCES
+# The hub's interface tests are the longest run: eight shards, so a parallel ctest spreads them.
+quorvane_test(main_screen SHARDS 8 SOURCES
   main/main_screen_test.cpp
   main/frame_test.cpp
   main/development_test.cpp
