@@ -16,10 +16,10 @@
 
 #include "app/app_root.h"
 #include "common/game_data.h"
+#include "common/service_registry.h"
 #include "main/main_screen.h"
 #include "save/save_manager.h"
 #include "support/headless_game.h"
-#include "common/service_registry.h"
 #include "time/calendar_manager.h"
 #include "ui/canvas_view.h"
 #include "weather/weather_sequence_manager.h"
@@ -263,9 +263,8 @@ void BM_ContinueOf120DaySaveToFirstShelterFrame(benchmark::State& state) {
     constexpr int kDays = 120;
     QTemporaryDir saved, empty;
     qint64 started = 0;
-    const Probe made =
-        run_probe({QStringLiteral("--probe-make-save"), QString::number(kDays)}, saved.path(),
-                  &started);
+    const Probe made = run_probe({QStringLiteral("--probe-make-save"), QString::number(kDays)},
+                                 saved.path(), &started);
     if (made["saved"] < kDays) {
         state.SkipWithError("no 120-day save was made");
         return;
@@ -298,9 +297,7 @@ void BM_ContinueOf120DaySaveToFirstShelterFrame(benchmark::State& state) {
                       .arg(figure::ms(c), figure::ms(figure::worst(continues)), figure::ms(n)),
                   QStringLiteral("at most %1").arg(figure::ms(kContinueGoal)), c <= kContinueGoal);
 }
-BENCHMARK(BM_ContinueOf120DaySaveToFirstShelterFrame)
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContinueOf120DaySaveToFirstShelterFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -308,7 +305,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc > 1 && qstrcmp(argv[1], "--probe-game") == 0) return probe_game(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], "--probe-bare") == 0) return probe_bare(argc, argv);
-    if (argc > 1 && qstrcmp(argv[1], "--probe-continue") == 0) return probe_launch(argc, argv, true);
+    if (argc > 1 && qstrcmp(argv[1], "--probe-continue") == 0)
+        return probe_launch(argc, argv, true);
     if (argc > 1 && qstrcmp(argv[1], "--probe-new-game") == 0)
         return probe_launch(argc, argv, false);
     if (argc > 1 && qstrcmp(argv[1], "--probe-make-save") == 0) return probe_make_save(argc, argv);

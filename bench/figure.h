@@ -43,7 +43,9 @@ inline void print(const QString& what, const QString& measured, const QString& g
     std::fflush(stdout);
 }
 
-inline QString ms(double seconds) { return QString::number(seconds * 1e3, 'f', 2) + QStringLiteral(" ms"); }
+inline QString ms(double seconds) {
+    return QString::number(seconds * 1e3, 'f', 2) + QStringLiteral(" ms");
+}
 inline QString times(double ratio) { return QString::number(ratio, 'f', 2) + QStringLiteral("x"); }
 
 }  // namespace figure

@@ -56,8 +56,8 @@ std::vector<double> nights_through_the_main_screen() {
 std::vector<double> nights_through_the_managers_alone() {
     end_of_day::Services services;
     ShelterWorld world(&services.root);
-    end_of_day::fill_roster(world,
-                            [&](const QString& id) { world._ensure_resident_runtime(id, true, 1); });
+    end_of_day::fill_roster(
+        world, [&](const QString& id) { world._ensure_resident_runtime(id, true, 1); });
     std::vector<double> cpu;
     for (qint64 day = 1; day <= kNights; ++day) {
         end_of_day::prepare_evening(world, services.calendar, day);
@@ -126,13 +126,14 @@ void BM_PlayerSaveBesideRawWrite(benchmark::State& state) {
     state.counters["raw_ms"] = write * 1e3;
     state.counters["ratio"] = ratio;
     state.counters["bytes"] = double(bytes_written);
-    figure::print(QStringLiteral("the player's save (save_game_now, day %1, 21 residents, %2 KB) vs "
-                                 "the raw durable write of the same bytes (wall, median)")
-                      .arg(game.world.today())
-                      .arg(double(bytes_written) / 1024.0, 0, 'f', 1),
-                  QStringLiteral("%1 vs %2 = %3")
-                      .arg(figure::ms(save), figure::ms(write), figure::times(ratio)),
-                  QStringLiteral("at most %1").arg(figure::times(kSaveGoal)), ratio <= kSaveGoal);
+    figure::print(
+        QStringLiteral("the player's save (save_game_now, day %1, 21 residents, %2 KB) vs "
+                       "the raw durable write of the same bytes (wall, median)")
+            .arg(game.world.today())
+            .arg(double(bytes_written) / 1024.0, 0, 'f', 1),
+        QStringLiteral("%1 vs %2 = %3")
+            .arg(figure::ms(save), figure::ms(write), figure::times(ratio)),
+        QStringLiteral("at most %1").arg(figure::times(kSaveGoal)), ratio <= kSaveGoal);
 }
 BENCHMARK(BM_PlayerSaveBesideRawWrite)->Iterations(30)->Unit(benchmark::kMillisecond);
 

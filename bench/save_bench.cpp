@@ -26,7 +26,6 @@
 #include <cstdlib>
 #include <memory>
 
-
 namespace {
 
 // Ends the day the way the day cycle does, with stock to spare so that everyone lives.

@@ -75,8 +75,8 @@ QAbstractButton* button(MainScreenGame& game, const QString& name) {
 
 enum class Paint { Dirty, Full };
 
-constexpr double kCpuGoal = 0.008;       // seconds of CPU per tap
-constexpr double kFrame = 1.0 / 60.0;    // the median tap's wall time
+constexpr double kCpuGoal = 0.008;     // seconds of CPU per tap
+constexpr double kFrame = 1.0 / 60.0;  // the median tap's wall time
 
 // Taps `names` in turn, one per iteration, after `tab` has been shown; `what` names the figure.
 void taps(benchmark::State& state, const QString& what, const QString& tab,

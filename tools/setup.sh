@@ -42,9 +42,10 @@ case "$mode" in
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)"
     ;;
   bench)
-    # Every benchmark the build made, drawn offscreen like the figures in the README.
+    # Every benchmark the build made (not the bench_*_autogen folders beside them), drawn
+    # offscreen like the figures in the README.
     for b in "$build_dir"/bench/bench_*; do
-      [ -x "$b" ] && QT_QPA_PLATFORM=offscreen "$b"
+      if [ -f "$b" ] && [ -x "$b" ]; then QT_QPA_PLATFORM=offscreen "$b"; fi
     done
     ;;
   *)
