@@ -90,8 +90,8 @@ private:
         top_up();
     }
     void top_up() {
-        const qint64 wanted = buffer_frames_ - static_cast<qint64>(buffer_.size()) /
-                                                   format_.channelCount();
+        const qint64 wanted =
+            buffer_frames_ - static_cast<qint64>(buffer_.size()) / format_.channelCount();
         if (wanted <= 0) return;
         const QByteArray bytes = stream_->read(wanted * format_.bytesPerFrame());
         const auto* samples = reinterpret_cast<const float*>(bytes.constData());
@@ -132,8 +132,8 @@ double amplitude_at(const std::vector<float>& signal, double frequency, size_t p
     const size_t n = signal.size() / period * period;
     double in_phase = 0.0, quadrature = 0.0;
     for (size_t i = 0; i < n; ++i) {
-        const double angle = 2.0 * std::numbers::pi * frequency * double(i) /
-                             AudioMixer::DEFAULT_SAMPLE_RATE;
+        const double angle =
+            2.0 * std::numbers::pi * frequency * double(i) / AudioMixer::DEFAULT_SAMPLE_RATE;
         in_phase += signal[i] * std::sin(angle);
         quadrature += signal[i] * std::cos(angle);
     }
@@ -158,17 +158,17 @@ TEST(AudioDeviceOutput, ItsOwnThreadKeepsTheDeviceFedWhileTheInterfaceThreadStal
         double frequency;
         double gain_db;
     };
-    const Tone tones[] = {{rain.exterior_loop, 1000.0, rain.exterior_volume_db},
-                          {rain.interior_muffled_loop, 2000.0, rain.interior_volume_db},
-                          {GameAudioDirector::FIREPLACE_LOOP_PATH, 500.0,
-                           GameAudioDirector::FIREPLACE_VOLUME_DB}};
+    const Tone tones[] = {
+        {rain.exterior_loop, 1000.0, rain.exterior_volume_db},
+        {rain.interior_muffled_loop, 2000.0, rain.interior_volume_db},
+        {GameAudioDirector::FIREPLACE_LOOP_PATH, 500.0, GameAudioDirector::FIREPLACE_VOLUME_DB}};
     constexpr double kAmplitude = 0.5;
     constexpr size_t kCommonPeriod = 96;  // frames holding whole periods of all three
     MediaRoot media;
     for (const Tone& t : tones) {
-        media.write(t.path, wav_bytes(sine(t.frequency, 0.5, AudioMixer::DEFAULT_SAMPLE_RATE,
-                                           kAmplitude),
-                                      AudioMixer::DEFAULT_SAMPLE_RATE, 1, 32, true));
+        media.write(t.path,
+                    wav_bytes(sine(t.frequency, 0.5, AudioMixer::DEFAULT_SAMPLE_RATE, kAmplitude),
+                              AudioMixer::DEFAULT_SAMPLE_RATE, 1, 32, true));
     }
 
     AudioMixer mixer;
