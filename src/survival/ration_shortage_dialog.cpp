@@ -360,8 +360,10 @@ void RationShortageDialog::_refresh() {
             raw += _policy_units(resource, policy);
             for (const QString& candidate : POLICY_IDS) {
                 if (KitButton* button =
-                        buttons_.value(button_key(resource, resident_id, candidate)))
+                        buttons_.value(button_key(resource, resident_id, candidate))) {
                     button->set_face(KitButton::Face::Normal, policy_face(candidate == policy));
+                    button->set_selected(candidate == policy);
+                }
             }
         }
         const qint64 usage = effective_usage(resource, raw);

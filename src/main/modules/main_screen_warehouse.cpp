@@ -94,6 +94,7 @@ void style_item_card(MainScreen& main, KitButton* card, bool selected, bool trac
     StyleBox hover = face;
     hover.border = MainScreen::COLOR_BRASS;
     card->set_face(KitButton::Face::Hover, hover);
+    card->set_selected(selected);
 }
 
 // New cards take the text minimums and the large-text factor the rest of the screen has.
