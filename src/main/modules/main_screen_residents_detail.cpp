@@ -481,6 +481,10 @@ void _refresh_status_view(MainScreen& main) {
         effect = QStringLiteral("推荐%1负责%2 · %3 · 点击岗位确认")
                      .arg(name, names.value(recommended, QStringLiteral("当前岗位")),
                           TASK_EFFECTS().value(recommended));
+    } else if (id == QLatin1String("chen") && post == QLatin1String("idle") &&
+               rec::get_flag(main._day_one_decision_snapshot(), "active")) {
+        // The first day's question is tonight's watch; chen is who the day-one panel asks for.
+        effect = QStringLiteral("推荐陈负责入口值守 · 当前待命 · +22防御；夜间每小时消耗3点精力");
     } else if (!main.pending_builder_project_id.isEmpty() &&
                main.pending_recommended_builder_id == id && post != QLatin1String("repair")) {
         static const QHash<QString, QString> notes = {
