@@ -388,13 +388,8 @@ void _open_post_combat_treatment(MainScreen& main) {
     const QString target = main.post_combat_treatment_resident_id;
     if (target.isEmpty()) return;
     if (QWidget* panel = main.combat_ui.post_combat_result_panel) panel->hide();
-    // The residents tab on that resident with the health supplies open.
-    if (main.get_resident_vitals(target)) {
-        main.selected_status_resident_id = target;
-        main.selected_status_vital_id = QStringLiteral("health");
-    }
-    main.current_status_section = MainScreen::STATUS_SECTION_PROFILE;
-    main.select_tab(MainScreen::TAB_STATUS);
+    // That resident's page with the health supplies, whichever view the tab was left on.
+    main._open_resident_issue(target, QStringLiteral("health"));
 }
 
 void _build_post_combat_result_panel(MainScreen& main) {
