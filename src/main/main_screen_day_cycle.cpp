@@ -142,10 +142,16 @@ void MainScreen::_on_weather_season_changed(const QString& season_id) {
 void MainScreen::_on_resident_task_changed(const QString& resident_id, const QString& task_id) {
     Q_UNUSED(resident_id);
     Q_UNUSED(task_id);
+    _refresh_post_map_views();
+}
+
+void MainScreen::_refresh_post_map_views() {
     if (current_tab == TAB_STATUS || current_tab == TAB_MANAGEMENT) _refresh_status_view();
     // The building cards follow who is on `repair`; the sync pushes the room summaries too.
     _sync_building_ui();
     if (!shelter_screen || !shelter_progression_manager) _sync_shelter_room_functions();
+    // Tomorrow's food need on the strip counts the cooks at home.
+    _refresh_shelter_survival_strip();
     _refresh_primary_action();
 }
 

@@ -68,6 +68,7 @@ void break_off_expedition(MainScreen& main) {
     if (QWidget* search = main.shell_ui.search_view) search->hide();
     if (QWidget* explore = main.shell_ui.explore_view)
         explore->setVisible(main.current_tab == MainScreen::TAB_EXPLORE);
+    main._refresh_post_map_views();
 }
 
 ExplorationSession* live_session(MainScreen& main) {
