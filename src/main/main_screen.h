@@ -275,6 +275,9 @@ public:
     void _on_ration_shortage_detected(const Record& report);
     void _on_ration_allocation_confirmed(const Record& policies_by_resource);
     void _on_daily_ration_settled(qint64 absolute_day, const Record& report);
+    // Stock taken or brought while a short morning waits: the day's figures and the open
+    // dialog follow it, so what the dialog allows is what the confirmation will find.
+    void _refresh_pending_rations();
     // Hands each recruitment to the management module, which brings the resident in.
     void _on_resident_recruited(const QString& resident_id, const QString& source_id);
 

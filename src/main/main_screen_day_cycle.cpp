@@ -181,6 +181,12 @@ void MainScreen::_on_ration_allocation_confirmed(const Record& policies_by_resou
             QStringLiteral("当前分配超过库存，请降低一名居民的配给档位。"));
 }
 
+void MainScreen::_refresh_pending_rations() {
+    if (!daily_survival_manager || !daily_survival_manager->refresh_pending_stock()) return;
+    if (shell_ui.ration_shortage_dialog)
+        shell_ui.ration_shortage_dialog->follow_report(daily_survival_manager->pending_shortage);
+}
+
 void MainScreen::_on_daily_ration_settled(qint64 absolute_day, const Record& report) {
     Q_UNUSED(absolute_day);
     if (management_ui.daily_report_label)

@@ -350,6 +350,7 @@ void _on_inventory_changed(MainScreen& main, const QString& item_id, int old_qua
         climate->refresh_fireplace(main.inventory);
         main._sync_fireplace_ui();
     }
+    main._refresh_pending_rations();
     main._sync_building_ui();
     if (main.current_tab == MainScreen::TAB_WAREHOUSE)
         main._refresh_warehouse_view();
