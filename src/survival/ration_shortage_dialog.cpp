@@ -186,7 +186,15 @@ void RationShortageDialog::_build() {
             [this] { emit allocation_confirmed(get_selected_policies()); });
     panel_layout->addWidget(confirm_button_);
 
-    outer->addWidget(panel_, 0, Qt::AlignHCenter);
+    // Centred between stretches rather than by alignment: a column asks an aligned item for its
+    // height at the column's whole width, and the wrapping hint is shorter there than in the
+    // panel, so on a wide screen the confirmation came to lie over the last rows.
+    auto* centre = new QHBoxLayout;
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->addStretch(1);
+    centre->addWidget(panel_);
+    centre->addStretch(1);
+    outer->addLayout(centre);
     outer->addStretch(1);
 }
 

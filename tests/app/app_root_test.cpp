@@ -290,6 +290,10 @@ TEST(AppRoot, ContinueIntoAShortMorningOpensTheWholeRationDialog) {
                     EXPECT_TRUE(window.contains(at)) << name;
                 }
             }
+            // The confirmation lies below the list, over none of its rows.
+            const QWidget* confirm = f.node(QStringLiteral("ConfirmRationButton"));
+            EXPECT_GT(confirm->mapTo(&f.app, QPoint(0, 0)).y(),
+                      scroll->mapTo(&f.app, QPoint(0, scroll->height() - 1)).y());
             // The food section is painted: its own face shows at its middle, under the
             // dialog's shade nothing else would give that colour.
             QWidget* food = f.node(QStringLiteral("FoodRationSection"));

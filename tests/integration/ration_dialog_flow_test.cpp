@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 
@@ -155,6 +157,11 @@ TEST(RationDialogFlow, TheDialogCoversTheGameAtEverySize) {
                                        size);
             EXPECT_EQ(shot.size(), size);
             EXPECT_EQ(h.dialog->geometry(), h.main.rect());
+            // Whole: nothing to scroll, and the confirmation below the last row.
+            auto* list = h.child<QScrollArea>(QStringLiteral("RationScroll"));
+            auto* confirm = h.child<QWidget>(QStringLiteral("ConfirmRationButton"));
+            EXPECT_EQ(list->verticalScrollBar()->maximum(), 0);
+            EXPECT_GT(confirm->geometry().top(), list->geometry().bottom());
         }
     }
 }

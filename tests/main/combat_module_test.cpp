@@ -13,6 +13,7 @@
 #include "ui/kit_label.h"
 #include "ui/layers.h"
 
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -357,6 +358,12 @@ TEST_F(CombatModuleTest, TreatmentAfterAFightOpensTheHurtResidentsHealthSupplies
                   QStringLiteral("给%1补充健康 · 点击物品立即使用")
                       .arg(ResidentRosterTables::display_name_of(target)));
         if (from_roster) game.grab(QStringLiteral("combat_treatment_page"));
+        // Scrolled to: the supplies' title is inside the tab's window.
+        QScrollArea* scroll = main.residents_ui.status_scroll;
+        KitLabel* title = main.residents_ui.status_supply_title;
+        EXPECT_TRUE(
+            QRect(scroll->viewport()->mapTo(&main, QPoint(0, 0)), scroll->viewport()->size())
+                .contains(QRect(title->mapTo(&main, QPoint(0, 0)), title->size())));
         click(QStringLiteral("ResidentDetailBackButton"));
     }
 }

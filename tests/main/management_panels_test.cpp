@@ -197,6 +197,16 @@ TEST_F(ManagementPanelsTest, TheThreatWordAndTheSevereHeadlineFollowThePressure)
     }
     EXPECT_EQ(ui.threat_warning_label->color(), MainScreen::COLOR_DANGER);
     EXPECT_EQ(ui.action_briefing_label->text(), QStringLiteral("袭击迫近，立即加强地表值守"));
+
+    // After a night probe the event line tells it as the rest of the game does.
+    game.threat->resolve_event(1, 75, 1, game.gate, game.task_assignments(), game.inventory,
+                               game.vitals);
+    redraw();
+    EXPECT_FALSE(ui.night_event_label->isHidden());
+    EXPECT_EQ(ui.night_event_label->text(), main._threat_result_text(game.threat->last_result));
+    EXPECT_TRUE(
+        ui.night_event_label->text().startsWith(QStringLiteral("最近威胁：01:15 野兽试探 · ")))
+        << ui.night_event_label->text().toStdString();
 }
 
 TEST_F(ManagementPanelsTest, FromDayTwoTheOrdinaryPanelsAndTheRecapShow) {

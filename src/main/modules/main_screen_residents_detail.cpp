@@ -18,6 +18,7 @@
 #include "ui/style_panel.h"
 #include "ui/tinted_picture.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -684,7 +685,12 @@ void _open_resident_issue(MainScreen& main, const QString& resident_id, const QS
     QMetaObject::invokeMethod(
         &main,
         [scroll, panel]() {
-            if (scroll && panel) scroll->ensureWidgetVisible(panel, 0, 40);
+            if (!scroll || !panel) return;
+            // The panel was only just shown: its nested layouts settle level by level before
+            // it has the place the scroll is to reach.
+            for (int depth = 0; depth < 4; ++depth)
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            scroll->ensureWidgetVisible(panel, 0, 40);
         },
         Qt::QueuedConnection);
 }
