@@ -258,8 +258,8 @@ TEST_F(ResidentsTest, RosterSummaryFiltersAndStoryOnANewGame) {
 }
 
 // The first day's watch advice on chen's post page, reached the ways a player reaches it: the
-// day-one card's button and the roster. It gives way to a pending recommendation, to chen
-// holding a post, to another resident's page and to the second day.
+// day-one card's button and the roster. It gives way to a recommendation the player asked for
+// (a post or a builder), to chen holding a post, to another resident's page and to day two.
 TEST_F(ResidentsTest, OnDayOneChensIdlePostPageGivesTheWatchAdvice) {
     main.show();
     const QString advice =
@@ -297,6 +297,14 @@ TEST_F(ResidentsTest, OnDayOneChensIdlePostPageGivesTheWatchAdvice) {
     EXPECT_TRUE(effect().startsWith(QStringLiteral("推荐陈负责厨房做饭 · ")))
         << effect().toStdString();
     main.recommended_status_task_id.clear();
+
+    // A builder the player asked for is a recommendation too, and keeps the line.
+    main._route_to_builder_assignment(QStringLiteral("rain_collector"));
+    EXPECT_TRUE(effect().startsWith(QStringLiteral("推荐陈负责建设升级 · ")))
+        << effect().toStdString();
+    main._clear_pending_builder_assignment();
+    main._refresh_status_view();
+    EXPECT_EQ(effect(), advice);
 
     // Chen on the watch reads the watch's own line.
     tap(QStringLiteral("AssignGuardButton"));

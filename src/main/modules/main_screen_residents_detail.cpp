@@ -482,10 +482,6 @@ void _refresh_status_view(MainScreen& main) {
         effect = QStringLiteral("推荐%1负责%2 · %3 · 点击岗位确认")
                      .arg(name, names.value(recommended, QStringLiteral("当前岗位")),
                           TASK_EFFECTS().value(recommended));
-    } else if (id == QLatin1String("chen") && post == QLatin1String("idle") &&
-               rec::get_flag(main._day_one_decision_snapshot(), "active")) {
-        // The first day's question is tonight's watch; chen is who the day-one panel asks for.
-        effect = QStringLiteral("推荐陈负责入口值守 · 当前待命 · +22防御；夜间每小时消耗3点精力");
     } else if (!main.pending_builder_project_id.isEmpty() &&
                main.pending_recommended_builder_id == id && post != QLatin1String("repair")) {
         static const QHash<QString, QString> notes = {
@@ -496,6 +492,11 @@ void _refresh_status_view(MainScreen& main) {
         effect = QStringLiteral("推荐%1负责建设升级 · %2 · 派工后返回%3")
                      .arg(name, notes.value(post, QStringLiteral("改派会替换当前岗位")),
                           main._building_name(main.pending_builder_project_id));
+    } else if (id == QLatin1String("chen") && post == QLatin1String("idle") &&
+               rec::get_flag(main._day_one_decision_snapshot(), "active")) {
+        // The first day's question is tonight's watch, when nothing else is recommended: a
+        // builder asked for by the player keeps that request on the line.
+        effect = QStringLiteral("推荐陈负责入口值守 · 当前待命 · +22防御；夜间每小时消耗3点精力");
     } else {
         const QString text = TASK_EFFECTS().value(post);
         effect = text.isEmpty() ? QStringLiteral("当前岗位收益 · 外出搜集物资并承担风险")
