@@ -347,7 +347,7 @@ TEST_F(FrameTest, ASelectedToggleKeepsItsLookUnderThePointer) {
         QTest::mouseMove(button, button->rect().center());
         settle();
         EXPECT_TRUE(button->underMouse()) << name;
-        const QImage image = game.grab(shot);
+        const QImage image = game.grab(shot, main.size());
         return image.pixelColor(button->mapTo(&main, QPoint(2, button->height() / 2)));
     };
 
@@ -383,6 +383,22 @@ TEST_F(FrameTest, ASelectedToggleKeepsItsLookUnderThePointer) {
     const QImage image = game.grab(QStringLiteral("selected_navigation_hovered"));
     EXPECT_EQ(image.pixelColor(nav->mapTo(&main, QPoint(nav->width() / 2, 1))),
               MainScreen::COLOR_BRASS);
+
+    // The same on a wide screen and in large text.
+    tap("StatusTabButton");
+    for (const bool large : {false, true}) {
+        main.set_large_text_enabled(large);
+        for (const QSize size : {QSize(1080, 1920), QSize(1920, 1080)}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(size.width()).arg(large).toStdString());
+            main.resize(size);
+            settle();
+            const QString shot = QStringLiteral("selected_post_hovered_%1%2")
+                                     .arg(size.width())
+                                     .arg(large ? QStringLiteral("_large") : QString());
+            EXPECT_EQ(rim_under_pointer("AssignRestButton", shot), MainScreen::COLOR_BRASS);
+        }
+    }
+    main.set_large_text_enabled(false);
 }
 
 TEST_F(FrameTest, GrabsEveryTab) {

@@ -288,9 +288,14 @@ TEST_F(ManagementPanelsTest, GrabsOfThePages) {
         game.grab(QStringLiteral("management_day_one") + suffix);
         open(MainScreen::MANAGEMENT_SECTION_SURVIVAL);
         game.grab(QStringLiteral("management_rations") + suffix);
-        ui.management_scroll->ensureWidgetVisible(ui.sleep_button, 0, 0);
-        game.grab(QStringLiteral("management_night_defense") + suffix);
-        game.grab(QStringLiteral("management_night_defense_wide") + suffix, QSize(1920, 1080));
+        for (const QSize size : {QSize(1080, 1920), QSize(1920, 1080)}) {
+            main.resize(size);
+            settle_layout();
+            ui.management_scroll->ensureWidgetVisible(ui.sleep_button, 0, 0);
+            game.grab(QStringLiteral("management_night_defense_%1").arg(size.width()) + suffix,
+                      size);
+        }
+        main.resize(1080, 1920);
         ui.management_scroll->ensureWidgetVisible(
             game.child<QWidget>(QStringLiteral("DailyRationPanel")), 0, 0);
         game.grab(QStringLiteral("management_ration_panel") + suffix);
