@@ -268,9 +268,16 @@ public:
     // What the weather handlers redraw on the tab shown: the explore preview or the status view.
     void _refresh_weather_views();
     void _on_resident_task_changed(const QString& resident_id, const QString& task_id);
+    // Everything drawn from the post map (the open residents or management tab, the building
+    // cards' workers, the room summaries, the survival strip, the next-step advice): after a post
+    // changes, and after a party leaves or comes home, which the task board does not announce.
+    void _refresh_post_map_views();
     void _on_ration_shortage_detected(const Record& report);
     void _on_ration_allocation_confirmed(const Record& policies_by_resource);
     void _on_daily_ration_settled(qint64 absolute_day, const Record& report);
+    // Stock taken or brought while a short morning waits: the day's figures and the open
+    // dialog follow it, so what the dialog allows is what the confirmation will find.
+    void _refresh_pending_rations();
     // Hands each recruitment to the management module, which brings the resident in.
     void _on_resident_recruited(const QString& resident_id, const QString& source_id);
 

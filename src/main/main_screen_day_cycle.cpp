@@ -142,10 +142,16 @@ void MainScreen::_on_weather_season_changed(const QString& season_id) {
 void MainScreen::_on_resident_task_changed(const QString& resident_id, const QString& task_id) {
     Q_UNUSED(resident_id);
     Q_UNUSED(task_id);
+    _refresh_post_map_views();
+}
+
+void MainScreen::_refresh_post_map_views() {
     if (current_tab == TAB_STATUS || current_tab == TAB_MANAGEMENT) _refresh_status_view();
     // The building cards follow who is on `repair`; the sync pushes the room summaries too.
     _sync_building_ui();
     if (!shelter_screen || !shelter_progression_manager) _sync_shelter_room_functions();
+    // Tomorrow's food need on the strip counts the cooks at home.
+    _refresh_shelter_survival_strip();
     _refresh_primary_action();
 }
 
@@ -173,6 +179,12 @@ void MainScreen::_on_ration_allocation_confirmed(const Record& policies_by_resou
     if (ration_shortages_shown_ == shown_before && shell_ui.ration_shortage_dialog)
         shell_ui.ration_shortage_dialog->set_error(
             QStringLiteral("当前分配超过库存，请降低一名居民的配给档位。"));
+}
+
+void MainScreen::_refresh_pending_rations() {
+    if (!daily_survival_manager || !daily_survival_manager->refresh_pending_stock()) return;
+    if (shell_ui.ration_shortage_dialog)
+        shell_ui.ration_shortage_dialog->follow_report(daily_survival_manager->pending_shortage);
 }
 
 void MainScreen::_on_daily_ration_settled(qint64 absolute_day, const Record& report) {

@@ -86,6 +86,7 @@ void set_selected_look(KitButton* button, bool selected) {
     }
     button->set_face(KitButton::Face::Normal, face);
     button->set_text_color(KitButton::Face::Normal, selected ? BRASS : TEXT);
+    button->set_selected(selected);
 }
 
 KitButton* make_button(const QString& text, const QString& name, QWidget* parent) {

@@ -244,6 +244,11 @@ void DailySurvivalManager::_settle(qint64 absolute_day, double multiplier, const
                                    InventoryManager* inventory,
                                    const ResidentVitalsMap* vitals_by_resident, int cook_count,
                                    int passive_food_reduction) {
+    // The day is no longer pending once it settles; the stock notices sent while its units
+    // are taken already see that.
+    pending_shortage = Record::object();
+    pending_inventory_ = nullptr;
+    pending_vitals_ = nullptr;
     const Record water_policies = rec::get_record(allocation, "water");
     const Record food_policies = rec::get_record(allocation, "food");
     const int water_need = required_units(RESOURCE_WATER, water_policies, multiplier);
@@ -295,9 +300,6 @@ void DailySurvivalManager::_settle(qint64 absolute_day, double multiplier, const
     last_policy_by_resource["food"] = food_policies;
     last_settled_absolute_day = absolute_day;
     last_report = report;
-    pending_shortage = Record::object();
-    pending_inventory_ = nullptr;
-    pending_vitals_ = nullptr;
     emit day_settled(absolute_day, Record(last_report));
 }
 
@@ -351,6 +353,19 @@ bool DailySurvivalManager::resolve_pending(const Record& policies_by_resource) {
     }
     if (!policies_valid || over_stock) return false;
     _settle(day, multiplier, allocation, inventory, vitals, cooks, passive);
+    return true;
+}
+
+bool DailySurvivalManager::refresh_pending_stock() {
+    if (!has_pending_shortage() || pending_inventory_.isNull()) return false;
+    const Record report = _shortage_report(
+        rec::get_int(pending_shortage, "absolute_day"),
+        sane_multiplier(rec::get_real(pending_shortage, "water_consumption_multiplier", 1.0)),
+        pending_inventory_.data(), pending_vitals_,
+        saturated(rec::get_int(pending_shortage, "cook_count")),
+        saturated(rec::get_int(pending_shortage, "passive_food_reduction")));
+    if (report == pending_shortage) return false;
+    pending_shortage = report;
     return true;
 }
 

@@ -58,6 +58,11 @@ public:
     // no longer be covered: the pending day is then re-examined against the current stock and
     // announced again as a shortage.
     bool resolve_pending(const Record& policies_by_resource);
+    // Looks at the pending day again against the stock held now, so its figures (the units
+    // available, which resource is short, who eats) follow stock taken or brought while the
+    // day waits: a lost gate fight, an item used, a party home. Announces nothing; true when
+    // the report changed. Nothing happens without a pending day.
+    bool refresh_pending_stock();
 
     // Units one morning needs for a map of resident id -> policy id.
     int required_units(const QString& resource_id, const Record& policies,

@@ -173,6 +173,7 @@ void RationShortageDialog::_build() {
     content_layout->addStretch(1);  // spare height stays below the sections
     scroll_->setWidget(content);
     content->setAutoFillBackground(false);  // setWidget turns it on; the panel shows through
+    content->installEventFilter(this);
     panel_layout->addWidget(scroll_, 1);
 
     StyleBox confirm_face = box(SELECTED_BACKGROUND, BRASS, 2, 10);
@@ -185,13 +186,31 @@ void RationShortageDialog::_build() {
             [this] { emit allocation_confirmed(get_selected_policies()); });
     panel_layout->addWidget(confirm_button_);
 
-    outer->addWidget(panel_, 0, Qt::AlignHCenter);
+    // Centred between stretches rather than by alignment: a column asks an aligned item for its
+    // height at the column's whole width, and the wrapping hint is shorter there than in the
+    // panel, so on a wide screen the confirmation came to lie over the last rows.
+    auto* centre = new QHBoxLayout;
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->addStretch(1);
+    centre->addWidget(panel_);
+    centre->addStretch(1);
+    outer->addLayout(centre);
     outer->addStretch(1);
 }
 
 bool RationShortageDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize) _fit_parent();
+    // Rows or text sizes changed (large text switched while shown): the list is fitted again.
+    if (watched == scroll_->widget() && event->type() == QEvent::LayoutRequest && isVisible())
+        _fit_parent();
     return QWidget::eventFilter(watched, event);
+}
+
+// Shown while its screen is still hidden (a Continue into a short morning), the list's rows
+// were not yet counted by the layouts: it is fitted again once they are on screen.
+void RationShortageDialog::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    _fit_parent();
 }
 
 void RationShortageDialog::_fit_parent() {
@@ -250,6 +269,26 @@ void RationShortageDialog::show_shortage(const Record& report,
     _refresh();
     show();
     _fit_parent();  // after show: children never shown yet do not count in the layouts
+}
+
+void RationShortageDialog::follow_report(const Record& report) {
+    if (current_report.empty() || !report.is_object() || report.empty()) return;
+    if (rec::get_int(report, "absolute_day") != rec::get_int(current_report, "absolute_day")) {
+        show_shortage(report, resident_names);
+        return;
+    }
+    const Record before = current_report;
+    current_report = report;
+    const bool same_residents = rec::get_string_list(before, "resident_ids") ==
+                                rec::get_string_list(current_report, "resident_ids");
+    const Record was_short = rec::get_record(before, "shortage");
+    for (const QString& resource : RESOURCE_IDS) {
+        if (same_residents && rec::get_flag(was_short, to_std(resource)) == _is_short(resource))
+            continue;
+        _rebuild_section(resource);
+        _choose_initial_policies(resource);
+    }
+    _refresh();
 }
 
 void RationShortageDialog::_rebuild_section(const QString& resource_id) {
@@ -360,8 +399,10 @@ void RationShortageDialog::_refresh() {
             raw += _policy_units(resource, policy);
             for (const QString& candidate : POLICY_IDS) {
                 if (KitButton* button =
-                        buttons_.value(button_key(resource, resident_id, candidate)))
+                        buttons_.value(button_key(resource, resident_id, candidate))) {
                     button->set_face(KitButton::Face::Normal, policy_face(candidate == policy));
+                    button->set_selected(candidate == policy);
+                }
             }
         }
         const qint64 usage = effective_usage(resource, raw);

@@ -39,6 +39,11 @@ public:
     QMap<QString, QString> resident_names;
 
     void show_shortage(const Record& report, const QMap<QString, QString>& names);
+    // The shown day looked at again (stock taken or brought while it waits): the figures
+    // follow it. A resource whose shortness and residents stay keeps the player's choices; one
+    // that changed starts again from the initial policies. Ignored while hidden; another day
+    // is shown anew.
+    void follow_report(const Record& report);
     void hide_dialog();
     void set_error(const QString& message);
     void select_policy(const QString& resource_id, const QString& resident_id,
@@ -56,6 +61,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -27,8 +27,15 @@ void KitButton::set_text_color(Face face, const QColor& color) {
 KitButton::Face KitButton::current_face() const {
     if (!isEnabled()) return Face::Disabled;
     if (isDown() || (isCheckable() && isChecked())) return Face::Pressed;
+    if (selected_) return Face::Normal;
     if (testAttribute(Qt::WA_UnderMouse)) return Face::Hover;
     return Face::Normal;
+}
+
+void KitButton::set_selected(bool selected) {
+    if (selected_ == selected) return;
+    selected_ = selected;
+    update();
 }
 
 void KitButton::set_icon_image(const QImage& image) {

@@ -2,7 +2,8 @@
 // The game's push button: it paints one StyleBox face per state (normal, hover, pressed,
 // disabled) with its own text colour, an optional icon laid out left of the text, and text
 // that can be cut with an ellipsis. Faces are values that can be read back and replaced one by
-// one (a selected look replaces only the normal face).
+// one (a selected look replaces only the normal face). A selected button keeps that look while
+// the pointer rests on it: on a touch screen the last tap leaves the pointer there.
 
 #include "ui/style_box.h"
 
@@ -23,8 +24,12 @@ public:
     const StyleBox& face(Face face) const { return faces_[index(face)]; }
     void set_text_color(Face face, const QColor& color);
     QColor text_color(Face face) const { return text_colors_[index(face)]; }
-    // The face the button shows now.
+    // The face the button shows now: disabled, then pressed (held down or checked), then the
+    // normal face while selected, then hover.
     Face current_face() const;
+    // A selected button (a chosen tab, post, filter or card) shows its normal face over hover.
+    void set_selected(bool selected);
+    bool is_selected() const { return selected_; }
 
     // The icon sits at the left; with `expand` it grows to the content height, at most
     // `max_width` wide (0: no limit), keeping its aspect.
@@ -70,4 +75,5 @@ private:
     bool expand_icon_ = false;
     Qt::Alignment text_alignment_ = Qt::AlignCenter;
     bool elide_ = false;
+    bool selected_ = false;
 };

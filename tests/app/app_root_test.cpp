@@ -6,6 +6,8 @@
 #include "residents/resident_profile.h"
 #include "save/faulty_file_layer.h"
 #include "support/qt_print.h"
+#include "survival/daily_survival_manager.h"
+#include "survival/ration_shortage_dialog.h"
 #include "ui/layers.h"
 #include "ui/mobile_scroll_support.h"
 #include "ui/node_path.h"
@@ -14,6 +16,7 @@
 #include <QGridLayout>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -239,4 +242,63 @@ TEST(AppRoot, ReturningToTheTitleSavesAndContinueBringsThatGameBack) {
     EXPECT_EQ(f.app.game->save_coordinator->create_snapshot()["weather"], opening_weather);
     EXPECT_EQ(f.calendar->absolute_day(), 1);
     EXPECT_EQ(f.calendar->time_minutes, 480);
+}
+
+// Continue into a save whose short morning waits: the shortage dialog comes up whole, as it
+// does at the end of a day, with both resources' rows and the confirmation in view and nothing
+// to scroll, portrait and wide, large text off and on.
+TEST(AppRoot, ContinueIntoAShortMorningOpensTheWholeRationDialog) {
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "large text" : "normal text");
+        AppFixture f;
+        f.start_at_title();
+        if (large) {
+            f.press(QStringLiteral("OpenSettingsButton"));
+            f.press(QStringLiteral("LargeTextToggle"));
+            f.press(QStringLiteral("CloseSettings"));
+        }
+        f.press(QStringLiteral("NewGameButton"));
+        f.calendar->advance_minutes(1260);  // 05:00 of day 2: 3 water and 3 food for two
+        ASSERT_TRUE(f.app.game->daily_survival_manager->has_pending_shortage());
+        emit f.app.game->settings_requested();
+        f.press(QStringLiteral("ReturnTitleButton"));
+        f.press(QStringLiteral("ContinueButton"));
+        ASSERT_TRUE(f.app.game);
+        QCoreApplication::processEvents();
+
+        for (const QSize size : {QSize(1080, 1920), AppFixture::wide()}) {
+            SCOPED_TRACE(size.width());
+            const QImage shot = f.grab(QStringLiteral("app_continue_ration_dialog_%1%2")
+                                           .arg(size.width())
+                                           .arg(large ? QStringLiteral("_large") : QString()),
+                                       size);
+            auto* dialog = f.node<RationShortageDialog>(QStringLiteral("RationShortageDialog"));
+            ASSERT_TRUE(dialog && dialog->isVisible());
+            auto* scroll = f.node<QScrollArea>(QStringLiteral("RationScroll"));
+            ASSERT_NE(scroll, nullptr);
+            EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+            for (const char* name : {"WaterRationSection", "FoodRationSection", "food_lin_withhold",
+                                     "ConfirmRationButton"}) {
+                QWidget* part = f.node(QString::fromLatin1(name));
+                ASSERT_TRUE(part && part->isVisible()) << name;
+                // Wholly on screen, inside the list's window where the list holds it.
+                const QRect at(part->mapTo(&f.app, QPoint(0, 0)), part->size());
+                EXPECT_TRUE(QRect(QPoint(0, 0), shot.size()).contains(at)) << name;
+                if (scroll->widget()->isAncestorOf(part)) {
+                    const QRect window(scroll->viewport()->mapTo(&f.app, QPoint(0, 0)),
+                                       scroll->viewport()->size());
+                    EXPECT_TRUE(window.contains(at)) << name;
+                }
+            }
+            // The confirmation lies below the list, over none of its rows.
+            const QWidget* confirm = f.node(QStringLiteral("ConfirmRationButton"));
+            EXPECT_GT(confirm->mapTo(&f.app, QPoint(0, 0)).y(),
+                      scroll->mapTo(&f.app, QPoint(0, scroll->height() - 1)).y());
+            // The food section is painted: its own face shows at its middle, under the
+            // dialog's shade nothing else would give that colour.
+            QWidget* food = f.node(QStringLiteral("FoodRationSection"));
+            const QPoint middle = food->mapTo(&f.app, QPoint(8, food->height() / 2));
+            EXPECT_EQ(QColor(shot.pixel(middle)), QColor(0x3b403e));
+        }
+    }
 }

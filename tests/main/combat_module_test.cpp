@@ -13,6 +13,7 @@
 #include "ui/kit_label.h"
 #include "ui/layers.h"
 
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -318,6 +319,53 @@ TEST_F(CombatModuleTest, TheResultPanelListsInjuriesInFightOrderAndPicksTheWorst
     EXPECT_EQ(main.current_tab, MainScreen::TAB_STATUS);
     EXPECT_EQ(main.selected_status_resident_id, third);
     EXPECT_EQ(main.selected_status_vital_id, QStringLiteral("health"));
+}
+
+// A real gate fight, with the residents tab last left on its roster (or on another resident's
+// posts): the treatment button opens the hurt resident's own page with the health supplies.
+TEST_F(CombatModuleTest, TreatmentAfterAFightOpensTheHurtResidentsHealthSupplies) {
+    for (const bool from_roster : {true, false}) {
+        SCOPED_TRACE(from_roster ? "roster" : "another resident's posts");
+        if (from_roster) {
+            click(QStringLiteral("StatusTabButton"));
+            ASSERT_EQ(main.current_resident_overview, MainScreen::STATUS_OVERVIEW_ROSTER);
+        } else {
+            main._open_resident_tasks(CHEN);
+            main._open_resident_tasks(LIN);
+        }
+        click(QStringLiteral("ShelterTabButton"));
+        for (const QString& id : {LIN, CHEN}) game.resident(id)->health = 90.0;
+        breach();
+        ASSERT_TRUE(game.combat->is_active());
+        ASSERT_TRUE(fight_on());
+        ASSERT_TRUE(panel()->isVisible());
+        ASSERT_TRUE(ui.post_combat_treatment_button->isVisible()) << summary().toStdString();
+        const QString target = main.post_combat_treatment_resident_id;
+        ASSERT_FALSE(target.isEmpty());
+        EXPECT_EQ(ui.post_combat_treatment_button->text(),
+                  QStringLiteral("治疗") + ResidentRosterTables::display_name_of(target));
+
+        click(QStringLiteral("PostCombatTreatmentButton"));
+        QCoreApplication::processEvents();  // the deferred scroll to the supplies
+        EXPECT_FALSE(panel()->isVisible());
+        EXPECT_EQ(main.current_tab, MainScreen::TAB_STATUS);
+        EXPECT_EQ(main.current_resident_overview, MainScreen::STATUS_OVERVIEW_DETAIL);
+        EXPECT_EQ(main.current_status_section, MainScreen::STATUS_SECTION_PROFILE);
+        EXPECT_EQ(main.selected_status_resident_id, target);
+        EXPECT_TRUE(game.child<QWidget>(QStringLiteral("ResidentDetailRoot"))->isVisible());
+        EXPECT_TRUE(main.residents_ui.status_supply_panel->isVisible());
+        EXPECT_EQ(main.residents_ui.status_supply_title->text(),
+                  QStringLiteral("给%1补充健康 · 点击物品立即使用")
+                      .arg(ResidentRosterTables::display_name_of(target)));
+        if (from_roster) game.grab(QStringLiteral("combat_treatment_page"));
+        // Scrolled to: the supplies' title is inside the tab's window.
+        QScrollArea* scroll = main.residents_ui.status_scroll;
+        KitLabel* title = main.residents_ui.status_supply_title;
+        EXPECT_TRUE(
+            QRect(scroll->viewport()->mapTo(&main, QPoint(0, 0)), scroll->viewport()->size())
+                .contains(QRect(title->mapTo(&main, QPoint(0, 0)), title->size())));
+        click(QStringLiteral("ResidentDetailBackButton"));
+    }
 }
 
 TEST_F(CombatModuleTest, TheResultPanelHeadingsTiesAndTheNoInjuryLine) {

@@ -457,6 +457,82 @@ TEST_F(ExplorationTest, SelectAllThenClearAllAndTheWeightLine) {
     EXPECT_TRUE(named<QAbstractButton>(QStringLiteral("ReturnButton"))->isEnabled());
 }
 
+// The header's next step counts tomorrow's food with the cooks at home: while the cook is out
+// it reads the gap, and once the return has settled it reads what the task cards read.
+TEST_F(ExplorationTest, TheNextStepFollowsThePartyHomeOnceTheReturnSettles) {
+    game.goals->set_progress(QStringLiteral("absolute_day"), 2);  // past the first day's question
+    game.inventory->add_item(QStringLiteral("clean_water"), 10);  // water is not the question
+    const QString chen = QStringLiteral("chen");
+    ASSERT_TRUE(game.tasks->assign_task(chen, QStringLiteral("cook")));
+    main.selected_explorer_ids = {chen};
+    main.selected_explorer_id = chen;
+    auto* tracker = named<KitButton>(QStringLiteral("PlayerGoalTracker"));
+    ASSERT_NE(tracker, nullptr);
+    main._refresh_primary_action();
+    // 3 food for two, one saved by the cook.
+    EXPECT_EQ(tracker->text(), QStringLiteral("紧急 · 安排一名值守者  ›"));
+
+    leave_for_supermarket();
+    EXPECT_EQ(tracker->text(), QStringLiteral("紧急 · 明早缺食1  ›"));
+    take_first_route_and_search();
+    leave_with_what_was_found();
+    ASSERT_EQ(session()->selected_weight(), 0.0);  // nothing carried: the stock stays
+    click(QStringLiteral("ReturnButton"));
+    ASSERT_EQ(session(), nullptr);
+    EXPECT_EQ(rec::get_text(game.task_assignments(), "chen"), QStringLiteral("cook"));
+    EXPECT_EQ(tracker->text(), QStringLiteral("紧急 · 安排一名值守者  ›"));
+    click(QStringLiteral("ManagementTabButton"));
+    main._select_management_section(MainScreen::MANAGEMENT_SECTION_OVERVIEW);
+    QWidget* supply = named(QStringLiteral("TaskCard_supply"));
+    ASSERT_NE(supply, nullptr);
+    EXPECT_EQ(supply->findChild<KitLabel*>(QStringLiteral("Status"))->text(),
+              QStringLiteral("明早食水够用"));
+}
+
+// A trip that ended with everything selected leaves nothing behind on the next one: before
+// anything is found, select-all reads "全选" and is off. The task cards no longer offer the
+// place just searched out.
+TEST_F(ExplorationTest, ANewTripStartsWithAPlainSelectAllAndNoSearchedOutPlaceIsOffered) {
+    game.goals->set_progress(QStringLiteral("absolute_day"), 2);  // the task cards show
+    leave_for_supermarket();
+    take_first_route_and_search();
+    leave_with_what_was_found();
+    session()->capacity = 1000.0;  // whatever was found fits
+    click(QStringLiteral("SelectAllButton"));
+    ASSERT_EQ(text_of(QStringLiteral("SelectAllButton")), QStringLiteral("取消全选"));
+    click(QStringLiteral("ReturnButton"));
+    ASSERT_EQ(session(), nullptr);
+
+    const auto explore_card = [&] {
+        main._refresh_status_view();
+        return named(QStringLiteral("TaskCard_explore"))
+            ->findChild<KitLabel*>(QStringLiteral("Status"))
+            ->text();
+    };
+    click(QStringLiteral("ManagementTabButton"));
+    main._select_management_section(MainScreen::MANAGEMENT_SECTION_OVERVIEW);
+    EXPECT_EQ(explore_card(), QStringLiteral("%1 · 队伍空闲 2 人")
+                                  .arg(main._location_display_name(QStringLiteral("pharmacy"))));
+
+    click(QStringLiteral("ExploreTabButton"));
+    main.selected_location_id = QStringLiteral("pharmacy");
+    leave_for_supermarket();  // the pharmacy, selected above
+    ASSERT_EQ(session()->location_id(), QStringLiteral("pharmacy"));
+    auto* select_all = named<QAbstractButton>(QStringLiteral("SelectAllButton"));
+    EXPECT_TRUE(select_all->isVisible());
+    EXPECT_EQ(select_all->text(), QStringLiteral("全选"));
+    EXPECT_FALSE(select_all->isEnabled());
+    main._abandon_exploration();
+
+    // Every place waiting for its refresh: none is named.
+    Record state = game.exploration->export_state();
+    for (const QString& id : game_ids::LOCATION_IDS)
+        state["refresh_days_by_location"][to_std(id)] = 2;
+    ASSERT_TRUE(game.exploration->restore_state(state, *main.locations));
+    click(QStringLiteral("ManagementTabButton"));
+    EXPECT_EQ(explore_card(), QStringLiteral("各地点都在等待刷新 · 队伍空闲 2 人"));
+}
+
 TEST_F(ExplorationTest, ARouteThatStirsAnEnemyStartsTheFight) {
     leave_for_supermarket();
     session()->encounter_chance = 0.95;

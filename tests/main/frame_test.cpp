@@ -323,6 +323,84 @@ TEST_F(FrameTest, SurvivalStripIsCompactBelow1200) {
 }
 
 // Screenshots of every tab at phone and wide sizes, for a look.
+// The pointer left resting on a selected toggle (as the last tap leaves it on a touch screen)
+// does not take its selected look away: a post card, the management tab's "今日" switch, a
+// filter and the lit navigation button keep their brass border under the pointer, while a
+// plain button under it still shows its hover face.
+TEST_F(FrameTest, ASelectedToggleKeepsItsLookUnderThePointer) {
+    main.show();
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    };
+    const auto tap = [&](const char* name) {
+        auto* button = game.child<QAbstractButton>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+    };
+    // Rests the pointer on the button and reads the colour its face paints at its left rim,
+    // where the selected look has its brass bar.
+    const auto rim_under_pointer = [&](const char* name, const QString& shot) {
+        auto* button = game.child<KitButton>(QString::fromLatin1(name));
+        EXPECT_NE(button, nullptr) << name;
+        if (!button) return QColor();
+        QTest::mouseMove(button, button->rect().center());
+        settle();
+        EXPECT_TRUE(button->underMouse()) << name;
+        const QImage image = game.grab(shot, main.size());
+        return image.pixelColor(button->mapTo(&main, QPoint(2, button->height() / 2)));
+    };
+
+    tap("StatusTabButton");
+    tap("View_lin");
+    tap("StatusTasksSectionButton");
+    EXPECT_EQ(rim_under_pointer("AssignRestButton", QStringLiteral("selected_post_hovered")),
+              MainScreen::COLOR_BRASS);  // lin rests
+    EXPECT_NE(rim_under_pointer("AssignGuardButton", QStringLiteral("plain_post_hovered")),
+              MainScreen::COLOR_BRASS);
+    EXPECT_EQ(game.child<KitButton>(QStringLiteral("AssignGuardButton"))->current_face(),
+              KitButton::Face::Hover);
+    EXPECT_EQ(
+        rim_under_pointer("StatusTasksSectionButton", QStringLiteral("selected_section_hovered")),
+        MainScreen::COLOR_BRASS);
+
+    tap("ManagementTabButton");
+    EXPECT_EQ(
+        rim_under_pointer("ManagementOverviewButton", QStringLiteral("selected_today_hovered")),
+        MainScreen::COLOR_BRASS);
+    tap("ManagementSurvivalButton");
+    EXPECT_EQ(
+        rim_under_pointer("ManagementSurvivalButton", QStringLiteral("selected_rations_hovered")),
+        MainScreen::COLOR_BRASS);
+    EXPECT_NE(rim_under_pointer("ManagementOverviewButton", QStringLiteral("plain_today_hovered")),
+              MainScreen::COLOR_BRASS);
+
+    // The lit navigation button keeps its brass top under the pointer.
+    auto* nav = game.child<KitButton>(QStringLiteral("ManagementTabButton"));
+    QTest::mouseMove(nav, nav->rect().center());
+    settle();
+    EXPECT_EQ(nav->current_face(), KitButton::Face::Normal);
+    const QImage image = game.grab(QStringLiteral("selected_navigation_hovered"));
+    EXPECT_EQ(image.pixelColor(nav->mapTo(&main, QPoint(nav->width() / 2, 1))),
+              MainScreen::COLOR_BRASS);
+
+    // The same on a wide screen and in large text.
+    tap("StatusTabButton");
+    for (const bool large : {false, true}) {
+        main.set_large_text_enabled(large);
+        for (const QSize size : {QSize(1080, 1920), QSize(1920, 1080)}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(size.width()).arg(large).toStdString());
+            main.resize(size);
+            settle();
+            const QString shot = QStringLiteral("selected_post_hovered_%1%2")
+                                     .arg(size.width())
+                                     .arg(large ? QStringLiteral("_large") : QString());
+            EXPECT_EQ(rim_under_pointer("AssignRestButton", shot), MainScreen::COLOR_BRASS);
+        }
+    }
+    main.set_large_text_enabled(false);
+}
+
 TEST_F(FrameTest, GrabsEveryTab) {
     for (const QString& tab : MainScreen::TAB_IDS) {
         main.select_tab(tab);

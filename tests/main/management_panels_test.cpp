@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QScrollArea>
+#include <QSet>
 #include <QTest>
 
 #include "ui/pointer_mode.h"
@@ -112,6 +113,77 @@ TEST_F(ManagementPanelsTest, OpeningTheTabFromTheResidentsShowsWhatChangedThere)
               QStringLiteral("水2 · 食2 · 做饭"));
 }
 
+// The night defence's sleep button puts the resident chosen on the residents tab to bed for
+// eight hours, the way back for an exhausted shelter that does not end the day; a resident who
+// cannot sleep at home costs no time.
+TEST_F(ManagementPanelsTest, TheSleepButtonSendsTheChosenResidentToBedForEightHours) {
+    main.show();
+    const auto tap = [&](const char* name) {
+        auto* button = game.child<QAbstractButton>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_TRUE(button->isVisible() && button->isEnabled()) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    CalendarManager* calendar = main._get_calendar();
+    game.resident(QStringLiteral("lin"))->energy = 8.0;
+    game.resident(QStringLiteral("chen"))->energy = 6.0;
+
+    // Chosen on the residents tab, put to bed from the management tab.
+    tap("StatusTabButton");
+    tap("View_chen");
+    tap("ManagementTabButton");
+    tap("ManagementSurvivalButton");
+    settle_layout();
+    auto* sleep = game.child<KitButton>(QStringLiteral("SleepEightHoursButton"));
+    ASSERT_NE(sleep, nullptr);
+    EXPECT_EQ(sleep->parentWidget()->objectName(), QStringLiteral("NightTimeActionGrid"));
+    EXPECT_TRUE(game.child<QWidget>(QStringLiteral("NightDefensePanel"))
+                    ->isAncestorOf(sleep->parentWidget()));
+    EXPECT_EQ(sleep->text(), QStringLiteral("休息 8 小时"));
+    EXPECT_EQ(sleep->toolTip(), QStringLiteral("让当前选中的居民休息 8 小时"));
+    EXPECT_TRUE(sleep->has_icon_image());
+    ui.management_scroll->ensureWidgetVisible(sleep, 0, 0);
+    const QImage page = game.grab(QStringLiteral("management_sleep_button"));
+    // Painted where it stands: its face and its text differ from one another.
+    const QRect at(sleep->mapTo(&main, QPoint(0, 0)), sleep->size());
+    ASSERT_TRUE(QRect(QPoint(0, 0), page.size()).contains(at));
+    QSet<QRgb> colours;
+    for (int x = at.left(); x < at.right(); x += 3) colours.insert(page.pixel(x, at.center().y()));
+    EXPECT_GT(colours.size(), 3);
+
+    game.clear_logs();
+    const int minutes = calendar->time_minutes;
+    tap("SleepEightHoursButton");
+    EXPECT_EQ(calendar->time_minutes, minutes + 8 * 60);
+    EXPECT_EQ(rec::get_text(game.task_assignments(), "chen"), QStringLiteral("rest"));
+    EXPECT_GT(game.resident(QStringLiteral("chen"))->energy, 6.0 + 20.0);
+    EXPECT_EQ(game.toasts.value(0), QStringLiteral("已为陈安排休息"));
+    EXPECT_EQ(game.toasts.last(), QStringLiteral("陈 睡了 8 小时，精力已恢复"));
+    EXPECT_EQ(main.current_tab, MainScreen::TAB_MANAGEMENT);
+
+    // From ten at night the sleep runs into the morning: the short rations open their dialog
+    // before the sleeper wakes.
+    calendar->advance_minutes(22 * 60 - calendar->time_minutes);
+    main.selected_status_resident_id = QStringLiteral("lin");
+    game.clear_logs();
+    tap("SleepEightHoursButton");
+    EXPECT_EQ(calendar->time_minutes, 6 * 60);
+    EXPECT_TRUE(game.dialog->isVisible());
+    EXPECT_EQ(game.toasts.mid(game.toasts.size() - 2),
+              (QStringList{QStringLiteral("今日食水不足，请完成配给分配"),
+                           QStringLiteral("林 睡了 8 小时，精力已恢复")}));
+    game.dialog->hide_dialog();
+
+    // The dying sleep nowhere but where they lie, and no time passes.
+    game.resident(QStringLiteral("lin"))
+        ->change_health(-200.0, QStringLiteral("injury"), game.world.today());
+    ASSERT_TRUE(game.resident(QStringLiteral("lin"))->is_dying);
+    const int before = calendar->time_minutes;
+    tap("SleepEightHoursButton");
+    EXPECT_EQ(calendar->time_minutes, before);
+    EXPECT_EQ(game.toasts.last(), QStringLiteral("当前居民无法主动休息"));
+}
+
 TEST_F(ManagementPanelsTest, TheThreatWordAndTheSevereHeadlineFollowThePressure) {
     struct Case {
         int pressure;
@@ -125,6 +197,16 @@ TEST_F(ManagementPanelsTest, TheThreatWordAndTheSevereHeadlineFollowThePressure)
     }
     EXPECT_EQ(ui.threat_warning_label->color(), MainScreen::COLOR_DANGER);
     EXPECT_EQ(ui.action_briefing_label->text(), QStringLiteral("袭击迫近，立即加强地表值守"));
+
+    // After a night probe the event line tells it as the rest of the game does.
+    game.threat->resolve_event(1, 75, 1, game.gate, game.task_assignments(), game.inventory,
+                               game.vitals);
+    redraw();
+    EXPECT_FALSE(ui.night_event_label->isHidden());
+    EXPECT_EQ(ui.night_event_label->text(), main._threat_result_text(game.threat->last_result));
+    EXPECT_TRUE(
+        ui.night_event_label->text().startsWith(QStringLiteral("最近威胁：01:15 野兽试探 · ")))
+        << ui.night_event_label->text().toStdString();
 }
 
 TEST_F(ManagementPanelsTest, FromDayTwoTheOrdinaryPanelsAndTheRecapShow) {
@@ -206,6 +288,14 @@ TEST_F(ManagementPanelsTest, GrabsOfThePages) {
         game.grab(QStringLiteral("management_day_one") + suffix);
         open(MainScreen::MANAGEMENT_SECTION_SURVIVAL);
         game.grab(QStringLiteral("management_rations") + suffix);
+        for (const QSize size : {QSize(1080, 1920), QSize(1920, 1080)}) {
+            main.resize(size);
+            settle_layout();
+            ui.management_scroll->ensureWidgetVisible(ui.sleep_button, 0, 0);
+            game.grab(QStringLiteral("management_night_defense_%1").arg(size.width()) + suffix,
+                      size);
+        }
+        main.resize(1080, 1920);
         ui.management_scroll->ensureWidgetVisible(
             game.child<QWidget>(QStringLiteral("DailyRationPanel")), 0, 0);
         game.grab(QStringLiteral("management_ration_panel") + suffix);

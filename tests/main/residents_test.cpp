@@ -257,6 +257,68 @@ TEST_F(ResidentsTest, RosterSummaryFiltersAndStoryOnANewGame) {
               QStringLiteral("居民 2 / 2床 · 异常 0 · 待命 0"));
 }
 
+// The first day's watch advice on chen's post page, reached the ways a player reaches it: the
+// day-one card's button and the roster. It gives way to a recommendation the player asked for
+// (a post or a builder), to chen holding a post, to another resident's page and to day two.
+TEST_F(ResidentsTest, OnDayOneChensIdlePostPageGivesTheWatchAdvice) {
+    main.show();
+    const QString advice =
+        QStringLiteral("推荐陈负责入口值守 · 当前待命 · +22防御；夜间每小时消耗3点精力");
+    const auto effect = [&] { return ui.status_task_effect_label->text(); };
+    const auto tap = [&](const QString& name) {
+        auto* button = game.child<QAbstractButton>(name);
+        ASSERT_NE(button, nullptr) << name.toStdString();
+        ASSERT_TRUE(button->isVisible() && button->isEnabled()) << name.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+
+    // The day-one card's "安排值守" opens chen's posts with the advice.
+    tap(QStringLiteral("ManagementTabButton"));
+    tap(QStringLiteral("DayOneDefenseCardAction"));
+    EXPECT_EQ(main.current_tab, MainScreen::TAB_STATUS);
+    EXPECT_EQ(main.selected_status_resident_id, QStringLiteral("chen"));
+    EXPECT_EQ(main.current_status_section, MainScreen::STATUS_SECTION_TASKS);
+    EXPECT_TRUE(ui.status_task_effect_label->isVisible());
+    EXPECT_EQ(effect(), advice);
+
+    // The roster's way in gives the same; lin, resting, reads her own post.
+    tap(QStringLiteral("ResidentDetailBackButton"));
+    tap(QStringLiteral("View_lin"));
+    tap(QStringLiteral("StatusTasksSectionButton"));
+    EXPECT_TRUE(effect().startsWith(QStringLiteral("当前岗位收益 · "))) << effect().toStdString();
+    tap(QStringLiteral("ResidentDetailBackButton"));
+    tap(QStringLiteral("View_chen"));
+    tap(QStringLiteral("StatusTasksSectionButton"));
+    EXPECT_EQ(effect(), advice);
+
+    // A recommendation the player asked for comes first.
+    main.recommended_status_task_id = QStringLiteral("cook");
+    main._refresh_status_view();
+    EXPECT_TRUE(effect().startsWith(QStringLiteral("推荐陈负责厨房做饭 · ")))
+        << effect().toStdString();
+    main.recommended_status_task_id.clear();
+
+    // A builder the player asked for is a recommendation too, and keeps the line.
+    main._route_to_builder_assignment(QStringLiteral("rain_collector"));
+    EXPECT_TRUE(effect().startsWith(QStringLiteral("推荐陈负责建设升级 · ")))
+        << effect().toStdString();
+    main._clear_pending_builder_assignment();
+    main._refresh_status_view();
+    EXPECT_EQ(effect(), advice);
+
+    // Chen on the watch reads the watch's own line.
+    tap(QStringLiteral("AssignGuardButton"));
+    EXPECT_TRUE(effect().startsWith(QStringLiteral("当前岗位收益 · "))) << effect().toStdString();
+    tap(QStringLiteral("AssignIdleButton"));
+    EXPECT_EQ(effect(), advice);
+
+    // The second day has no first-day question.
+    main._get_calendar()->advance_minutes(24 * 60);
+    if (game.dialog->isVisible()) game.dialog->hide_dialog();
+    main._refresh_status_view();
+    EXPECT_TRUE(effect().startsWith(QStringLiteral("当前岗位收益 · "))) << effect().toStdString();
+}
+
 TEST_F(ResidentsTest, RosterSortsTheHurtFirstAndTheDyingShowInDanger) {
     main.select_tab(MainScreen::TAB_STATUS);
     chen().health = 29.6;

@@ -131,6 +131,42 @@ TEST(KitButton, ALineBreakGivesASecondLineThatIsCutOnItsOwn) {
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("…")));
 }
 
+// A selected button keeps its normal (selected) face while the pointer rests on it; pressing
+// and disabling still show their own faces, and an unselected button shows hover as before.
+TEST(KitButton, TheSelectedLookWinsOverHover) {
+    const auto face_of = [](const QColor& background) {
+        StyleBox box;
+        box.background = background;
+        return box;
+    };
+    const QColor selected(0x282d2c), hover(0x363c3a), pressed(0xb79959), disabled(0x202324);
+    KitButton button;
+    button.set_face(KitButton::Face::Normal, face_of(selected));
+    button.set_face(KitButton::Face::Hover, face_of(hover));
+    button.set_face(KitButton::Face::Pressed, face_of(pressed));
+    button.set_face(KitButton::Face::Disabled, face_of(disabled));
+    button.resize(120, 60);
+    const auto centre = [&] { return button.grab().toImage().pixelColor(60, 30); };
+    button.setAttribute(Qt::WA_UnderMouse, true);  // the pointer rests on it
+
+    struct Case {
+        bool selected, down, enabled;
+        KitButton::Face face;
+        QColor colour;
+    } cases[] = {{false, false, true, KitButton::Face::Hover, hover},
+                 {true, false, true, KitButton::Face::Normal, selected},
+                 {true, true, true, KitButton::Face::Pressed, pressed},
+                 {true, false, false, KitButton::Face::Disabled, disabled}};
+    for (const Case& c : cases) {
+        button.set_selected(c.selected);
+        button.setDown(c.down);
+        button.setEnabled(c.enabled);
+        EXPECT_EQ(button.is_selected(), c.selected);
+        EXPECT_EQ(button.current_face(), c.face) << c.selected << c.down << c.enabled;
+        EXPECT_EQ(centre(), c.colour) << c.selected << c.down << c.enabled;
+    }
+}
+
 TEST(FillParent, FollowsEveryResizeOfTheParent) {
     QWidget parent;
     auto* layer = new QWidget(&parent);

@@ -68,6 +68,7 @@ void break_off_expedition(MainScreen& main) {
     if (QWidget* search = main.shell_ui.search_view) search->hide();
     if (QWidget* explore = main.shell_ui.explore_view)
         explore->setVisible(main.current_tab == MainScreen::TAB_EXPLORE);
+    main._refresh_post_map_views();
 }
 
 ExplorationSession* live_session(MainScreen& main) {
@@ -388,13 +389,8 @@ void _open_post_combat_treatment(MainScreen& main) {
     const QString target = main.post_combat_treatment_resident_id;
     if (target.isEmpty()) return;
     if (QWidget* panel = main.combat_ui.post_combat_result_panel) panel->hide();
-    // The residents tab on that resident with the health supplies open.
-    if (main.get_resident_vitals(target)) {
-        main.selected_status_resident_id = target;
-        main.selected_status_vital_id = QStringLiteral("health");
-    }
-    main.current_status_section = MainScreen::STATUS_SECTION_PROFILE;
-    main.select_tab(MainScreen::TAB_STATUS);
+    // That resident's page with the health supplies, whichever view the tab was left on.
+    main._open_resident_issue(target, QStringLiteral("health"));
 }
 
 void _build_post_combat_result_panel(MainScreen& main) {

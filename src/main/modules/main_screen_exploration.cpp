@@ -116,11 +116,21 @@ void bring_party_home(MainScreen& main) {
     if (main.shell_ui.search_view) main.shell_ui.search_view->hide();
     if (main.current_tab == MainScreen::TAB_EXPLORE && main.shell_ui.explore_view)
         main.shell_ui.explore_view->show();
+    // The party holds its own posts again (a cook cooks, a guard guards).
+    main._refresh_post_map_views();
 }
 
 // A pending encounter becomes a fight on the combat screen; its settlement comes back to the
 // session and queues its own auto-save.
 void begin_exploration_combat(MainScreen& main) { main._begin_exploration_combat(); }
+
+// Written wherever the list is drawn: a trip that has found nothing yet must not keep the
+// label the last trip ended with.
+void label_select_all(MainScreen& main, const ExplorationSession* session) {
+    if (main.shell_ui.select_all_button)
+        main.shell_ui.select_all_button->setText(
+            main._all_loot_selected(session) ? QStringLiteral("取消全选") : QStringLiteral("全选"));
+}
 
 void play_event(MainScreen& main, const QString& event_id) {
     if (main.audio_director) main.audio_director->play_event(event_id);
@@ -244,6 +254,7 @@ void _start_exploration(MainScreen& main) {
     main.active_explorer_id =
         main.active_explorer_ids->isEmpty() ? QString() : main.active_explorer_ids->first();
     main._set_active_explorers_external(true);
+    main._refresh_post_map_views();
     charge_energy(main, *main.active_explorer_ids, main._travel_energy_cost());
 
     const QString names = main._explorer_names(*main.active_explorer_ids);
@@ -366,6 +377,7 @@ void _refresh_loot_list(MainScreen& main) {
     if (!session) {
         if (main.shell_ui.select_all_button) main.shell_ui.select_all_button->setEnabled(false);
         if (main.shell_ui.return_button) main.shell_ui.return_button->setEnabled(false);
+        label_select_all(main, session);
         add(main._empty_label(QStringLiteral("开始探索后，发现的物资会显示在这里。")));
         if (weight)
             weight->setText(QString::asprintf("负重 0.0 / %.1f kg", main._selected_capacity()));
@@ -390,6 +402,7 @@ void _refresh_loot_list(MainScreen& main) {
                                   ? QStringLiteral("选择进入路线后再搜索外围。")
                                   : QStringLiteral("点击“搜索物资”后，这里会显示本次发现。")));
         if (weight) weight->setText(QString::asprintf("负重 0.0 / %.1f kg", session->capacity));
+        label_select_all(main, session);
         return;
     }
     if (session->generated_loot.isEmpty())
@@ -457,10 +470,7 @@ void _update_loot_weight(MainScreen& main) {
         weight->set_color(over ? MainScreen::COLOR_DANGER : MainScreen::COLOR_TEXT);
     }
     if (main.shell_ui.return_button) main.shell_ui.return_button->setEnabled(session->can_return());
-    if (main.shell_ui.select_all_button) {
-        main.shell_ui.select_all_button->setText(
-            main._all_loot_selected(session) ? QStringLiteral("取消全选") : QStringLiteral("全选"));
-    }
+    label_select_all(main, session);
 }
 
 void _on_loot_toggled(MainScreen& main, bool selected, int loot_index) {

@@ -100,6 +100,7 @@ struct ManagementUi {
     KitLabel* gate_status_label = nullptr;
     KitLabel* threat_warning_label = nullptr;
     KitButton* gate_workshop_button = nullptr;
+    KitButton* sleep_button = nullptr;  // "SleepEightHoursButton"
     KitProgressBar* gate_durability_bar = nullptr;
 
     KitLabel* daily_report_label = nullptr;

@@ -89,18 +89,6 @@ StylePanel* small_card(MainScreen& main, const QString& name) {
     return card;
 }
 
-// The last attack in one line.
-QString threat_result_text(const Record& result) {
-    const QString outcome = rec::get_text(result, "outcome");
-    QString word = outcome;
-    if (outcome == ThreatManager::OUTCOME_FULL) word = QStringLiteral("完整抵挡");
-    if (outcome == ThreatManager::OUTCOME_STRAINED) word = QStringLiteral("勉强抵挡");
-    if (outcome == ThreatManager::OUTCOME_BREACH) word = QStringLiteral("防线突破");
-    return QStringLiteral("上次夜袭：%1 · 大门损失 %2 耐久")
-        .arg(word)
-        .arg(rec::get_int(result, "gate_damage", 0));
-}
-
 QString weather_icon_path(const QString& weather_id) {
     return QStringLiteral("assets/game/state_icons/icon_weather_%1_v1.png").arg(weather_id);
 }
@@ -238,6 +226,21 @@ void build_night_defense_panel(MainScreen& main, QWidget* page) {
                      [screen] { screen->_open_workshop(QStringLiteral("hall")); });
     actions_layout->addWidget(ui.gate_workshop_button);
     column->addWidget(actions);
+
+    // Sleeping at home is the way back for a tired resident without ending the day.
+    auto* night_actions = new QWidget;
+    night_actions->setObjectName(QStringLiteral("NightTimeActionGrid"));
+    auto* night_layout = new QVBoxLayout(night_actions);
+    night_layout->setContentsMargins(0, 0, 0, 0);
+    ui.sleep_button =
+        main._button(QStringLiteral("休息 8 小时"), QStringLiteral("SleepEightHoursButton"));
+    main._apply_button_icon(ui.sleep_button,
+                            QStringLiteral("assets/game/residents/lin_portrait_v2.png"), 56);
+    ui.sleep_button->setToolTip(QStringLiteral("让当前选中的居民休息 8 小时"));
+    QObject::connect(ui.sleep_button, &QAbstractButton::clicked, ui.sleep_button,
+                     [screen] { screen->_sleep_selected_resident(); });
+    night_layout->addWidget(ui.sleep_button);
+    column->addWidget(night_actions);
     page->layout()->addWidget(panel);
 }
 
@@ -306,7 +309,7 @@ void _refresh_night_defense_panel(MainScreen& main) {
         ui.threat_warning_label->setToolTip(threat->warning_text(exact));
         const bool attacked = !threat->last_result.empty();
         ui.night_event_label->setVisible(attacked);
-        if (attacked) ui.night_event_label->setText(threat_result_text(threat->last_result));
+        if (attacked) ui.night_event_label->setText(main._threat_result_text(threat->last_result));
     }
 
     QString workshop = QStringLiteral("前往工坊查看防线");

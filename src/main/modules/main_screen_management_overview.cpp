@@ -516,17 +516,14 @@ void _open_day_one_supply_route(MainScreen& main) {
 }
 
 void _open_day_one_defense_route(MainScreen& main) {
-    // The watch goes to someone fit for it; the residents tab names who.
-    for (const QString& id : main._resident_ids()) {
-        const ResidentVitals* vitals = main.get_resident_vitals(id);
-        if (vitals && vitals->can_act() &&
-            !(main.active_explorer_ids && main.active_explorer_ids->contains(id))) {
-            main._open_resident_tasks(id);
-            return;
-        }
+    // The watch goes to the same resident the rest of the game recommends for it.
+    const QString guard = main._recommended_guard_id();
+    if (!guard.isEmpty()) {
+        main._open_resident_tasks(guard);
+        return;
     }
-    main.current_status_section = MainScreen::STATUS_SECTION_TASKS;
     main.select_tab(MainScreen::TAB_STATUS);
+    main._select_status_section(MainScreen::STATUS_SECTION_TASKS);
     main._show_toast(QStringLiteral("当前没有能够承担入口值守的居民"));
 }
 

@@ -8,6 +8,7 @@
 
 #include "building/room_level_state.h"
 #include "common/game_ids.h"
+#include "exploration/exploration_manager.h"
 #include "main/resident_roster_tables.h"
 #include "survival/daily_survival_manager.h"
 #include "ui/kit_button.h"
@@ -99,6 +100,15 @@ QString treat_text(MainScreen& main) {
             .arg(main._res_name(id), rec::get_text(found, "type_label"));
     }
     return QStringLiteral("全员正常");
+}
+
+// The first place of the master list the party can go to today: a place searched out waits
+// for its refresh and is not offered. Empty when every place waits.
+QString explore_target(MainScreen& main) {
+    for (const QString& id : game_ids::LOCATION_IDS)
+        if (!main.exploration_manager || main.exploration_manager->is_location_available(id))
+            return main._location_display_name(id);
+    return QString();
 }
 
 // Tomorrow's normal rations for everyone still alive, the dying and the party included.
@@ -227,9 +237,10 @@ void _refresh_task_overview_panel(MainScreen& main) {
     main._set_task_card(QStringLiteral("repair"), repair_text(main, builders));
     const int free_hands =
         std::max(main._count_actionable(assignments) - guards - cooks - builders, 0);
+    const QString target = explore_target(main);
     main._set_task_card(QStringLiteral("explore"),
                         QStringLiteral("%1 · 队伍空闲 %2 人")
-                            .arg(main._location_display_name(game_ids::LOCATION_IDS.first()))
+                            .arg(target.isEmpty() ? QStringLiteral("各地点都在等待刷新") : target)
                             .arg(free_hands));
     main._set_task_card(QStringLiteral("treat"), treat_text(main));
     main._set_task_card(QStringLiteral("supply"), supply_text(main, assignments));

@@ -664,6 +664,7 @@ void _on_resident_became_dying(MainScreen& main, const QString& resident_id, qin
         if (main.shell_ui.search_view) main.shell_ui.search_view->hide();
         if (main.shell_ui.explore_view)
             main.shell_ui.explore_view->setVisible(main.current_tab == MainScreen::TAB_EXPLORE);
+        main._refresh_post_map_views();
     }
     world->resident_tasks->set_resident_external(resident_id, false);
     sync_board(main);

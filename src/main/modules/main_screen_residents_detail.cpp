@@ -18,6 +18,7 @@
 #include "ui/style_panel.h"
 #include "ui/tinted_picture.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -491,6 +492,11 @@ void _refresh_status_view(MainScreen& main) {
         effect = QStringLiteral("推荐%1负责建设升级 · %2 · 派工后返回%3")
                      .arg(name, notes.value(post, QStringLiteral("改派会替换当前岗位")),
                           main._building_name(main.pending_builder_project_id));
+    } else if (id == QLatin1String("chen") && post == QLatin1String("idle") &&
+               rec::get_flag(main._day_one_decision_snapshot(), "active")) {
+        // The first day's question is tonight's watch, when nothing else is recommended: a
+        // builder asked for by the player keeps that request on the line.
+        effect = QStringLiteral("推荐陈负责入口值守 · 当前待命 · +22防御；夜间每小时消耗3点精力");
     } else {
         const QString text = TASK_EFFECTS().value(post);
         effect = text.isEmpty() ? QStringLiteral("当前岗位收益 · 外出搜集物资并承担风险")
@@ -680,7 +686,12 @@ void _open_resident_issue(MainScreen& main, const QString& resident_id, const QS
     QMetaObject::invokeMethod(
         &main,
         [scroll, panel]() {
-            if (scroll && panel) scroll->ensureWidgetVisible(panel, 0, 40);
+            if (!scroll || !panel) return;
+            // The panel was only just shown: its nested layouts settle level by level before
+            // it has the place the scroll is to reach.
+            for (int depth = 0; depth < 4; ++depth)
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            scroll->ensureWidgetVisible(panel, 0, 40);
         },
         Qt::QueuedConnection);
 }

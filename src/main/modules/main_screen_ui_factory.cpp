@@ -263,6 +263,7 @@ void _set_button_selected(MainScreen& main, KitButton* button, bool selected) {
     button->set_face(KitButton::Face::Normal, face);
     button->set_text_color(KitButton::Face::Normal,
                            selected ? MainScreen::COLOR_BRASS : MainScreen::COLOR_TEXT);
+    button->set_selected(selected);
 }
 
 void _set_navigation_button_selected(MainScreen& main, KitButton* button, bool selected) {
@@ -279,6 +280,7 @@ void _set_navigation_button_selected(MainScreen& main, KitButton* button, bool s
     button->set_face(KitButton::Face::Normal, face);
     button->set_text_color(KitButton::Face::Normal,
                            selected ? MainScreen::COLOR_BRASS : NAVIGATION_TEXT);
+    button->set_selected(selected);
 }
 
 KitProgressBar* _goal_progress_bar(MainScreen& main, const QString& node_name) {

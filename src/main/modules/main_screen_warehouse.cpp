@@ -94,6 +94,7 @@ void style_item_card(MainScreen& main, KitButton* card, bool selected, bool trac
     StyleBox hover = face;
     hover.border = MainScreen::COLOR_BRASS;
     card->set_face(KitButton::Face::Hover, hover);
+    card->set_selected(selected);
 }
 
 // New cards take the text minimums and the large-text factor the rest of the screen has.
@@ -349,6 +350,7 @@ void _on_inventory_changed(MainScreen& main, const QString& item_id, int old_qua
         climate->refresh_fireplace(main.inventory);
         main._sync_fireplace_ui();
     }
+    main._refresh_pending_rations();
     main._sync_building_ui();
     if (main.current_tab == MainScreen::TAB_WAREHOUSE)
         main._refresh_warehouse_view();
