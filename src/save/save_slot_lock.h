@@ -1,0 +1,27 @@
+#pragma once
+// One copy of the game at a time on one data folder: the copy that plays holds a lock file beside
+// the save, and a second copy is refused until the first has gone. A lock left by a copy that
+// died (killed, crashed, power lost) is taken over; a live one never is, however old.
+
+#include <QLockFile>
+#include <QString>
+
+#include <memory>
+
+class SaveSlotLock {
+public:
+    // Relative names are taken inside the user data folder, like the save.
+    inline static const QString DEFAULT_LOCK_PATH = QStringLiteral("quorvane.lock");
+
+    explicit SaveSlotLock(const QString& path = DEFAULT_LOCK_PATH);
+
+    // True once held; tries again on every call until it is.
+    bool acquire();
+    bool is_held() const { return lock_ && lock_->isLocked(); }
+    void release();
+    QString path() const { return path_; }
+
+private:
+    QString path_;
+    std::unique_ptr<QLockFile> lock_;
+};
