@@ -164,6 +164,7 @@ bool AppRoot::_may_close_window() {
                                    : QStringLiteral("刚才的保存没有成功：%1。").arg(reason)) +
                      QStringLiteral("现在退出会丢失上次保存后的进度；再关闭一次窗口也会直接退出。"));
     exit_confirmation->show();
+    _set_game_processing(false);  // nothing goes on behind the question
     return false;
 }
 
@@ -212,7 +213,10 @@ void AppRoot::_build_interface() {
     connect(already_running_notice->findChild<QPushButton*>(QStringLiteral("CloseAlreadyRunning")),
             &QPushButton::clicked, already_running_notice, &QWidget::hide);
     connect(exit_confirmation->findChild<QPushButton*>(QStringLiteral("CancelExit")),
-            &QPushButton::clicked, this, [this] { exit_confirm_pending_ = false; });
+            &QPushButton::clicked, this, [this] {
+                exit_confirm_pending_ = false;
+                if (!settings_view->isVisible()) _set_game_processing(true);
+            });
     connect(exit_confirmation->findChild<QPushButton*>(QStringLiteral("ConfirmExit")),
             &QPushButton::clicked, this, [this] {
                 exit_confirmation->hide();

@@ -299,6 +299,14 @@ bool SaveManager::is_newer_version_text(const QByteArray& text) {
     }
 }
 
+QString SaveManager::aside_kind(const QString& file) const {
+    if (!layer_->exists(file)) return QString();
+    QByteArray bytes;
+    const bool newer =
+        layer_->read(file, bytes) == SaveFileLayer::ReadStatus::Ok && is_newer_version_text(bytes);
+    return newer ? ASIDE_NEWER : ASIDE_BROKEN;
+}
+
 QStringList SaveManager::newer_version_files(const QString& path) const {
     const QString p = resolve_path(path);
     QStringList newer;

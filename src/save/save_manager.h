@@ -72,6 +72,9 @@ public:
     // of the game.
     QStringList newer_version_files(const QString& path = DEFAULT_SAVE_PATH) const;
     static bool is_newer_version_text(const QByteArray& text);
+    // The kind `file` would be set aside as: ASIDE_NEWER for a newer version's save, else
+    // ASIDE_BROKEN; empty when there is no such file.
+    QString aside_kind(const QString& file) const;
     // Files set aside by the writer itself since the last call (an unusable old save or backup
     // met on the way), for telling the player.
     QStringList take_set_aside_files();

@@ -375,12 +375,17 @@ TEST(SaveSafety, ASaveLoadedAndSavedAgainIsTheSameFile) {
         f.game()->save_manager->set_clock(fixed);
         ASSERT_TRUE(f.tap_all({"SettingsButton", "SaveNowButton"}));
         const QByteArray first = read_file(f.save_path());
+        const Record before = f.game()->save_coordinator->create_snapshot();
+        ASSERT_GT(rec::get_record(before["inventory"], "quantities").size(), 1u);
         ASSERT_TRUE(f.tap(S("ReturnTitleButton")));
         ASSERT_TRUE(f.tap(S("ContinueButton")));
         ASSERT_NE(f.game(), nullptr);
         f.game()->save_manager->set_clock(fixed);
         ASSERT_TRUE(f.tap_all({"SettingsButton", "SaveNowButton", "CloseSettings"}));
         const QByteArray second = read_file(f.save_path());
+        // The stock comes back as it was, its items in the same order.
+        const Record after = f.game()->save_coordinator->create_snapshot();
+        EXPECT_EQ(after["inventory"].dump(), before["inventory"].dump());
         EXPECT_EQ(second, first);
         if (second != first) {
             int at = 0;

@@ -211,8 +211,9 @@ TEST(SaveCrashPoints, EveryStepLeavesTheOldSaveOrTheNewOne) {
                     } else if (ok) {
                         EXPECT_EQ(got, comparable(state(3)));
                     }
-                    if (!scenario.kept.isEmpty())
+                    if (!scenario.kept.isEmpty()) {
                         EXPECT_TRUE(folder_holds(*dir, scenario.kept));
+                    }
 
                     // Whatever the crash left behind, the next save on a sound disk succeeds:
                     // by the writer that failed, which remembers its last commit, or by a fresh
@@ -226,8 +227,9 @@ TEST(SaveCrashPoints, EveryStepLeavesTheOldSaveOrTheNewOne) {
                         comparable(state(4)));
                     // An unusable file is set aside, never deleted, however the save before
                     // ended.
-                    if (!scenario.kept.isEmpty())
+                    if (!scenario.kept.isEmpty()) {
                         EXPECT_TRUE(folder_holds(*dir, scenario.kept));
+                    }
                     if (HasFailure()) return;
                 }
             }

@@ -20,7 +20,6 @@
 #include "ui/stepped_time.h"
 #include "ui/style_panel.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -48,16 +47,12 @@ void keep_unusable_files(MainScreen& main, const QStringList& files, const QStri
     SaveState& state = main.save_state;
     QStringList names;
     for (const QString& file : files) {
-        if (!QFileInfo::exists(file)) continue;
+        const QString kind = writer.aside_kind(file);
+        if (kind.isEmpty()) continue;
         bool listed = false;
         for (const auto& pending : state.set_aside_pending) listed = listed || pending.first == file;
         if (listed) continue;
-        QFile reader(file);
-        const bool newer = reader.open(QIODevice::ReadOnly) &&
-                           reader.size() <= SaveFileLayer::MAX_READ_BYTES &&
-                           SaveManager::is_newer_version_text(reader.readAll());
-        const QString aside =
-            writer.aside_name(file, newer ? SaveManager::ASIDE_NEWER : SaveManager::ASIDE_BROKEN);
+        const QString aside = writer.aside_name(file, kind);
         state.set_aside_pending.append({file, aside});
         names << file_name(aside);
     }
