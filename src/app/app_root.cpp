@@ -529,7 +529,7 @@ void AppRoot::_refresh_title_actions() {
 }
 
 bool AppRoot::_hold_slot_lock() {
-    if (slot_lock && slot_lock->acquire()) return true;
+    if (!slot_lock || slot_lock->acquire() != SaveSlotLock::State::HeldByAnother) return true;
     already_running_notice->show();
     return false;
 }

@@ -139,8 +139,8 @@ public:
     // A save of a newer version of the game: a new game only once the player agrees, the save
     // kept beside the slot under the name the dialog gave.
     void _confirm_newer_save();
-    // True when this copy holds the slot's lock (taking it when it can); otherwise says that the
-    // game is already running.
+    // True unless another running copy holds the slot's lock (taken here when it can be); then
+    // it says that the game is already running.
     bool _hold_slot_lock();
     void _launch_game(bool load_existing);
     void _open_resident_archive();

@@ -4,12 +4,14 @@
 
 SaveSlotLock::SaveSlotLock(const QString& path) : path_(SaveManager::resolve_path(path)) {}
 
-bool SaveSlotLock::acquire() {
-    if (is_held()) return true;
+SaveSlotLock::State SaveSlotLock::acquire() {
+    if (is_held()) return State::Held;
     lock_ = std::make_unique<QLockFile>(path_);
     // Only a lock whose process is gone is stale: a game left running for hours keeps its lock.
     lock_->setStaleLockTime(0);
-    return lock_->tryLock(0);
+    if (lock_->tryLock(0)) return State::Held;
+    return lock_->error() == QLockFile::LockFailedError ? State::HeldByAnother
+                                                         : State::Unavailable;
 }
 
 void SaveSlotLock::release() {

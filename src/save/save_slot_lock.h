@@ -13,10 +13,18 @@ public:
     // Relative names are taken inside the user data folder, like the save.
     inline static const QString DEFAULT_LOCK_PATH = QStringLiteral("quorvane.lock");
 
+    enum class State {
+        Held,
+        HeldByAnother,  // a live copy of the game holds it
+        // No lock file can be made (a folder that cannot be written): nothing can write the
+        // slot there either, so this copy plays on without it.
+        Unavailable,
+    };
+
     explicit SaveSlotLock(const QString& path = DEFAULT_LOCK_PATH);
 
-    // True once held; tries again on every call until it is.
-    bool acquire();
+    // Tries again on every call until the lock is held.
+    State acquire();
     bool is_held() const { return lock_ && lock_->isLocked(); }
     void release();
     QString path() const { return path_; }

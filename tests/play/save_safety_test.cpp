@@ -313,6 +313,24 @@ TEST(SaveSafety, AKilledCopysLockIsTakenOver) {
     EXPECT_TRUE(f.app.slot_lock->is_held());
 }
 
+// A data folder where not even the lock can be made (here a file stands in its place) keeps no
+// one from playing: the game starts, and its saves fail out loud.
+TEST(SaveSafety, AFolderWithoutALockStillPlays) {
+    if (qEnvironmentVariableIsSet(LOCK_CHILD_ENV)) GTEST_SKIP();
+    PlayFixture f;
+    const QString blocked = QDir(f.path()).filePath(S("not_a_folder"));
+    ASSERT_TRUE(AppFixture::write(blocked, "x"));
+    qputenv("XDG_DATA_HOME", blocked.toUtf8());
+    f.start_at_title();
+    EXPECT_FALSE(f.app.slot_lock->is_held());
+    ASSERT_TRUE(f.tap(S("NewGameButton")));
+    ASSERT_NE(f.game(), nullptr);
+    EXPECT_FALSE(f.shows(S("AlreadyRunningNotice")));
+    ASSERT_TRUE(f.tap_all({"SettingsButton", "SaveNowButton"}));
+    EXPECT_EQ(label_text(f, S("SettingsFeedback")), S("当前不能保存"));
+    EXPECT_EQ(f.last_toast(), S("保存失败，原存档未被覆盖"));
+}
+
 #ifdef QUORVANE_GAME_BINARY
 // The game itself as the first copy.
 TEST(SaveSafety, TheRunningGameKeepsASecondCopyOut) {
