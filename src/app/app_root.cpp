@@ -556,8 +556,13 @@ void AppRoot::_show_newer_save_confirmation(const QStringList& files) {
 
 void AppRoot::_request_continue() {
     if (!_hold_slot_lock()) return;
+    // Asked when the save to continue is a newer version's: the save file itself, or a backup
+    // that the load would fall back to. A newer backup behind a save that loads is set aside by
+    // the next save, which says so.
     const QStringList newer = save_probe ? save_probe->newer_version_files(save_path) : QStringList();
-    if (!newer.isEmpty()) {
+    const QString main_file = SaveManager::resolve_path(save_path);
+    if (newer.contains(main_file) ||
+        (!newer.isEmpty() && !rec::get_flag(save_probe->read_candidate(main_file, {}), "ok"))) {
         _show_newer_save_confirmation(newer);
         return;
     }

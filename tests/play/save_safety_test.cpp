@@ -195,6 +195,32 @@ TEST(SaveSafety, ANewerVersionsSaveIsKeptAsideAfterTheConfirmation) {
     EXPECT_EQ(set_aside(f.save_path()), kept);
 }
 
+// Only a newer backup behind a save that loads: Continue plays the save, and the save that would
+// rotate it away sets it aside instead and says what it was.
+TEST(SaveSafety, ANewerBackupBehindAGoodSaveIsKeptByTheNextSave) {
+    const QByteArray good = a_saved_day();
+    const QByteArray newer = newer_version_of(good);
+    PlayFixture f;
+    ASSERT_TRUE(AppFixture::write(f.save_path(), good));
+    ASSERT_TRUE(AppFixture::write(f.save_path() + S(".bak"), newer));
+    f.start_at_title();
+    ASSERT_TRUE(f.tap(S("ContinueButton")));
+    ASSERT_NE(f.game(), nullptr);
+    EXPECT_FALSE(f.shows(S("NewerSaveConfirmation")));
+    EXPECT_EQ(f.toasts, QStringList{S("进度读取完成")});
+    ASSERT_TRUE(f.tap_all({"SettingsButton", "SaveNowButton", "CloseSettings"}));
+    const QMap<QString, QByteArray> kept = set_aside(f.save_path());
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(kept.firstKey().startsWith(S("save_v1.json.bak.newer-")));
+    EXPECT_EQ(kept.first(), newer);
+    EXPECT_EQ(read_file(f.save_path() + S(".bak")), good);
+    ASSERT_TRUE(f.shows(S("SaveNotice")));
+    EXPECT_EQ(label_text(f, S("SaveNoticeMessage")),
+              S("有存档文件来自更新版本的游戏，当前版本无法读取。它没有被覆盖，已改名保留在存档所在"
+                "的文件夹里：\n") +
+                  kept.firstKey());
+}
+
 namespace {
 
 constexpr const char* LOCK_CHILD_ENV = "QV_LOCK_CHILD";

@@ -175,11 +175,17 @@ bool save_game_now(MainScreen& main, const QString& reason) {
     const QStringList kept = main.save_manager->take_set_aside_files();
     if (!kept.isEmpty()) {
         QStringList names;
-        for (const QString& file : kept) names << file_name(file);
+        bool all_newer = true;
+        for (const QString& file : kept) {
+            names << file_name(file);
+            all_newer = all_newer && file_name(file).contains(QStringLiteral(".newer-"));
+        }
+        const QString what = all_newer ? QStringLiteral("有存档文件来自更新版本的游戏，当前版本无法读取。")
+                                       : QStringLiteral("有存档文件无法读取。");
         main._show_save_notice(
             QStringLiteral("旧存档已保留"),
-            QStringLiteral("有存档文件无法读取。它没有被覆盖，已改名保留在存档所在的文件夹里：\n%1")
-                .arg(names.join(QLatin1Char('\n'))));
+            what + QStringLiteral("它没有被覆盖，已改名保留在存档所在的文件夹里：\n%1")
+                       .arg(names.join(QLatin1Char('\n'))));
     }
     if (saved)
         main._set_save_indicator(QStringLiteral("●"), INDICATOR_SAVED_COLOR,
