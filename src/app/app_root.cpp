@@ -7,6 +7,7 @@
 #include "main/shelter_world.h"
 #include "residents/resident_profile.h"
 #include "save/save_manager.h"
+#include "save/save_slot_lock.h"
 #include "time/calendar_manager.h"
 #include "ui/color_layer.h"
 #include "ui/fill_parent.h"
@@ -17,6 +18,8 @@
 #include "ui/texture_cache.h"
 #include "weather/weather_sequence_manager.h"
 
+#include <QCloseEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -112,6 +115,10 @@ void AppRoot::start() {
     save_probe = new SaveManager(this);
     save_probe->setObjectName(QStringLiteral("TitleSaveProbe"));
     save_path = SaveManager::DEFAULT_SAVE_PATH;
+    // Taken now, so no other copy can start a game on this folder; a copy that finds it taken
+    // says so when the player reaches for the save.
+    slot_lock = std::make_unique<SaveSlotLock>();
+    slot_lock->acquire();
     _load_settings();
     _build_interface();
     MobileScrollSupport::prepare_tree(this);
@@ -124,6 +131,41 @@ void AppRoot::shut_down() {
     shut_down_ = true;
     if (game) game->_save_before_exit();
     _destroy_game();
+    if (slot_lock) slot_lock->release();
+}
+
+void AppRoot::watch_window(QWidget* window) {
+    if (watched_window_) watched_window_->removeEventFilter(this);
+    watched_window_ = window;
+    if (window) window->installEventFilter(this);
+}
+
+bool AppRoot::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watched_window_ && event->type() == QEvent::Close && !_may_close_window()) {
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Like the return to the title: the game is saved first, and when that fails the player is
+// asked; a second close (or the dialog's own button) leaves without saving.
+bool AppRoot::_may_close_window() {
+    if (!game) return true;
+    if (exit_confirm_pending_) {
+        game->_leave_without_saving();
+        return true;
+    }
+    if (game->_save_on_close()) return true;
+    exit_confirm_pending_ = true;
+    const QString reason = game->save_state.failure_reason;
+    _set_message(exit_confirmation,
+                 (reason.isEmpty() ? QStringLiteral("刚才的保存没有成功。")
+                                   : QStringLiteral("刚才的保存没有成功：%1。").arg(reason)) +
+                     QStringLiteral("现在退出会丢失上次保存后的进度；再关闭一次窗口也会直接退出。"));
+    exit_confirmation->show();
+    _set_game_processing(false);  // nothing goes on behind the question
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -149,10 +191,37 @@ void AppRoot::_build_interface() {
                                            "除后请手动选择继续游戏或新游戏。"),
                             30, QStringLiteral("取消"), QStringLiteral("CancelClearSave"),
                             QStringLiteral("确认清除"), QStringLiteral("ConfirmClearSave"));
+    newer_save_confirmation = _build_confirmation(
+        QStringLiteral("NewerSaveConfirmation"), QStringLiteral("存档来自更新版本的游戏"),
+        QString(), 30, QStringLiteral("返回标题"), QStringLiteral("CancelNewerSave"),
+        QStringLiteral("开始新游戏"), QStringLiteral("ConfirmNewerSave"));
+    already_running_notice = _build_confirmation(
+        QStringLiteral("AlreadyRunningNotice"), QStringLiteral("游戏已在运行"),
+        QStringLiteral("另一个游戏窗口正在使用同一份存档。两边同时游玩会互相覆盖进度，请先关闭那个"
+                       "窗口，再回到这里继续。"),
+        30, QString(), QString(), QStringLiteral("知道了"), QStringLiteral("CloseAlreadyRunning"));
+    exit_confirmation = _build_confirmation(
+        QStringLiteral("ExitConfirmation"), QStringLiteral("保存失败"), QString(), 30,
+        QStringLiteral("返回游戏"), QStringLiteral("CancelExit"), QStringLiteral("不保存并退出"),
+        QStringLiteral("ConfirmExit"));
     connect(new_game_confirmation->findChild<QPushButton*>(QStringLiteral("ConfirmNewGame")),
             &QPushButton::clicked, this, &AppRoot::_confirm_new_game);
     connect(clear_save_confirmation->findChild<QPushButton*>(QStringLiteral("ConfirmClearSave")),
             &QPushButton::clicked, this, &AppRoot::_confirm_clear_save);
+    connect(newer_save_confirmation->findChild<QPushButton*>(QStringLiteral("ConfirmNewerSave")),
+            &QPushButton::clicked, this, &AppRoot::_confirm_newer_save);
+    connect(already_running_notice->findChild<QPushButton*>(QStringLiteral("CloseAlreadyRunning")),
+            &QPushButton::clicked, already_running_notice, &QWidget::hide);
+    connect(exit_confirmation->findChild<QPushButton*>(QStringLiteral("CancelExit")),
+            &QPushButton::clicked, this, [this] {
+                exit_confirm_pending_ = false;
+                if (!settings_view->isVisible()) _set_game_processing(true);
+            });
+    connect(exit_confirmation->findChild<QPushButton*>(QStringLiteral("ConfirmExit")),
+            &QPushButton::clicked, this, [this] {
+                exit_confirmation->hide();
+                if (watched_window_) watched_window_->close();
+            });
 
     set_draw_layer(game_layer, 0);
     set_draw_layer(menu_root, 0);
@@ -160,6 +229,9 @@ void AppRoot::_build_interface() {
     set_draw_layer(settings_view, LAYER_SETTINGS);
     set_draw_layer(new_game_confirmation, LAYER_NEW_GAME_CONFIRMATION);
     set_draw_layer(clear_save_confirmation, LAYER_CLEAR_SAVE_CONFIRMATION);
+    set_draw_layer(newer_save_confirmation, LAYER_NEWER_SAVE_CONFIRMATION);
+    set_draw_layer(already_running_notice, LAYER_ALREADY_RUNNING_NOTICE);
+    set_draw_layer(exit_confirmation, LAYER_EXIT_CONFIRMATION);
     restack_children(this);
     // Made after the root may already be on screen: shown by hand.
     menu_root->show();
@@ -261,7 +333,7 @@ void AppRoot::_build_title(QWidget* parent) {
     footer->setAlignment(Qt::AlignCenter);
     column->addWidget(footer);
 
-    connect(continue_button, &QPushButton::clicked, this, [this] { _launch_game(true); });
+    connect(continue_button, &QPushButton::clicked, this, &AppRoot::_request_continue);
     connect(new_game, &QPushButton::clicked, this, &AppRoot::_request_new_game);
     connect(clear_save_button, &QPushButton::clicked, this, &AppRoot::_request_clear_save);
     connect(archive, &QPushButton::clicked, this, &AppRoot::_open_resident_archive);
@@ -292,13 +364,18 @@ QWidget* AppRoot::_build_confirmation(const QString& name, const QString& title,
     column->addWidget(text, 1);
     auto* row = new QHBoxLayout();
     row->setSpacing(24);
-    QPushButton* cancel = _button(cancel_text, cancel_name, false, panel);
-    QPushButton* confirm = _button(confirm_text, confirm_name, true, panel);
-    set_button_text_color(confirm, DANGER);
-    row->addWidget(cancel, 1);
-    row->addWidget(confirm, 1);
+    if (cancel_text.isEmpty()) {
+        QPushButton* only = _button(confirm_text, confirm_name, true, panel);
+        row->addWidget(only, 1);
+    } else {
+        QPushButton* cancel = _button(cancel_text, cancel_name, false, panel);
+        QPushButton* confirm = _button(confirm_text, confirm_name, true, panel);
+        set_button_text_color(confirm, DANGER);
+        row->addWidget(cancel, 1);
+        row->addWidget(confirm, 1);
+        connect(cancel, &QPushButton::clicked, dialog, &QWidget::hide);
+    }
     column->addLayout(row);
-    connect(cancel, &QPushButton::clicked, dialog, &QWidget::hide);
     return dialog;
 }
 
@@ -451,7 +528,55 @@ void AppRoot::_refresh_title_actions() {
                                         : QStringLiteral("✕  暂无存档"));
 }
 
+bool AppRoot::_hold_slot_lock() {
+    if (!slot_lock || slot_lock->acquire() != SaveSlotLock::State::HeldByAnother) return true;
+    already_running_notice->show();
+    return false;
+}
+
+void AppRoot::_set_message(QWidget* dialog, const QString& text) {
+    if (auto* label = dialog->findChild<QLabel*>(dialog->objectName() + QStringLiteral("Message")))
+        label->setText(text);
+}
+
+void AppRoot::_show_newer_save_confirmation(const QStringList& files) {
+    newer_save_pending_.clear();
+    QStringList names;
+    for (const QString& file : files) {
+        const QString aside = save_probe->aside_name(file, SaveManager::ASIDE_NEWER);
+        newer_save_pending_.append({file, aside});
+        names << QFileInfo(aside).fileName();
+    }
+    _set_message(newer_save_confirmation,
+                 QStringLiteral("这份存档由更新版本的游戏写入，当前版本无法读取。它不会被覆盖或删"
+                                "除：开始新游戏时，它会改名保留在存档所在的文件夹里：\n%1")
+                     .arg(names.join(QLatin1Char('\n'))));
+    newer_save_confirmation->show();
+}
+
+void AppRoot::_request_continue() {
+    if (!_hold_slot_lock()) return;
+    // Asked when the save to continue is a newer version's: the save file itself, or a backup
+    // that the load would fall back to. A newer backup behind a save that loads is set aside by
+    // the next save, which says so.
+    const QStringList newer = save_probe ? save_probe->newer_version_files(save_path) : QStringList();
+    const QString main_file = SaveManager::resolve_path(save_path);
+    if (newer.contains(main_file) ||
+        (!newer.isEmpty() && !rec::get_flag(save_probe->read_candidate(main_file, {}), "ok"))) {
+        _show_newer_save_confirmation(newer);
+        return;
+    }
+    _launch_game(true);
+}
+
 void AppRoot::_request_new_game() {
+    if (!_hold_slot_lock()) return;
+    // A newer save is never deleted: it goes aside, and the dialog says so.
+    const QStringList newer = save_probe ? save_probe->newer_version_files(save_path) : QStringList();
+    if (!newer.isEmpty()) {
+        _show_newer_save_confirmation(newer);
+        return;
+    }
     if (save_probe && save_probe->has_save(save_path)) {
         new_game_confirmation->show();
         return;
@@ -461,18 +586,42 @@ void AppRoot::_request_new_game() {
 
 void AppRoot::_confirm_new_game() {
     new_game_confirmation->hide();
+    if (!_hold_slot_lock()) return;
     if (save_probe) save_probe->delete_save(save_path);
+    _launch_game(false);
+}
+
+// The slot's other files stay: the new game's saves treat them as they would any old save. A
+// file that cannot be moved now is set aside by the first save that meets it.
+void AppRoot::_confirm_newer_save() {
+    newer_save_confirmation->hide();
+    if (!_hold_slot_lock()) return;
+    for (const auto& [file, aside] : newer_save_pending_) {
+        QString moved_to, error;
+        if (!save_probe->set_aside(file, SaveManager::ASIDE_NEWER, moved_to, error, aside))
+            qWarning("could not set the newer save aside: %s", qPrintable(error));
+    }
+    newer_save_pending_.clear();
     _launch_game(false);
 }
 
 void AppRoot::_request_clear_save() {
     if (!save_probe || !save_probe->has_save(save_path)) return;
+    if (!_hold_slot_lock()) return;
     clear_save_confirmation->show();
 }
 
 void AppRoot::_confirm_clear_save() {
     clear_save_confirmation->hide();
-    if (save_probe) save_probe->delete_save(save_path);
+    if (!_hold_slot_lock()) return;
+    if (save_probe) {
+        // Only this version's files are cleared; a newer version's save is kept aside.
+        for (const QString& file : save_probe->newer_version_files(save_path)) {
+            QString moved_to, error;
+            save_probe->set_aside(file, SaveManager::ASIDE_NEWER, moved_to, error);
+        }
+        save_probe->delete_save(save_path);
+    }
     _refresh_title_actions();
 }
 
@@ -494,7 +643,10 @@ void AppRoot::_destroy_game() {
 }
 
 void AppRoot::_launch_game(bool load_existing) {
+    // Every way into a game goes through here, and none starts without the slot's lock.
+    if (!_hold_slot_lock()) return;
     _destroy_game();
+    exit_confirm_pending_ = false;
     if (!load_existing) {
         // Only the calendar's registered name is tried; a missing service is skipped.
         ShelterWorld::reset_services_for_new_game(
@@ -527,7 +679,10 @@ void AppRoot::_return_to_title() {
     }
     // The game is still here: say so and let a second press leave without saving.
     return_confirm_pending_ = true;
-    settings_feedback->setText(QStringLiteral("保存失败：离开将丢失上次保存后的进度"));
+    const QString reason = game->save_state.failure_reason;
+    settings_feedback->setText(
+        reason.isEmpty() ? QStringLiteral("保存失败：离开将丢失上次保存后的进度")
+                         : QStringLiteral("保存失败（%1）：离开将丢失上次保存后的进度").arg(reason));
     return_title_button->setText(QStringLiteral("不保存并返回标题"));
 }
 

@@ -21,6 +21,7 @@ class QScrollArea;
 class QSettings;
 class QSlider;
 class SaveManager;
+class SaveSlotLock;
 class SteppedTimer;
 class TimeDomain;
 class Tween;
@@ -42,6 +43,11 @@ public:
     static constexpr int LAYER_SETTINGS = 4000;
     static constexpr int LAYER_NEW_GAME_CONFIRMATION = 4050;
     static constexpr int LAYER_CLEAR_SAVE_CONFIRMATION = 4055;
+    static constexpr int LAYER_NEWER_SAVE_CONFIRMATION = 4060;
+    static constexpr int LAYER_ALREADY_RUNNING_NOTICE = 4070;
+    static constexpr int LAYER_EXIT_CONFIRMATION = 4080;
+    // A settings file larger than this is not ours and is not read.
+    static constexpr qint64 MAX_SETTINGS_BYTES = 64 * 1024;
 
     static constexpr double SPLASH_FILL_SECONDS = 0.9;
     static constexpr double SPLASH_HOLD_SECONDS = 0.25;
@@ -64,6 +70,12 @@ public:
     // is closing or the application quitting. Runs once.
     void shut_down();
 
+    // Closing `window` saves the running game first; when that save fails the window stays and
+    // says so, and a second close leaves without saving.
+    void watch_window(QWidget* window);
+    // What a close of the watched window does: true to let it close.
+    bool _may_close_window();
+
     // 1. The game and the save probe.
     QPointer<MainScreen> game;
     SaveManager* save_probe = nullptr;
@@ -83,6 +95,13 @@ public:
     QWidget* settings_view = nullptr;
     QWidget* new_game_confirmation = nullptr;
     QWidget* clear_save_confirmation = nullptr;
+    QWidget* newer_save_confirmation = nullptr;
+    QWidget* already_running_notice = nullptr;
+    QWidget* exit_confirmation = nullptr;
+
+    // Held from start while this copy may write the slot; another copy holding it keeps this
+    // one off the save.
+    std::unique_ptr<SaveSlotLock> slot_lock;
 
     // 4. Controls whose state changes.
     app_controls::AppBar* splash_bar = nullptr;
@@ -112,10 +131,17 @@ public:
     void _play_splash();
     void _build_interface();
     void _refresh_title_actions();
+    void _request_continue();
     void _request_new_game();
     void _confirm_new_game();
     void _request_clear_save();
     void _confirm_clear_save();
+    // A save of a newer version of the game: a new game only once the player agrees, the save
+    // kept beside the slot under the name the dialog gave.
+    void _confirm_newer_save();
+    // True unless another running copy holds the slot's lock (taken here when it can be); then
+    // it says that the game is already running.
+    bool _hold_slot_lock();
     void _launch_game(bool load_existing);
     void _open_resident_archive();
     void _close_resident_archive();
@@ -131,6 +157,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void _build_menu_root();
@@ -140,16 +167,21 @@ private:
     void _build_resident_archive_cards();
     QWidget* _resident_archive_card(const ResidentProfile& profile);
     void _build_settings_view();
+    // Without a cancel text the dialog is a notice with its one button.
     QWidget* _build_confirmation(const QString& name, const QString& title, const QString& message,
                                  int message_size, const QString& cancel_text,
                                  const QString& cancel_name, const QString& confirm_text,
                                  const QString& confirm_name);
+    void _show_newer_save_confirmation(const QStringList& files);
+    void _set_message(QWidget* dialog, const QString& text);
     QWidget* _toggle_card(const QString& title, const QString& note,
                           app_controls::AppSwitch* toggle);
     void _set_game_processing(bool on);
     void _leave_to_title();
     void _destroy_game();
     void _write_setting(const QString& key, const QVariant& value);
+    // Shown in the overlay's feedback line: a change that did not reach the file.
+    void _report_settings_write(bool written);
 
     std::unique_ptr<TimeDomain> time_domain_;
     Tween* splash_tween_ = nullptr;
@@ -158,6 +190,11 @@ private:
     bool splash_played_ = false;
     bool shut_down_ = false;
     bool return_confirm_pending_ = false;
+    bool exit_confirm_pending_ = false;  // the save on closing failed; a second close leaves
+    QPointer<QWidget> watched_window_;
+    // The newer-version files the dialog promised to keep, each with its name beside the slot.
+    QList<QPair<QString, QString>> newer_save_pending_;
+    QString settings_notice_;  // told once the overlay opens: the file could not be read
     QList<ResidentProfile> archive_profiles_;  // read at start, in list order
     bool archive_cards_built_ = false;
     QWidget* game_actions_divider_ = nullptr;  // above the save and return buttons  // the return-to-title save failed; a second press leaves

@@ -9,6 +9,7 @@
 #include "ui/fill_parent.h"
 #include "ui/stepped_time.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -72,17 +73,53 @@ double AppRoot::stored_master_volume() const {
 }
 
 void AppRoot::_load_settings() {
-    settings =
-        std::make_unique<QSettings>(SaveManager::resolve_path(SETTINGS_PATH), QSettings::IniFormat);
-    auto_save_enabled = read_flag(*settings, KEY_AUTO_SAVE, true);
-    large_text_enabled = read_flag(*settings, KEY_LARGE_TEXT, false);
+    const QString path = SaveManager::resolve_path(SETTINGS_PATH);
+    settings.reset();
+    settings_notice_.clear();
+    // A file far larger than three settings is not ours: it is kept aside unread, and the
+    // settings start from their defaults.
+    const QFileInfo info(path);
+    bool usable = true;
+    if (info.isFile() && info.size() > MAX_SETTINGS_BYTES) {
+        settings_notice_ = QStringLiteral("设置文件无法读取，已改用默认设置");
+        SaveManager aside;
+        QString moved_to, error;
+        usable = aside.set_aside(path, SaveManager::ASIDE_BROKEN, moved_to, error);
+        if (!usable) qWarning("could not set the settings file aside: %s", qPrintable(error));
+    }
+    if (usable) settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    auto_save_enabled = settings ? read_flag(*settings, KEY_AUTO_SAVE, true) : true;
+    large_text_enabled = settings ? read_flag(*settings, KEY_LARGE_TEXT, false) : false;
     _set_master_volume(stored_master_volume(), false);
 }
 
+// The store keeps the first error it met for good, so each change is written by a store of its
+// own (sharing the file's contents with the main one), whose status tells about this write alone.
 void AppRoot::_write_setting(const QString& key, const QVariant& value) {
-    if (!settings) return;
+    if (!settings) {
+        _report_settings_write(false);
+        return;
+    }
     settings->setValue(key, value);
-    settings->sync();  // a failed write is not reported; the value holds for this run
+    QSettings writer(settings->fileName(), QSettings::IniFormat);
+    writer.setValue(key, value);
+    writer.sync();
+    _report_settings_write(writer.status() == QSettings::NoError);
+}
+
+// The new value holds for the rest of the run either way; the player learns that it will not
+// be there next time.
+void AppRoot::_report_settings_write(bool written) {
+    if (!settings_feedback) return;
+    const QString unwritten = QStringLiteral("设置未能写入文件，本次运行仍然有效");
+    if (!written) {
+        settings_feedback->setText(unwritten);
+        return;
+    }
+    const QString shown = settings_feedback->text();
+    if (shown == unwritten || (!settings_notice_.isEmpty() && shown == settings_notice_))
+        settings_feedback->clear();
+    settings_notice_.clear();  // the file holds the settings again
 }
 
 void AppRoot::_set_master_volume(double value, bool persist) {
@@ -232,7 +269,7 @@ void AppRoot::_build_settings_view() {
 }
 
 void AppRoot::_open_settings(bool from_game) {
-    settings_feedback->clear();
+    settings_feedback->setText(settings_notice_);
     return_confirm_pending_ = false;
     return_title_button->setText(QStringLiteral("返回标题界面"));
     const bool in_game = from_game && game;
@@ -251,7 +288,10 @@ void AppRoot::_close_settings() {
 void AppRoot::_save_game_now() {
     if (!game) return;
     const bool saved = game->save_game_now(QStringLiteral("manual"));
-    settings_feedback->setText(saved ? QStringLiteral("已保存") : QStringLiteral("当前不能保存"));
+    const QString reason = game->save_state.failure_reason;
+    settings_feedback->setText(saved              ? QStringLiteral("已保存")
+                               : reason.isEmpty() ? QStringLiteral("当前不能保存")
+                                                  : QStringLiteral("保存失败：%1").arg(reason));
     _refresh_title_actions();
 }
 

@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
             available = screen->availableGeometry().size() - QSize(0, 40);
         window.resize(CanvasView::fitting_window_size(available.boundedTo(QSize(540, 960))));
         root->start();
+        // Closing the window saves the game first, and asks when that save fails.
+        root->watch_window(&window);
         // A running game saves (like a trip to the background) before the window goes.
         QObject::connect(&app, &QCoreApplication::aboutToQuit, root, &AppRoot::shut_down);
         window.show();

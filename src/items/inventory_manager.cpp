@@ -107,11 +107,16 @@ bool InventoryManager::use_item(const QString& item_id, ResidentVitals* target) 
     return true;
 }
 
+// In ascending id order, the order a save file keeps: a stock loaded from a file and the stock
+// it was saved from export the same section, whatever order the items first came in.
 Record InventoryManager::export_state() const {
+    QList<QPair<QString, int>> held;
+    for (const auto& entry : quantities_)
+        if (entry.second > 0) held.append(entry);
+    std::sort(held.begin(), held.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     Record quantities = Record::object();
-    for (const auto& [item_id, count] : quantities_) {
-        if (count > 0) quantities[to_std(item_id)] = count;
-    }
+    for (const auto& [item_id, count] : held) quantities[to_std(item_id)] = count;
     Record out = Record::object();
     out["quantities"] = quantities;
     return out;

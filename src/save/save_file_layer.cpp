@@ -15,13 +15,21 @@
 #include <cstring>
 #endif
 
-namespace {
-
+void DiskSaveFileLayer::failed_with_errno(QString& error) {
 #ifdef Q_OS_UNIX
-QString errno_text() { return QString::fromLocal8Bit(std::strerror(errno)); }
+    const int code = errno;
+    error = QString::fromLocal8Bit(std::strerror(code));
+    if (code == ENOSPC || code == EDQUOT)
+        cause_ = Cause::NoSpace;
+    else if (code == EACCES || code == EPERM || code == EROFS)
+        cause_ = Cause::NoPermission;
+    else
+        cause_ = Cause::Unknown;
+#else
+    Q_UNUSED(error);
+    cause_ = Cause::Unknown;
 #endif
-
-}  // namespace
+}
 
 #ifdef Q_OS_UNIX
 // Plain system calls: a save is a handful of them, and each Qt wrapper adds stat calls of its own.
@@ -75,12 +83,12 @@ bool DiskSaveFileLayer::write_durably(const QString& path, const QByteArray& dat
     struct stat info {};
     if (::lstat(name.constData(), &info) == 0 && info.st_nlink > 1 &&
         ::unlink(name.constData()) != 0) {
-        error = errno_text();
+        failed_with_errno(error);
         return false;
     }
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
-        error = errno_text();
+        failed_with_errno(error);
         return false;
     }
     qsizetype written = 0;
@@ -88,7 +96,12 @@ bool DiskSaveFileLayer::write_durably(const QString& path, const QByteArray& dat
         const ssize_t put = ::write(fd, data.constData() + written, size_t(data.size() - written));
         if (put < 0 && errno == EINTR) continue;
         if (put <= 0) {
-            error = put < 0 ? errno_text() : QStringLiteral("nothing was written");
+            if (put < 0) {
+                failed_with_errno(error);
+            } else {
+                error = QStringLiteral("nothing was written");
+                cause_ = Cause::Unknown;
+            }
             ::close(fd);
             return false;
         }
@@ -96,12 +109,12 @@ bool DiskSaveFileLayer::write_durably(const QString& path, const QByteArray& dat
     }
     // Without this a power cut after the rename can leave a renamed but empty file.
     if (::fsync(fd) != 0) {
-        error = errno_text();
+        failed_with_errno(error);
         ::close(fd);
         return false;
     }
     if (::close(fd) != 0) {
-        error = errno_text();
+        failed_with_errno(error);
         return false;
     }
     return true;
@@ -153,9 +166,11 @@ bool DiskSaveFileLayer::copy_durably(const QString& from, const QString& to, QSt
             break;
         case ReadStatus::Missing:
             error = QStringLiteral("source file does not exist");
+            cause_ = Cause::Unknown;
             return false;
         case ReadStatus::Unreadable:
             error = QStringLiteral("source file cannot be read");
+            cause_ = Cause::Unknown;
             return false;
     }
     return write_durably(to, data, error);
@@ -166,7 +181,7 @@ bool DiskSaveFileLayer::hard_link(const QString& from, const QString& to, QStrin
     const QByteArray a = QFile::encodeName(from);
     const QByteArray b = QFile::encodeName(to);
     if (::link(a.constData(), b.constData()) != 0) {
-        error = errno_text();
+        failed_with_errno(error);
         return false;
     }
     return true;
@@ -183,7 +198,7 @@ bool DiskSaveFileLayer::rename(const QString& from, const QString& to, QString& 
     const QByteArray a = QFile::encodeName(from);
     const QByteArray b = QFile::encodeName(to);
     if (std::rename(a.constData(), b.constData()) != 0) {
-        error = errno_text();
+        failed_with_errno(error);
         return false;
     }
 #else
@@ -193,14 +208,16 @@ bool DiskSaveFileLayer::rename(const QString& from, const QString& to, QString& 
         return false;
     }
 #endif
-    return sync_folder_of(to, error);
+    if (sync_folder_of(to, error)) return true;
+    cause_ = Cause::Unknown;
+    return false;
 }
 
 bool DiskSaveFileLayer::remove(const QString& path, QString& error) {
 #ifdef Q_OS_UNIX
     if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT || errno == ENOTDIR)
         return true;
-    error = errno_text();
+    failed_with_errno(error);
     return false;
 #else
     QFile file(path);
@@ -218,11 +235,11 @@ bool DiskSaveFileLayer::sync_folder_of(const QString& path, QString& error) {
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) {
-        error = errno_text();
+        error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
     const bool ok = ::fsync(fd) == 0;
-    if (!ok) error = errno_text();
+    if (!ok) error = QString::fromLocal8Bit(std::strerror(errno));
     ::close(fd);
     return ok;
 #else

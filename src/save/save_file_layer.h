@@ -8,6 +8,8 @@
 class SaveFileLayer {
 public:
     enum class ReadStatus { Ok, Missing, Unreadable };
+    // Why the last change that failed failed, where the system said so.
+    enum class Cause { Unknown, NoSpace, NoPermission };
 
     virtual ~SaveFileLayer() = default;
 
@@ -26,6 +28,9 @@ public:
     // A file that does not exist counts as removed.
     virtual bool remove(const QString& path, QString& error) = 0;
 
+    // The cause of the last failed write, copy, link, rename or remove.
+    virtual Cause last_failure_cause() const { return Cause::Unknown; }
+
     // A save is a few dozen kilobytes; anything this large is not one of ours.
     static constexpr qint64 MAX_READ_BYTES = 64LL * 1024 * 1024;
 };
@@ -40,7 +45,14 @@ public:
     bool hard_link(const QString& from, const QString& to, QString& error) override;
     bool rename(const QString& from, const QString& to, QString& error) override;
     bool remove(const QString& path, QString& error) override;
+    Cause last_failure_cause() const override { return cause_; }
 
     // Flushes the folder holding `path`, making renames and removals in it durable.
     static bool sync_folder_of(const QString& path, QString& error);
+
+private:
+    // The system's text for errno, and what it means for the player.
+    void failed_with_errno(QString& error);
+
+    Cause cause_ = Cause::Unknown;
 };

@@ -31,6 +31,8 @@ void SaveManager::set_file_layer(std::shared_ptr<SaveFileLayer> layer) {
     layer_ = layer ? std::move(layer) : std::make_shared<DiskSaveFileLayer>();
 }
 
+void SaveManager::set_clock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
+
 QString SaveManager::resolve_path(const QString& path) {
     if (QDir::isAbsolutePath(path)) return path;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -67,6 +69,11 @@ Record SaveManager::check_candidate_text(const QByteArray& text,
         if (!parse_record_text(text, parsed, parse_error))
             return candidate(false, QStringLiteral("JSON 解析失败"));
         if (!parsed.is_object()) return candidate(false, QStringLiteral("JSON 根节点不是对象"));
+        if (rec::get_int(parsed, "save_version", -1) > GameStateContract::SAVE_VERSION) {
+            Record newer = candidate(false, NEWER_VERSION_ERROR);
+            newer["newer_version"] = true;
+            return newer;
+        }
         Record migrated = GameStateContract::migrate_snapshot(std::move(parsed));
         if (migrated.empty()) return candidate(false, QStringLiteral("不支持的 save_version"));
         Record normalized = GameStateContract::normalized_snapshot(std::move(migrated));
@@ -100,6 +107,7 @@ bool SaveManager::save_snapshot(Record snapshot, const QString& path,
     const QString p = resolve_path(path);
     QString error;
     bool ok = false;
+    failure_cause_ = SaveFileLayer::Cause::Unknown;
     try {
         ok = save_steps(std::move(snapshot), p, extra_validator, error);
     } catch (const std::exception& e) {
@@ -117,8 +125,8 @@ bool SaveManager::save_steps(Record snapshot, const QString& p,
     const QString tmp = p + TEMP_SUFFIX;
     const QString bak = p + BACKUP_SUFFIX;
 
-    const Record prepared =
-        prepared_snapshot(std::move(snapshot), QDateTime::currentSecsSinceEpoch());
+    const qint64 now = clock_ ? clock_().toSecsSinceEpoch() : QDateTime::currentSecsSinceEpoch();
+    const Record prepared = prepared_snapshot(std::move(snapshot), now);
     const QStringList errors = combined_errors(prepared, extra_validator);
     if (!errors.isEmpty()) {
         error = QStringLiteral("存档校验失败：%1").arg(errors.join(QStringLiteral("; ")));
@@ -131,6 +139,7 @@ bool SaveManager::save_steps(Record snapshot, const QString& p,
     remove_quietly(tmp);
     QString io_error;
     if (!layer_->write_durably(tmp, text, io_error)) {
+        note_failure_cause();
         remove_quietly(tmp);
         error = QStringLiteral("无法创建临时存档：%1").arg(io_error);
         return false;
@@ -153,13 +162,15 @@ bool SaveManager::save_steps(Record snapshot, const QString& p,
         const Record old =
             check_file(p, known ? &committed_bytes_ : nullptr, extra_validator, old_bytes);
         if (rec::get_flag(old, "ok")) {
-            if (!rotate_backup(p, old_bytes, bak)) {
+            if (!rotate_backup(p, old_bytes, bak, extra_validator, io_error)) {
                 remove_quietly(tmp);
-                error = QStringLiteral("无法更新有效备份");
+                error = io_error.isEmpty()
+                            ? QStringLiteral("无法更新有效备份")
+                            : QStringLiteral("无法将损坏的备份移到一旁：%1").arg(io_error);
                 return false;
             }
             remove_quietly(p);
-        } else if (!set_aside_unusable(p, io_error)) {
+        } else if (!set_aside_unusable(p, old_bytes, io_error)) {
             remove_quietly(tmp);
             error = QStringLiteral("无法将损坏的旧存档移到一旁：%1").arg(io_error);
             return false;
@@ -168,6 +179,7 @@ bool SaveManager::save_steps(Record snapshot, const QString& p,
 
     if (layer_->exists(p)) remove_quietly(p);
     if (!layer_->rename(tmp, p, io_error)) {
+        note_failure_cause();
         QString ignored;
         if (!layer_->exists(p) && layer_->exists(bak)) layer_->copy_durably(bak, p, ignored);
         remove_quietly(tmp);
@@ -195,13 +207,16 @@ Record SaveManager::check_file(const QString& path, const QByteArray* known,
 }
 
 bool SaveManager::rotate_backup(const QString& save_path, const QByteArray& save_bytes,
-                                const QString& backup_path) {
+                                const QString& backup_path, const ExtraValidator& extra_validator,
+                                QString& error) {
+    error.clear();
     const QString next = save_path + BACKUP_CANDIDATE_SUFFIX;
-    QString error;
+    QString io_error;
     remove_quietly(next);
     // A second name for the save file costs no copy and no sync; not every file system has one.
-    if (!layer_->hard_link(save_path, next, error) &&
-        !layer_->copy_durably(save_path, next, error)) {
+    if (!layer_->hard_link(save_path, next, io_error) &&
+        !layer_->copy_durably(save_path, next, io_error)) {
+        note_failure_cause();
         remove_quietly(next);
         return false;
     }
@@ -210,20 +225,104 @@ bool SaveManager::rotate_backup(const QString& save_path, const QByteArray& save
         remove_quietly(next);
         return false;
     }
-    if (layer_->remove(backup_path, error) && layer_->rename(next, backup_path, error)) return true;
+    // The backup about to be replaced is kept when it cannot be used: it may be all that is left
+    // of a game. The bytes this writer put there itself need no second look.
+    if (layer_->exists(backup_path)) {
+        const bool known =
+            !backup_bytes_.isEmpty() && (backup_with_extra_check_ || !extra_validator);
+        QByteArray old_backup;
+        const Record verdict =
+            check_file(backup_path, known ? &backup_bytes_ : nullptr, extra_validator, old_backup);
+        if (!rec::get_flag(verdict, "ok") &&
+            !set_aside_unusable(backup_path, old_backup, error)) {
+            remove_quietly(next);
+            return false;
+        }
+    }
+    if (layer_->remove(backup_path, io_error) && layer_->rename(next, backup_path, io_error)) {
+        backup_bytes_ = save_bytes;
+        backup_with_extra_check_ = static_cast<bool>(extra_validator);
+        return true;
+    }
+    note_failure_cause();
     // The rename failed: keep a plain copy as the backup, but the save still counts as failed.
-    layer_->remove(backup_path, error);
-    layer_->copy_durably(save_path, backup_path, error);
+    layer_->remove(backup_path, io_error);
+    layer_->copy_durably(save_path, backup_path, io_error);
     remove_quietly(next);
+    backup_bytes_.clear();
     return false;
 }
 
-bool SaveManager::set_aside_unusable(const QString& save_path, QString& error) {
-    // The player's file is never destroyed: an unusable one is kept beside the slot, replacing
-    // whatever was set aside before.
-    const QString corrupt = save_path + CORRUPT_SUFFIX;
-    if (!layer_->remove(corrupt, error)) return false;
-    return layer_->rename(save_path, corrupt, error);
+bool SaveManager::set_aside_unusable(const QString& file, const QByteArray& bytes,
+                                     QString& error) {
+    QString moved_to;
+    const QString kind = is_newer_version_text(bytes) ? ASIDE_NEWER : ASIDE_BROKEN;
+    if (!set_aside(file, kind, moved_to, error)) return false;
+    if (!moved_to.isEmpty()) set_aside_files_ << moved_to;
+    return true;
+}
+
+void SaveManager::note_failure_cause() { failure_cause_ = layer_->last_failure_cause(); }
+
+QString SaveManager::aside_name(const QString& file, const QString& kind) const {
+    const QDateTime now = clock_ ? clock_() : QDateTime::currentDateTime();
+    const QString stem = QStringLiteral("%1.%2-%3")
+                             .arg(file, kind, now.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    QString name = stem;
+    for (int n = 2; layer_->exists(name); ++n) name = QStringLiteral("%1-%2").arg(stem).arg(n);
+    return name;
+}
+
+bool SaveManager::set_aside(const QString& file, const QString& kind, QString& moved_to,
+                            QString& error, const QString& preferred) {
+    moved_to.clear();
+    if (!layer_->exists(file)) return true;
+    // Never onto another file: each set-aside file keeps a name of its own.
+    const QString target =
+        !preferred.isEmpty() && !layer_->exists(preferred) ? preferred : aside_name(file, kind);
+    if (!layer_->rename(file, target, error)) {
+        note_failure_cause();
+        return false;
+    }
+    moved_to = target;
+    return true;
+}
+
+bool SaveManager::is_newer_version_text(const QByteArray& text) {
+    try {
+        Record parsed;
+        QString parse_error;
+        if (!parse_record_text(text, parsed, parse_error) || !parsed.is_object()) return false;
+        return rec::get_int(parsed, "save_version", -1) > GameStateContract::SAVE_VERSION;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+QString SaveManager::aside_kind(const QString& file) const {
+    if (!layer_->exists(file)) return QString();
+    QByteArray bytes;
+    const bool newer =
+        layer_->read(file, bytes) == SaveFileLayer::ReadStatus::Ok && is_newer_version_text(bytes);
+    return newer ? ASIDE_NEWER : ASIDE_BROKEN;
+}
+
+QStringList SaveManager::newer_version_files(const QString& path) const {
+    const QString p = resolve_path(path);
+    QStringList newer;
+    for (const QString& file : {p, p + BACKUP_SUFFIX}) {
+        QByteArray bytes;
+        if (layer_->read(file, bytes) == SaveFileLayer::ReadStatus::Ok &&
+            is_newer_version_text(bytes))
+            newer << file;
+    }
+    return newer;
+}
+
+QStringList SaveManager::take_set_aside_files() {
+    QStringList files;
+    files.swap(set_aside_files_);
+    return files;
 }
 
 Record SaveManager::load_snapshot(const QString& path, const ExtraValidator& extra_validator) {
@@ -256,6 +355,9 @@ Record SaveManager::load_snapshot(const QString& path, const ExtraValidator& ext
     result["error"] = to_std(message);
     result["used_backup"] = false;
     result["path"] = to_std(p);
+    // Set when either file came from a newer version of the game.
+    result["newer_version"] =
+        rec::get_flag(primary, "newer_version") || rec::get_flag(backup, "newer_version");
     emit load_failed(p, message);
     return result;
 }
@@ -263,8 +365,7 @@ Record SaveManager::load_snapshot(const QString& path, const ExtraValidator& ext
 bool SaveManager::delete_save(const QString& path) {
     const QString p = resolve_path(path);
     bool all = true;
-    for (const QString& file :
-         {p, p + BACKUP_SUFFIX, p + TEMP_SUFFIX, p + BACKUP_CANDIDATE_SUFFIX, p + CORRUPT_SUFFIX}) {
+    for (const QString& file : {p, p + BACKUP_SUFFIX, p + TEMP_SUFFIX, p + BACKUP_CANDIDATE_SUFFIX}) {
         QString error;
         if (!layer_->remove(file, error)) all = false;
     }

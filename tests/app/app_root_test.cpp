@@ -38,7 +38,9 @@ TEST(AppRoot, ViewsStackInTheirOrderAndTheSplashGivesWayAtOneFifteen) {
         if (auto* w = qobject_cast<QWidget*>(child); w && !w->objectName().isEmpty())
             order << w->objectName();
     EXPECT_EQ(order, (QStringList{"GameLayer", "MenuRoot", "ResidentArchiveView", "SettingsView",
-                                  "NewGameConfirmation", "ClearSaveConfirmation"}));
+                                  "NewGameConfirmation", "ClearSaveConfirmation",
+                                  "NewerSaveConfirmation", "AlreadyRunningNotice",
+                                  "ExitConfirmation"}));
     EXPECT_EQ(draw_layer(f.node("ResidentArchiveView")), 3900);
     EXPECT_EQ(draw_layer(f.node("SettingsView")), 4000);
     EXPECT_EQ(draw_layer(f.node("NewGameConfirmation")), 4050);

@@ -6,6 +6,8 @@
 #include "save/faulty_file_layer.h"
 #include "support/qt_print.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSlider>
 
 #include <cmath>
@@ -223,4 +225,94 @@ TEST(AppSettings, QuittingSavesTheRunningGameOnceWhenAutoSaveIsOn) {
     off.press(QStringLiteral("NewGameButton"));
     off.app.shut_down();
     EXPECT_FALSE(QFile::exists(off.save_path()));
+}
+
+// A change the file cannot take still holds for the run, and the player is told it will not be
+// there next time; once the file can be written again the line clears.
+TEST(AppSettings, AChangeThatCannotBeWrittenIsTold) {
+    AppFixture f;
+    ASSERT_TRUE(QDir().mkpath(f.settings_path()));  // a folder where the file should be
+    f.start_at_title();
+    f.press(QStringLiteral("OpenSettingsButton"));
+    EXPECT_TRUE(f.text_of("SettingsFeedback").isEmpty());
+    f.press(QStringLiteral("AutoSaveToggle"));
+    EXPECT_FALSE(f.app.auto_save_enabled);
+    EXPECT_EQ(f.text_of("SettingsFeedback"), QStringLiteral("设置未能写入文件，本次运行仍然有效"));
+    f.grab(QStringLiteral("app_settings_write_failed"));
+    f.grab(QStringLiteral("app_settings_write_failed_wide"), AppFixture::wide());
+    f.app.resize(1080, 1920);
+    f.press(QStringLiteral("CloseSettings"));
+    f.press(QStringLiteral("NewGameButton"));
+    EXPECT_FALSE(f.app.game->auto_save_enabled);  // the value holds for the run
+
+    ASSERT_TRUE(QDir(f.settings_path()).removeRecursively());
+    emit f.app.game->settings_requested();
+    f.press(QStringLiteral("LargeTextToggle"));
+    EXPECT_TRUE(f.text_of("SettingsFeedback").isEmpty());
+    EXPECT_EQ(f.settings_text(), QStringLiteral("[accessibility]\nlarge_text=true\n\n[game]\n"
+                                                "auto_save=false\n"));
+}
+
+// A settings file far larger than three settings is not read: it is kept aside, the settings
+// start from their defaults, and the first change writes a fresh file.
+TEST(AppSettings, AnOversizedSettingsFileIsKeptAsideUnread) {
+    AppFixture f;
+    QByteArray junk = "[game]\nauto_save=false\n";
+    junk += QByteArray(2 * 1024 * 1024, 'x');
+    ASSERT_TRUE(AppFixture::write(f.settings_path(), junk));
+    f.start_at_title();
+    EXPECT_TRUE(f.app.auto_save_enabled);  // the default, not the junk's word
+    EXPECT_FALSE(QFile::exists(f.settings_path()));
+    const QStringList aside = QDir(QFileInfo(f.settings_path()).dir())
+                                  .entryList({QStringLiteral("settings_v1.cfg.broken-*")});
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(QFileInfo(f.settings_path()).dir().filePath(aside.first()));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), junk);
+
+    f.press(QStringLiteral("OpenSettingsButton"));
+    EXPECT_EQ(f.text_of("SettingsFeedback"), QStringLiteral("设置文件无法读取，已改用默认设置"));
+    f.press(QStringLiteral("LargeTextToggle"));
+    EXPECT_TRUE(f.text_of("SettingsFeedback").isEmpty());
+    EXPECT_EQ(f.settings_text(), QStringLiteral("[accessibility]\nlarge_text=true\n"));
+}
+
+// A failed save says why when the disk told: no space left, no permission.
+TEST(AppSettings, AFailedSaveSaysWhy) {
+    struct Case {
+        SaveFileLayer::Cause cause;
+        const char* feedback;
+        const char* toast;
+        const char* leaving;
+    };
+    const Case cases[] = {
+        {SaveFileLayer::Cause::NoSpace, "保存失败：存储空间不足", "保存失败：存储空间不足，原存档未被覆盖",
+         "保存失败（存储空间不足）：离开将丢失上次保存后的进度"},
+        {SaveFileLayer::Cause::NoPermission, "保存失败：没有写入存档的权限",
+         "保存失败：没有写入存档的权限，原存档未被覆盖",
+         "保存失败（没有写入存档的权限）：离开将丢失上次保存后的进度"},
+        {SaveFileLayer::Cause::Unknown, "当前不能保存", "保存失败，原存档未被覆盖",
+         "保存失败：离开将丢失上次保存后的进度"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.feedback);
+        AppFixture f;
+        f.start_at_title();
+        f.press(QStringLiteral("NewGameButton"));
+        auto disk = std::make_shared<FaultyFileLayer>();
+        disk->arm({.step = 0, .mode = FaultyFileLayer::Mode::Stop, .cause = c.cause});
+        f.app.game->save_manager->set_file_layer(disk);
+        emit f.app.game->settings_requested();
+        f.press(QStringLiteral("SaveNowButton"));
+        EXPECT_EQ(f.text_of("SettingsFeedback"), QString::fromUtf8(c.feedback));
+        EXPECT_EQ(f.toasts.last(), QString::fromUtf8(c.toast));
+        if (c.cause == SaveFileLayer::Cause::NoSpace) {
+            f.press(QStringLiteral("CloseSettings"));
+            f.app.game->time_domain().step(0.1);
+            f.grab(QStringLiteral("app_save_failed_no_space"));
+            emit f.app.game->settings_requested();
+        }
+        f.press(QStringLiteral("ReturnTitleButton"));
+        EXPECT_EQ(f.text_of("SettingsFeedback"), QString::fromUtf8(c.leaving));
+    }
 }

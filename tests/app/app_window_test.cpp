@@ -2,11 +2,16 @@
 // mouse click on the window at the control's place on screen.
 
 #include "app/app_fixture.h"
+#include "common/game_data.h"
+#include "save/faulty_file_layer.h"
 #include "support/qt_print.h"
 #include "ui/canvas_view.h"
 #include "ui/kit_label.h"
 
+#include <QDir>
 #include <QGraphicsProxyWidget>
+#include <QGuiApplication>
+#include <QLabel>
 
 namespace {
 
@@ -114,4 +119,95 @@ TEST(AppWindow, ExploreDockKeepsToTheBottomInTheScaledWindow) {
     // The selected card stands above the dock, not pushed to the top of the map.
     EXPECT_LE(card->geometry().bottom(), dock->geometry().top());
     EXPECT_GT(card->geometry().top(), layer->height() / 2);
+}
+
+namespace {
+
+// A disk on which every change fails from now on, saying why.
+void fail_every_write(MainScreen& game, SaveFileLayer::Cause cause) {
+    auto disk = std::make_shared<FaultyFileLayer>();
+    disk->arm({.step = 0, .mode = FaultyFileLayer::Mode::Stop, .cause = cause});
+    game.save_manager->set_file_layer(disk);
+}
+
+// The window's close event comes as it does when the player closes the window; the last
+// window closing must not end the test program.
+struct ClosableWindow : ScaledWindow {
+    ClosableWindow() {
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        root->watch_window(&view);  // as main() does
+    }
+    ~ClosableWindow() { QGuiApplication::setQuitOnLastWindowClosed(true); }
+};
+
+}  // namespace
+
+// Closing the window saves first; when that save fails the window stays and asks, the same way
+// the return to the title does, and a second close leaves without saving.
+TEST(AppWindow, ClosingWhileTheSaveFailsAsksAndASecondCloseLeaves) {
+    ClosableWindow window;
+    AppRoot* root = window.root;
+    window.click(QStringLiteral("NewGameButton"));
+    ASSERT_TRUE(root->game);
+    QPointer<MainScreen> game = root->game;
+    fail_every_write(*game, SaveFileLayer::Cause::NoSpace);
+
+    EXPECT_FALSE(window.view.close());
+    EXPECT_TRUE(window.view.isVisible());
+    ASSERT_TRUE(root->exit_confirmation->isVisible());
+    auto text = [&](const char* name) {
+        return root->findChild<QLabel*>(QString::fromUtf8(name))->text();
+    };
+    EXPECT_EQ(text("ExitConfirmationTitle"), QStringLiteral("保存失败"));
+    EXPECT_EQ(text("ExitConfirmationMessage"),
+              QStringLiteral("刚才的保存没有成功：存储空间不足。现在退出会丢失上次保存后的进度；"
+                             "再关闭一次窗口也会直接退出。"));
+    const QString folder = qEnvironmentVariable("QUORVANE_TEST_OUTPUT");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        window.view.grab().save(QDir(folder).filePath(QStringLiteral("app_exit_failed.png")));
+    }
+    // Back to the game: the next close tries the save again.
+    window.click(QStringLiteral("CancelExit"));
+    EXPECT_FALSE(root->exit_confirmation->isVisible());
+    EXPECT_FALSE(window.view.close());
+    EXPECT_TRUE(root->exit_confirmation->isVisible());
+    // The second close leaves, and the way out saves nothing more.
+    EXPECT_TRUE(window.view.close());
+    EXPECT_FALSE(window.view.isVisible());
+    root->shut_down();
+    EXPECT_FALSE(game);
+    EXPECT_FALSE(QFile::exists(window.folder.save_path()));
+}
+
+TEST(AppWindow, ClosingSavesOnceAndTheDialogsButtonLeaves) {
+    {
+        ClosableWindow window;
+        window.click(QStringLiteral("NewGameButton"));
+        window.services.calendar->advance_minutes(90);
+        const Record playing = window.root->game->save_coordinator->create_snapshot();
+        EXPECT_TRUE(window.view.close());
+        EXPECT_FALSE(window.root->exit_confirmation->isVisible());
+        QFile file(window.folder.save_path());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray saved = file.readAll();
+        Record parsed;
+        QString error;
+        ASSERT_TRUE(parse_record_text(saved, parsed, error));
+        EXPECT_EQ(parsed["calendar"], nlohmann::json(playing["calendar"]));
+        window.root->shut_down();  // saved already: not again
+        QFile again(window.folder.save_path());
+        ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+        EXPECT_EQ(again.readAll(), saved);
+        EXPECT_FALSE(QFile::exists(window.folder.save_path() + QStringLiteral(".bak")));
+    }
+    ClosableWindow window;
+    window.click(QStringLiteral("NewGameButton"));
+    fail_every_write(*window.root->game, SaveFileLayer::Cause::Unknown);
+    EXPECT_FALSE(window.view.close());
+    EXPECT_EQ(window.root->findChild<QLabel*>(QStringLiteral("ExitConfirmationMessage"))->text(),
+              QStringLiteral("刚才的保存没有成功。现在退出会丢失上次保存后的进度；再关闭一次窗口"
+                             "也会直接退出。"));
+    window.click(QStringLiteral("ConfirmExit"));
+    EXPECT_FALSE(window.view.isVisible());
 }

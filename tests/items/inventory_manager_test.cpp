@@ -266,8 +266,29 @@ TEST_F(InventoryTest, SectionSurvivesAJsonRoundTrip) {
         other.set_catalog(inv.catalog);
         ASSERT_TRUE(other.restore_state(parsed, false));
         EXPECT_EQ(other.export_state(), exported) << json;
-        EXPECT_EQ(exported, Record::parse(json));
+        EXPECT_EQ(nlohmann::json(exported), nlohmann::json(Record::parse(json))) << json;
     }
+}
+
+// The section lists the stock by id, as a save file does: a stock played into being and the same
+// stock loaded from its file export the very same section, order included.
+TEST_F(InventoryTest, TheSectionListsTheStockByIdWhateverTheOrderItCameIn) {
+    inv.add_item("firewood", 3);
+    inv.add_item("bandage", 1);
+    inv.add_item("clean_water", 2);
+    inv.add_item("bandage", 1);
+    const Record played = inv.export_state();
+    EXPECT_EQ(rec::dump(played),
+              rec::dump(Record::parse(
+                  R"({"quantities": {"bandage": 2, "clean_water": 2, "firewood": 3}})")));
+    InventoryManager loaded;
+    loaded.set_catalog(inv.catalog);
+    ASSERT_TRUE(loaded.restore_state(
+        Record::parse(R"({"quantities": {"clean_water": 2, "firewood": 3, "bandage": 2}})"),
+        false));
+    EXPECT_EQ(rec::dump(loaded.export_state()), rec::dump(played));
+    // Underneath, the stock keeps the order its items first came in.
+    EXPECT_EQ(inv.quantities().first().first, "firewood");
 }
 
 }  // namespace

@@ -9,11 +9,17 @@
 #include "support/error_log_capture.h"
 #include "support/main_screen_game.h"
 #include "support/qt_print.h"
+#include "save/game_state_contract.h"
+#include "save/save_manager.h"
 #include "ui/kit_label.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTest>
 
 #include <memory>
 
@@ -226,22 +232,89 @@ TEST(MainScreenSave, ContinueReportsWhereTheGameCameFrom) {
     }
 }
 
-TEST(MainScreenSave, AFailedContinueKeepsTheUnreadableSaveUntilThePlayerSaves) {
+// After a Continue that could not read the slot, the new game saves as usual; the files it could
+// not read are moved aside first, under the names the notice gave, byte for byte.
+TEST(MainScreenSave, AFailedContinueKeepsTheUnreadableFilesAndSavesAsUsual) {
     ErrorLogCapture log;
     const QByteArray broken = "{ not a save";
-    ContinueGame g({{QString(), broken}});
-    EXPECT_EQ(g.toasts, QStringList{"读取失败：没有可用的主存档或备份，已暂停自动存档"});
+    const QByteArray broken_backup("\0\0\0\0", 4);
+    ContinueGame g({{QString(), broken}, {QStringLiteral(".bak"), broken_backup}});
+    EXPECT_EQ(g.toasts, QStringList{"读取失败：没有可用的主存档或备份"});
     EXPECT_EQ(g.calendar->absolute_day(), 1);
+    ASSERT_EQ(g.main.save_state.set_aside_pending.size(), 2);
+    const QString main_aside = g.main.save_state.set_aside_pending[0].second;
+    const QString backup_aside = g.main.save_state.set_aside_pending[1].second;
+    EXPECT_TRUE(QFileInfo(main_aside).fileName().startsWith("save_v1.json.broken-"));
+    EXPECT_TRUE(QFileInfo(backup_aside).fileName().startsWith("save_v1.json.bak.broken-"));
 
-    g.main._queue_auto_save(QStringLiteral("inventory"));
-    g.main.time_domain().step(200.0);
-    EXPECT_FALSE(g.main._save_in_background());
-    EXPECT_FALSE(g.main.save_game_now(QStringLiteral("return_to_title")));
+    // The notice stays until it is closed and names both files.
+    QWidget* notice = g.main.findChild<QWidget*>(QStringLiteral("SaveNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisibleTo(&g.main));
+    const QString message =
+        g.main.findChild<QLabel*>(QStringLiteral("SaveNoticeMessage"))->text();
+    EXPECT_TRUE(message.startsWith("主存档和备份都无法读取，已开始新游戏。")) << message.toStdString();
+    EXPECT_TRUE(message.contains(QFileInfo(main_aside).fileName()));
+    EXPECT_TRUE(message.contains(QFileInfo(backup_aside).fileName()));
+    g.main.time_domain().step(30.0);
+    EXPECT_TRUE(notice->isVisibleTo(&g.main));
+    g.main.findChild<QAbstractButton*>(QStringLiteral("SaveNoticeClose"))->click();
+    EXPECT_FALSE(notice->isVisibleTo(&g.main));
+    // Nothing moves until the new game saves.
     EXPECT_EQ(read_file(g.save_path()), broken);
 
-    EXPECT_TRUE(g.main.save_game_now());
-    EXPECT_EQ(read_file(g.save_path() + QStringLiteral(".corrupt")), broken);
-    EXPECT_NE(read_file(g.save_path()), broken);
+    // The auto-save comes back: a request is saved two seconds later.
+    g.main._queue_auto_save(QStringLiteral("inventory"));
+    g.main.time_domain().step(2.0);
+    EXPECT_EQ(read_file(main_aside), broken);
+    EXPECT_EQ(read_file(backup_aside), broken_backup);
+    EXPECT_TRUE(g.main.save_state.set_aside_pending.isEmpty());
+    const Record first = rec::get_record(SaveManager().load_snapshot(g.save_path()), "snapshot");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(rec::get_int(first["calendar"], "day"), 1);
+    // And so does every save after it, while nothing set aside is touched again.
+    g.calendar->advance_minutes(24 * 60);
+    EXPECT_TRUE(g.main._save_in_background());
+    EXPECT_EQ(read_file(main_aside), broken);
+    EXPECT_EQ(read_file(backup_aside), broken_backup);
+    EXPECT_FALSE(notice->isVisibleTo(&g.main));  // told once
+}
+
+// A save that reads but cannot be applied is kept the same way: the file that would not apply
+// never reaches the backup, where a later rotation would replace it.
+TEST(MainScreenSave, AContinueThatCannotApplyKeepsThatFile) {
+    ErrorLogCapture log;
+    // A recruit's vitals are checked only once the recruit is in the game, after the file
+    // has passed the writer's check: a zero-health recruit who is not dying fails there.
+    Record saved;
+    {
+        MainScreenGame played;
+        played.main._ensure_resident_runtime(QStringLiteral("suri"), true, 1);
+        ASSERT_TRUE(played.recruitment->restore_state([&] {
+            Record section = played.recruitment->export_state();
+            section["recruited_ids"] = Record::array({"suri"});
+            return section;
+        }()));
+        saved = SaveManager::prepared_snapshot(played.coordinator.create_snapshot(), 1);
+    }
+    saved["residents"]["by_id"]["suri"]["health"] = 0.0;
+    saved["residents"]["by_id"]["suri"]["is_dying"] = false;
+    const QByteArray file = GameStateContract::to_save_text(saved);
+    const QByteArray backup = saved_game_file();
+    ContinueGame g({{QString(), file}, {QStringLiteral(".bak"), backup}});
+    EXPECT_EQ(g.toasts, QStringList{"读取失败：运行状态无法恢复"});
+    ASSERT_EQ(g.main.save_state.set_aside_pending.size(), 1);
+    const QString aside = g.main.save_state.set_aside_pending[0].second;
+    EXPECT_EQ(g.main.save_state.set_aside_pending[0].first, g.save_path());
+    EXPECT_TRUE(g.main.findChild<QLabel*>(QStringLiteral("SaveNoticeMessage"))
+                    ->text()
+                    .startsWith("存档读取后无法恢复运行状态，已开始新游戏。"));
+
+    ASSERT_TRUE(g.main.save_game_now());
+    EXPECT_EQ(read_file(aside), file);
+    EXPECT_EQ(read_file(g.save_path() + ".bak"), backup);  // the good backup is left alone
+    ASSERT_TRUE(g.main.save_game_now());
+    EXPECT_EQ(read_file(aside), file);
 }
 
 TEST(MainScreenSave, AnApplyThatIsRefusedChangesNothingAndKeepsTheFile) {

@@ -238,7 +238,7 @@ TEST(MainScreenStart, ContinueWithAnUnreadableSavePlaysOnFromTheFreshStart) {
     QObject::connect(&main, &MainScreen::toast_shown, [&](const QString& t) { toasts << t; });
     main.configure_startup(true, false, false);
     main.start();
-    EXPECT_EQ(toasts, QStringList{"读取失败：没有可用的主存档或备份，已暂停自动存档"});
+    EXPECT_EQ(toasts, QStringList{"读取失败：没有可用的主存档或备份"});
     EXPECT_EQ(services.calendar->absolute_day(), 1);
     EXPECT_EQ(services.calendar->time_minutes, 480);
     EXPECT_EQ(main._resident_ids(), (QStringList{"chen", "lin"}));

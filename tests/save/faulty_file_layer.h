@@ -19,6 +19,7 @@ public:
         Mode mode = Mode::Fail;
         Leaves leaves = Leaves::Nothing;  // writes and copies
         bool after = false;               // links, renames and removes: done before the fault hits
+        Cause cause = Cause::Unknown;     // what the disk says the fault was
     };
 
     void arm(const Fault& fault) {
@@ -36,6 +37,8 @@ public:
     // step taken.
     const QStringList& log() const { return log_; }
 
+    Cause last_failure_cause() const override { return cause_; }
+
     bool exists(const QString& path) override { return disk_.exists(path); }
     ReadStatus read(const QString& path, QByteArray& out) override { return disk_.read(path, out); }
 
@@ -48,6 +51,7 @@ public:
             ++steps_;
             log_ << QStringLiteral("copy:") + name_of(to);
             error = QStringLiteral("copy source unavailable");
+            cause_ = stopped_ ? fault_.cause : Cause::Unknown;
             return false;
         }
         return write_step("copy", to, data, error);
@@ -77,9 +81,10 @@ private:
         log_ << QString::fromLatin1(kind) + QLatin1Char(':') + name_of(path);
         if (stopped_) {
             error = QStringLiteral("disk stopped");
+            cause_ = fault_.cause;
             return false;
         }
-        if (!here) return disk_.write_durably(path, data, error);
+        if (!here) return passed_on(disk_.write_durably(path, data, error));
         QString ignored;
         switch (fault_.leaves) {
             case Leaves::Nothing:
@@ -98,6 +103,7 @@ private:
         if (fault_.mode == Mode::Stop) stopped_ = true;
         error = fault_.leaves == Leaves::All ? QStringLiteral("sync failed")
                                              : QStringLiteral("no space left on device");
+        cause_ = fault_.cause;
         return false;
     }
 
@@ -108,14 +114,21 @@ private:
         log_ << QString::fromLatin1(kind) + QLatin1Char(':') + name_of(path);
         if (stopped_) {
             error = QStringLiteral("disk stopped");
+            cause_ = fault_.cause;
             return false;
         }
-        if (!here) return op();
+        if (!here) return passed_on(op());
         // Done and then reported failed (a lost reply), or done just before the process died.
         if (fault_.after) op();
         if (fault_.mode == Mode::Stop) stopped_ = true;
         error = QStringLiteral("operation not permitted");
+        cause_ = fault_.cause;
         return false;
+    }
+
+    bool passed_on(bool ok) {
+        if (!ok) cause_ = disk_.last_failure_cause();
+        return ok;
     }
 
     DiskSaveFileLayer disk_;
@@ -123,4 +136,5 @@ private:
     int steps_ = 0;
     bool stopped_ = false;
     QStringList log_;
+    Cause cause_ = Cause::Unknown;
 };

@@ -2,6 +2,7 @@ quorvane_test(save SOURCES
   save/game_state_contract_test.cpp
   save/save_manager_test.cpp
   save/save_crash_test.cpp
+  save/save_slot_lock_test.cpp
   save/fuzz/save_pipeline.cpp
   LIBS qv_save)
 

@@ -11,6 +11,7 @@
 #include "common/game_data.h"
 #include "common/seeded_random.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -59,6 +60,13 @@ std::unique_ptr<QTemporaryDir> sweep_dir() {
     return std::make_unique<QTemporaryDir>();
 }
 
+// Some file in the folder holds exactly these bytes, under whatever name.
+bool folder_holds(const QTemporaryDir& dir, const QByteArray& bytes) {
+    for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
+        if (read_file(dir.filePath(name)) == bytes) return true;
+    return false;
+}
+
 void hard_link(const QString& from, const QString& to) {
     QString error;
     ASSERT_TRUE(DiskSaveFileLayer().hard_link(from, to, error)) << error.toStdString();
@@ -69,31 +77,31 @@ struct Scenario {
     // Saves through `writer`, the one that then saves again: it knows its own last commit.
     std::function<void(const QString&, SaveManager& writer)> setup;
     int committed;  // the generation a load must still find; -1 when there was no usable save
-    bool keeps_broken_file;
+    QByteArray kept;  // an unusable file whose bytes must stay somewhere in the folder
 };
 
 const Scenario kScenarios[] = {
-    {"no save yet", [](const QString&, SaveManager&) {}, -1, false},
-    {"one save", [](const QString& p, SaveManager& w) { w.save_snapshot(state(1), p); }, 1, false},
+    {"no save yet", [](const QString&, SaveManager&) {}, -1, {}},
+    {"one save", [](const QString& p, SaveManager& w) { w.save_snapshot(state(1), p); }, 1, {}},
     {"save and backup",
      [](const QString& p, SaveManager& w) {
          w.save_snapshot(state(1), p);
          w.save_snapshot(state(2), p);
      },
-     2, false},
+     2, {}},
     {"broken save over a backup",
      [](const QString& p, SaveManager& w) {
          w.save_snapshot(state(1), p);
          w.save_snapshot(state(2), p);
          write_file(p, kBroken);
      },
-     1, true},
+     1, kBroken},
     {"save over a broken backup",
      [](const QString& p, SaveManager& w) {
          w.save_snapshot(state(1), p);
          write_file(p + ".bak", QByteArray(64, '\0'));
      },
-     1, false},
+     1, QByteArray(64, '\0')},
     {"leftovers of an interrupted save",
      [](const QString& p, SaveManager& w) {
          w.save_snapshot(state(1), p);
@@ -101,7 +109,7 @@ const Scenario kScenarios[] = {
          write_file(p + ".tmp", kBroken);
          write_file(p + ".bak.next", kBroken);
      },
-     2, false},
+     2, {}},
     // The writer's last commit is no longer what the slot holds.
     {"save replaced since the last commit",
      [](const QString& p, SaveManager& w) {
@@ -109,7 +117,7 @@ const Scenario kScenarios[] = {
          w.save_snapshot(state(2), p);
          SaveManager().save_snapshot(state(7), p);
      },
-     7, false},
+     7, {}},
     // Cut off between linking the candidate and renaming it: two names for the save file.
     {"candidate still linked to the save",
      [](const QString& p, SaveManager& w) {
@@ -117,7 +125,7 @@ const Scenario kScenarios[] = {
          w.save_snapshot(state(2), p);
          hard_link(p, p + ".bak.next");
      },
-     2, false},
+     2, {}},
     // Cut off after the rotation, before the old save was removed.
     {"backup still linked to the save",
      [](const QString& p, SaveManager& w) {
@@ -126,7 +134,7 @@ const Scenario kScenarios[] = {
          QFile::remove(p + ".bak");
          hard_link(p, p + ".bak");
      },
-     2, false},
+     2, {}},
 };
 
 std::vector<FaultyFileLayer::Fault> faults_for(const QString& step_name, int step) {
@@ -203,9 +211,8 @@ TEST(SaveCrashPoints, EveryStepLeavesTheOldSaveOrTheNewOne) {
                     } else if (ok) {
                         EXPECT_EQ(got, comparable(state(3)));
                     }
-                    if (scenario.keeps_broken_file) {
-                        EXPECT_TRUE(read_file(p) == kBroken ||
-                                    read_file(p + ".corrupt") == kBroken);
+                    if (!scenario.kept.isEmpty()) {
+                        EXPECT_TRUE(folder_holds(*dir, scenario.kept));
                     }
 
                     // Whatever the crash left behind, the next save on a sound disk succeeds:
@@ -218,6 +225,11 @@ TEST(SaveCrashPoints, EveryStepLeavesTheOldSaveOrTheNewOne) {
                     EXPECT_EQ(
                         comparable(rec::get_record(SaveManager().load_snapshot(p), "snapshot")),
                         comparable(state(4)));
+                    // An unusable file is set aside, never deleted, however the save before
+                    // ended.
+                    if (!scenario.kept.isEmpty()) {
+                        EXPECT_TRUE(folder_holds(*dir, scenario.kept));
+                    }
                     if (HasFailure()) return;
                 }
             }

@@ -48,8 +48,16 @@ public:
     QString tmp() const { return p() + ".tmp"; }
     QString bak() const { return p() + ".bak"; }
     QString next() const { return p() + ".bak.next"; }
-    QString corrupt() const { return p() + ".corrupt"; }
     bool exists(const QString& path) const { return QFile::exists(path); }
+    // The files set aside beside the slot, by name, with their bytes.
+    QMap<QString, QByteArray> aside() const {
+        QMap<QString, QByteArray> files;
+        for (const QString& name : QDir(dir->path()).entryList(QDir::Files)) {
+            if (name.contains(".broken-") || name.contains(".newer-"))
+                files[name] = read_file(dir->filePath(name));
+        }
+        return files;
+    }
 
     Record load(const SaveManager::ExtraValidator& extra = {}) {
         SaveManager fresh;
@@ -126,17 +134,20 @@ TEST_F(SaveManagerTest, NoFilesGivesBothReasons) {
 TEST_F(SaveManagerTest, HasSaveLooksAtTheSaveAndTheBackupOnly) {
     EXPECT_FALSE(manager.has_save(p()));
     write_file(tmp(), valid_text(1));
-    write_file(corrupt(), "x");
+    write_file(p() + ".broken-20260101-080000", valid_text(1));
     EXPECT_FALSE(manager.has_save(p()));
     write_file(bak(), "not even json");
     EXPECT_TRUE(manager.has_save(p()));
 }
 
-TEST_F(SaveManagerTest, DeleteRemovesEveryCompanion) {
+TEST_F(SaveManagerTest, DeleteRemovesEveryCompanionAndKeepsWhatWasSetAside) {
     EXPECT_TRUE(manager.delete_save(p()));
-    for (const QString& f : {p(), bak(), tmp(), next(), corrupt()}) write_file(f, "x");
+    for (const QString& f : {p(), bak(), tmp(), next()}) write_file(f, "x");
+    const QString kept = p() + ".broken-20260101-080000";
+    write_file(kept, "kept");
     EXPECT_TRUE(manager.delete_save(p()));
-    for (const QString& f : {p(), bak(), tmp(), next(), corrupt()}) EXPECT_FALSE(exists(f));
+    for (const QString& f : {p(), bak(), tmp(), next()}) EXPECT_FALSE(exists(f));
+    EXPECT_EQ(read_file(kept), "kept");
 }
 
 TEST_F(SaveManagerTest, RefusedSnapshotChangesNothing) {
@@ -181,7 +192,9 @@ TEST_F(SaveManagerTest, BrokenSaveIsSetAsideAndTheBackupKept) {
     EXPECT_EQ(read_file(p()), "{\"save_version\": 3, \"calen");  // loading repairs nothing
 
     save_clean(3);
-    EXPECT_EQ(read_file(corrupt()), "{\"save_version\": 3, \"calen");
+    ASSERT_EQ(aside().size(), 1);
+    EXPECT_EQ(aside().first(), "{\"save_version\": 3, \"calen");
+    EXPECT_TRUE(aside().firstKey().startsWith("save_v1.json.broken-"));
     EXPECT_EQ(comparable(rec::get_record(load(), "snapshot")), comparable(state(3)));
     QFile::remove(p());
     EXPECT_EQ(comparable(rec::get_record(load(), "snapshot")), comparable(state(1)));
@@ -235,7 +248,7 @@ TEST_F(SaveManagerTest, TheExtraCheckRunsOnEveryFileRead) {
     EXPECT_EQ(comparable(GameStateContract::normalized_snapshot(
                   rec::get_record(SaveManager().read_candidate(bak(), {}), "snapshot"))),
               comparable(state(1)));
-    EXPECT_TRUE(exists(corrupt()));
+    EXPECT_EQ(aside().size(), 1);
 }
 
 // The corrupt-input table: what a load answers, and that the unusable file stays on disk.
@@ -292,7 +305,7 @@ TEST_F(SaveManagerTest, CorruptInputsFallBackAndKeepTheFile) {
              write_file(t.bak(), GameStateContract::to_save_text(invalid));
          },
          false, false,
-         "主存档不可用：不支持的 save_version；备份不可用：calendar.time_minutes must be "
+         "主存档不可用：存档来自更新版本的游戏；备份不可用：calendar.time_minutes must be "
          "between 0 and 1439"},
     };
     for (const Case& c : cases) {
@@ -408,7 +421,7 @@ TEST_F(SaveManagerTest, FailuresAtEachStageLeaveTheDocumentedFiles) {
 // An unusable old save that cannot be moved aside stops the save with its own message; the
 // broken file, the backup and nothing else stay.
 TEST_F(SaveManagerTest, BrokenSaveThatCannotBeSetAsideFailsWithItsOwnMessage) {
-    for (const char* step : {"remove:save_v1.json.corrupt", "rename:save_v1.json.corrupt"}) {
+    for (const char* step : {"rename:save_v1.json.broken-20260101-080000"}) {
         SCOPED_TRACE(step);
         fresh_dir();
         save_clean(1);
@@ -417,6 +430,7 @@ TEST_F(SaveManagerTest, BrokenSaveThatCannotBeSetAsideFailsWithItsOwnMessage) {
         auto layer = std::make_shared<FaultyFileLayer>();
         SaveManager writer;
         writer.set_file_layer(layer);
+        writer.set_clock([] { return QDateTime(QDate(2026, 1, 1), QTime(8, 0)); });
         {
             QTemporaryDir scratch;
             const QString sp = scratch.filePath("save_v1.json");
@@ -436,7 +450,7 @@ TEST_F(SaveManagerTest, BrokenSaveThatCannotBeSetAsideFailsWithItsOwnMessage) {
         EXPECT_EQ(message, "无法将损坏的旧存档移到一旁：operation not permitted");
         EXPECT_EQ(read_file(p()), "{\"save_version\": 3, \"calen");
         EXPECT_FALSE(exists(tmp()));
-        EXPECT_FALSE(exists(corrupt()));
+        EXPECT_TRUE(aside().isEmpty());
         const Record loaded = load();
         EXPECT_TRUE(rec::get_flag(loaded, "used_backup"));
         EXPECT_TRUE(comparable(rec::get_record(loaded, "snapshot")) == comparable(state(1)));
@@ -496,22 +510,28 @@ TEST_F(SaveManagerTest, KnownBytesAreNotCheckedAgain) {
     EXPECT_EQ(save_with(writer, 1), 1);  // nothing on disk yet
     EXPECT_EQ(save_with(writer, 2), 1);  // the old save is this writer's own last commit
 
+    EXPECT_EQ(save_with(writer, 3), 1);  // and the backup is the save it rotated there itself
+
+    // Someone else's save and backup are checked in full (the backup before it is replaced, so
+    // an unusable one can be kept), and so are files changed since this writer's last commit.
     SaveManager other;
-    EXPECT_EQ(save_with(other, 3), 2);   // someone else's save is checked in full
-    EXPECT_EQ(save_with(writer, 4), 2);  // and so is a file changed since the last commit
+    EXPECT_EQ(save_with(other, 4), 3);
+    EXPECT_EQ(save_with(writer, 5), 3);
+    EXPECT_EQ(save_with(writer, 6), 1);
 
     // A commit judged without the extra check does not vouch for a save that asks for it.
     SaveManager plain;
-    ASSERT_TRUE(plain.save_snapshot(state(5), p()));
-    EXPECT_EQ(save_with(plain, 6), 2);
+    ASSERT_TRUE(plain.save_snapshot(state(7), p()));
+    ASSERT_TRUE(plain.save_snapshot(state(8), p()));
+    EXPECT_EQ(save_with(plain, 9), 3);
 
     // A temporary file that reads back as other bytes is read and checked as it stands.
     SaveManager reindented;
     reindented.set_file_layer(std::make_shared<ReindentingLayer>());
-    EXPECT_EQ(save_with(reindented, 7), 3);
-    EXPECT_EQ(comparable(rec::get_record(load(), "snapshot")), comparable(state(7)));
+    EXPECT_EQ(save_with(reindented, 10), 4);
+    EXPECT_EQ(comparable(rec::get_record(load(), "snapshot")), comparable(state(10)));
     EXPECT_EQ(comparable(rec::get_record(SaveManager().read_candidate(bak(), {}), "snapshot")),
-              comparable(state(6)));
+              comparable(state(9)));
 }
 
 // What text cannot hold never shares the verdict of the snapshot it was written from.
@@ -633,3 +653,138 @@ TEST(DiskSaveFileLayer, MissingFilesFoldersAndFailedWrites) {
     ASSERT_EQ(disk.read(dir.filePath("big"), text), SaveFileLayer::ReadStatus::Ok);
     EXPECT_EQ(text, big);
 }
+
+// Every file set aside keeps a name of its own, however many come in the same second, and the
+// writer reports each one it moved.
+TEST_F(SaveManagerTest, EachFileSetAsideGetsItsOwnName) {
+    const auto fixed = [] { return QDateTime(QDate(2026, 3, 18), QTime(14, 25, 1)); };
+    SaveManager writer;
+    writer.set_clock(fixed);
+    save_clean(1);
+    QStringList broken;
+    for (int i = 0; i < 3; ++i) {
+        broken << QStringLiteral("{ broken %1").arg(i);
+        write_file(p(), broken.last().toUtf8());
+        ASSERT_TRUE(writer.save_snapshot(state(2 + i), p()));
+        EXPECT_EQ(writer.take_set_aside_files().size(), 1);
+    }
+    EXPECT_TRUE(writer.take_set_aside_files().isEmpty());
+    const QMap<QString, QByteArray> kept = aside();
+    EXPECT_EQ(kept.keys(), (QStringList{"save_v1.json.broken-20260318-142501",
+                                        "save_v1.json.broken-20260318-142501-2",
+                                        "save_v1.json.broken-20260318-142501-3"}));
+    EXPECT_EQ(kept.value("save_v1.json.broken-20260318-142501"), broken[0].toUtf8());
+    EXPECT_EQ(kept.value("save_v1.json.broken-20260318-142501-3"), broken[2].toUtf8());
+
+    // A name promised earlier is used when still free, and never one that is taken.
+    QString moved_to, error;
+    write_file(tmp(), "spare");
+    ASSERT_TRUE(writer.set_aside(tmp(), SaveManager::ASIDE_BROKEN, moved_to, error,
+                                 p() + ".broken-20260318-142501"));
+    EXPECT_EQ(QFileInfo(moved_to).fileName(), "save_v1.json.tmp.broken-20260318-142501");
+    EXPECT_EQ(read_file(p() + ".broken-20260318-142501"), broken[0].toUtf8());
+    ASSERT_TRUE(writer.set_aside(tmp(), SaveManager::ASIDE_BROKEN, moved_to, error));
+    EXPECT_TRUE(moved_to.isEmpty());  // nothing there any more
+}
+
+// A backup that cannot be used is set aside when the next save rotates the save into its
+// place, not deleted; a usable one is replaced as always.
+TEST_F(SaveManagerTest, AnUnusableBackupIsSetAsideByTheRotation) {
+    const QByteArray junk("\0\0\0 not a save", 15);
+    save_clean(1);
+    write_file(bak(), junk);
+    SaveManager writer;
+    ASSERT_TRUE(writer.save_snapshot(state(2), p()));
+    EXPECT_EQ(aside().values(), QList<QByteArray>{junk});
+    EXPECT_TRUE(aside().firstKey().startsWith("save_v1.json.bak.broken-"));
+    EXPECT_EQ(writer.take_set_aside_files(), QStringList{dir->filePath(aside().firstKey())});
+    EXPECT_EQ(comparable(rec::get_record(SaveManager().read_candidate(bak(), {}), "snapshot")),
+              comparable(state(1)));
+    // The next rotations replace good backups: nothing more is set aside.
+    ASSERT_TRUE(writer.save_snapshot(state(3), p()));
+    ASSERT_TRUE(SaveManager().save_snapshot(state(4), p()));
+    EXPECT_EQ(aside().size(), 1);
+
+    // A backup that cannot be moved aside stops the save with its own message; the slot stays.
+    fresh_dir();
+    save_clean(1);
+    write_file(bak(), junk);
+    auto layer = std::make_shared<FaultyFileLayer>();
+    SaveManager failing;
+    failing.set_file_layer(layer);
+    failing.set_clock([] { return QDateTime(QDate(2026, 1, 1), QTime(8, 0)); });
+    QString message;
+    QObject::connect(&failing, &SaveManager::save_failed,
+                     [&](const QString&, const QString& m) { message = m; });
+    {
+        QTemporaryDir scratch;
+        const QString sp = scratch.filePath("save_v1.json");
+        ASSERT_TRUE(SaveManager().save_snapshot(state(1), sp));
+        write_file(sp + ".bak", junk);
+        layer->arm({});
+        ASSERT_TRUE(failing.save_snapshot(state(2), sp));
+    }
+    const int at = layer->log().indexOf("rename:save_v1.json.bak.broken-20260101-080000");
+    ASSERT_GE(at, 0) << layer->log().join(' ').toStdString();
+    layer->arm({at, FaultyFileLayer::Mode::Fail});
+    EXPECT_FALSE(failing.save_snapshot(state(2), p()));
+    EXPECT_EQ(message, "无法将损坏的备份移到一旁：operation not permitted");
+    EXPECT_EQ(read_file(bak()), junk);
+    EXPECT_FALSE(exists(next()));
+    EXPECT_EQ(comparable(rec::get_record(load(), "snapshot")), comparable(state(1)));
+}
+
+// A save written by a newer version of the game says so, and is set aside under its own kind.
+TEST_F(SaveManagerTest, ASaveFromANewerVersionIsNamedAndKept) {
+    QByteArray newer = valid_text(4);
+    newer.replace("\"save_version\": 3", "\"save_version\": 4");
+    EXPECT_TRUE(SaveManager::is_newer_version_text(newer));
+    EXPECT_FALSE(SaveManager::is_newer_version_text(valid_text(4)));
+    EXPECT_FALSE(SaveManager::is_newer_version_text("{ broken"));
+    const Record verdict = SaveManager::check_candidate_text(newer, {});
+    EXPECT_EQ(rec::get_text(verdict, "error"), "存档来自更新版本的游戏");
+    EXPECT_TRUE(rec::get_flag(verdict, "newer_version"));
+
+    write_file(p(), newer);
+    EXPECT_EQ(manager.newer_version_files(p()), QStringList{p()});
+    const Record loaded = load();
+    EXPECT_FALSE(rec::get_flag(loaded, "ok", true));
+    EXPECT_TRUE(rec::get_flag(loaded, "newer_version"));
+    EXPECT_EQ(rec::get_text(loaded, "error"), "主存档不可用：存档来自更新版本的游戏；备份不可用：文件不存在");
+
+    save_clean(5);
+    EXPECT_EQ(aside().values(), QList<QByteArray>{newer});
+    EXPECT_TRUE(aside().firstKey().startsWith("save_v1.json.newer-"));
+    EXPECT_TRUE(manager.newer_version_files(p()).isEmpty());
+}
+
+// Why a save failed, where the disk said so: no space, no permission, or unknown.
+TEST_F(SaveManagerTest, AFailedSaveKnowsItsCause) {
+    using Cause = SaveFileLayer::Cause;
+    for (const Cause cause : {Cause::NoSpace, Cause::NoPermission, Cause::Unknown}) {
+        SCOPED_TRACE(int(cause));
+        auto layer = std::make_shared<FaultyFileLayer>();
+        SaveManager writer;
+        writer.set_file_layer(layer);
+        layer->arm({.step = 1, .mode = FaultyFileLayer::Mode::Fail, .cause = cause});  // the write
+        EXPECT_FALSE(writer.save_snapshot(state(1), p()));
+        EXPECT_EQ(writer.last_failure_cause(), cause);
+        layer->arm({});
+        EXPECT_TRUE(writer.save_snapshot(state(1), p()));
+        EXPECT_EQ(writer.last_failure_cause(), Cause::Unknown);
+    }
+}
+
+#ifdef Q_OS_UNIX
+// The real disk tells a full device from a refused one.
+TEST(DiskSaveFileLayer, AFullDiskIsToldAsSuch) {
+    if (!QFileInfo::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    DiskSaveFileLayer disk;
+    QString error;
+    EXPECT_FALSE(disk.write_durably("/dev/full", QByteArray(4096, 'x'), error));
+    EXPECT_EQ(disk.last_failure_cause(), SaveFileLayer::Cause::NoSpace) << error.toStdString();
+    QTemporaryDir dir;
+    EXPECT_FALSE(disk.write_durably(dir.filePath("no_folder/save.json"), "{}", error));
+    EXPECT_EQ(disk.last_failure_cause(), SaveFileLayer::Cause::Unknown);
+}
+#endif

@@ -11,10 +11,18 @@
 #include "save/save_manager.h"
 #include "survival/daily_survival_manager.h"
 #include "survival/ration_shortage_dialog.h"
+#include "ui/color_layer.h"
+#include "ui/fill_parent.h"
+#include "ui/kit_button.h"
 #include "ui/kit_label.h"
+#include "ui/layers.h"
+#include "ui/pointer_mode.h"
 #include "ui/stepped_time.h"
+#include "ui/style_panel.h"
 
+#include <QFileInfo>
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace main_screen_save {
 
@@ -24,7 +32,70 @@ bool fight_running(const MainScreen& main) {
     return main.combat_manager != nullptr && main.combat_manager->is_active();
 }
 
+QString file_name(const QString& path) { return QFileInfo(path).fileName(); }
+
+// The toast of a save that failed, with the cause when the disk told it.
+QString failed_toast(const QString& reason) {
+    return reason.isEmpty() ? QStringLiteral("保存失败，原存档未被覆盖")
+                            : QStringLiteral("保存失败：%1，原存档未被覆盖").arg(reason);
+}
+
+// A Continue that failed keeps the files it could not use: each is promised a name beside the
+// slot now, and the player is told where it will be before playing on.
+void keep_unusable_files(MainScreen& main, const QStringList& files, const QString& why) {
+    SaveManager& writer = *main.save_manager;
+    SaveState& state = main.save_state;
+    QStringList names;
+    for (const QString& file : files) {
+        const QString kind = writer.aside_kind(file);
+        if (kind.isEmpty()) continue;
+        bool listed = false;
+        for (const auto& pending : state.set_aside_pending) listed = listed || pending.first == file;
+        if (listed) continue;
+        const QString aside = writer.aside_name(file, kind);
+        state.set_aside_pending.append({file, aside});
+        names << file_name(aside);
+    }
+    if (names.isEmpty()) return;
+    main._show_save_notice(
+        QStringLiteral("原存档已保留"),
+        QStringLiteral("%1，已开始新游戏。\n原存档不会被删除：新游戏第一次保存时，%2改名保留在存档所在的"
+                       "文件夹里：\n%3\n之后的进度照常保存。")
+            .arg(why, names.size() > 1 ? QStringLiteral("它们会") : QStringLiteral("它会"),
+                 names.join(QLatin1Char('\n'))));
+}
+
+// Before a save writes anything, the files a failed Continue could not use go aside under the
+// names the player was told. False, with the cause noted, when one of them cannot be moved.
+bool move_pending_files_aside(MainScreen& main) {
+    SaveState& state = main.save_state;
+    while (!state.set_aside_pending.isEmpty()) {
+        const auto [file, aside] = state.set_aside_pending.first();
+        QString moved_to, error;
+        const QString kind = aside.contains(QStringLiteral(".newer-")) ? SaveManager::ASIDE_NEWER
+                                                                       : SaveManager::ASIDE_BROKEN;
+        if (!main.save_manager->set_aside(file, kind, moved_to, error, aside)) {
+            qWarning("could not set the unusable save aside: %s", qPrintable(error));
+            return false;
+        }
+        state.set_aside_pending.removeFirst();
+    }
+    return true;
+}
+
 }  // namespace
+
+QString failure_reason_text(SaveFileLayer::Cause cause) {
+    switch (cause) {
+        case SaveFileLayer::Cause::NoSpace:
+            return QStringLiteral("存储空间不足");
+        case SaveFileLayer::Cause::NoPermission:
+            return QStringLiteral("没有写入存档的权限");
+        case SaveFileLayer::Cause::Unknown:
+            break;
+    }
+    return QString();
+}
 
 void _setup_auto_save(MainScreen& main) {
     if (main.save_state.auto_save_timer) return;
@@ -67,7 +138,6 @@ void set_auto_save_enabled(MainScreen& main, bool enabled) {
 void _queue_auto_save(MainScreen& main, const QString& reason) {
     emit main.auto_save_requested(reason);
     if (!main.save_system_ready || !main.auto_save_enabled || main.restoring_snapshot) return;
-    if (main.save_state.slot_protected) return;
     if (main.combat_manager == nullptr || fight_running(main)) return;
     main.pending_auto_save_reason = reason;
     if (main.save_state.auto_save_debounce) main.save_state.auto_save_debounce->start();
@@ -89,15 +159,34 @@ bool save_game_now(MainScreen& main, const QString& reason) {
         if (manual) main._show_toast(QStringLiteral("战斗结束后才能保存"));
         return false;
     }
-    // After a Continue that failed, only the player's own save may replace the file.
-    if (main.save_state.slot_protected && !manual) return false;
     SaveState& state = main.save_state;
     main._set_save_indicator(QStringLiteral("◌"), MainScreen::COLOR_BRASS, state.indicator_tooltip);
-    const bool saved = main.save_manager->save_snapshot(
-        main._create_game_snapshot(), SaveManager::DEFAULT_SAVE_PATH,
-        [&main](const Record& snapshot) {
-            return main._game_snapshot_validation_errors(snapshot);
-        });
+    // What a failed Continue could not use is kept; only then is the slot written.
+    bool saved = move_pending_files_aside(main);
+    if (saved)
+        saved = main.save_manager->save_snapshot(
+            main._create_game_snapshot(), SaveManager::DEFAULT_SAVE_PATH,
+            [&main](const Record& snapshot) {
+                return main._game_snapshot_validation_errors(snapshot);
+            });
+    state.failure_reason =
+        saved ? QString() : failure_reason_text(main.save_manager->last_failure_cause());
+    // A file the writer met on the way that could not be used was kept, not replaced.
+    const QStringList kept = main.save_manager->take_set_aside_files();
+    if (!kept.isEmpty()) {
+        QStringList names;
+        bool all_newer = true;
+        for (const QString& file : kept) {
+            names << file_name(file);
+            all_newer = all_newer && file_name(file).contains(QStringLiteral(".newer-"));
+        }
+        const QString what = all_newer ? QStringLiteral("有存档文件来自更新版本的游戏，当前版本无法读取。")
+                                       : QStringLiteral("有存档文件无法读取。");
+        main._show_save_notice(
+            QStringLiteral("旧存档已保留"),
+            what + QStringLiteral("它没有被覆盖，已改名保留在存档所在的文件夹里：\n%1")
+                       .arg(names.join(QLatin1Char('\n'))));
+    }
     if (saved)
         main._set_save_indicator(QStringLiteral("●"), INDICATOR_SAVED_COLOR,
                                  QStringLiteral("进度已保存"));
@@ -105,11 +194,10 @@ bool save_game_now(MainScreen& main, const QString& reason) {
         main._set_save_indicator(QStringLiteral("!"), MainScreen::COLOR_DANGER,
                                  QStringLiteral("保存失败"));
     if (manual) {
-        main._show_toast(saved ? QStringLiteral("进度已保存")
-                               : QStringLiteral("保存失败，原存档未被覆盖"));
+        main._show_toast(saved ? QStringLiteral("进度已保存") : failed_toast(state.failure_reason));
     } else if (!saved && !state.failure_streak) {
         // Saves the player did not ask for speak up once per run of failures.
-        main._show_toast(QStringLiteral("保存失败，原存档未被覆盖"));
+        main._show_toast(failed_toast(state.failure_reason));
     }
     state.failure_streak = !saved;
     return saved;
@@ -127,6 +215,23 @@ bool _save_before_exit(MainScreen& main) {
     main.save_state.exit_save_done = true;
     return main._save_in_background();
 }
+
+// The window is asked to close: the background save, made once. False only when that save was
+// due and did not happen; the game then stays, and the next try saves again.
+bool _save_on_close(MainScreen& main) {
+    SaveState& state = main.save_state;
+    if (state.exit_save_done) return true;
+    if (!main.save_system_ready || !main.auto_save_enabled) {
+        state.exit_save_done = true;
+        return true;
+    }
+    if (!main.save_game_now(QStringLiteral("background"))) return false;
+    state.exit_save_done = true;
+    return true;
+}
+
+// The player chose to leave after a failed save: nothing more is saved on the way out.
+void _leave_without_saving(MainScreen& main) { main.save_state.exit_save_done = true; }
 
 Record _create_game_snapshot(MainScreen& main) {
     if (main.save_coordinator == nullptr) return GameStateContract::empty_snapshot();
@@ -152,26 +257,85 @@ void _set_save_indicator(MainScreen& main, const QString& text, const QColor& co
     indicator->setToolTip(tooltip);
 }
 
+// A card over the whole game that stays until the player closes it: what happened to a save
+// file is worth more than a toast's second and a half.
+void _show_save_notice(MainScreen& main, const QString& title, const QString& message) {
+    SaveState& state = main.save_state;
+    if (!state.notice) {
+        auto* shade = new ColorLayer(QColor(4, 5, 6, 200), &main);
+        shade->setObjectName(QStringLiteral("SaveNotice"));
+        pointer_mode::set(shade, PointerMode::Stop);
+        keep_filling_parent(shade);
+        set_draw_layer(shade, LAYER_SAVE_NOTICE);
+        auto* center = new QVBoxLayout(shade);
+        center->setContentsMargins(32, 32, 32, 32);
+        auto* panel = new StylePanel(main._information_panel_style(), shade);
+        panel->setObjectName(QStringLiteral("SaveNoticePanel"));
+        panel->setMaximumWidth(980);
+        panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+        center->addWidget(panel, 0, Qt::AlignCenter);
+        auto* column = new QVBoxLayout(panel);
+        column->setContentsMargins(44, 40, 44, 36);
+        column->setSpacing(26);
+        state.notice_title = main._title_label(title);
+        state.notice_title->setObjectName(QStringLiteral("SaveNoticeTitle"));
+        state.notice_title->setAlignment(Qt::AlignCenter);
+        column->addWidget(state.notice_title);
+        state.notice_message = main._body_label(message);
+        state.notice_message->setObjectName(QStringLiteral("SaveNoticeMessage"));
+        column->addWidget(state.notice_message);
+        KitButton* close = main._button(QStringLiteral("知道了"), QStringLiteral("SaveNoticeClose"));
+        column->addWidget(close);
+        QObject::connect(close, &QAbstractButton::clicked, &main, &MainScreen::_close_save_notice);
+        main._enforce_mobile_scale(shade);
+        main._apply_large_text_scale(
+            shade, main.large_text_enabled ? main_screen_ui_factory::LARGE_TEXT_FACTOR : 1.0);
+        state.notice = shade;
+        restack_children(&main);
+    } else if (state.notice->isVisible()) {
+        // A second notice while the first is open: both are kept on the card.
+        state.notice_message->setText(state.notice_message->text() + QStringLiteral("\n\n") +
+                                      message);
+        return;
+    }
+    state.notice_title->setText(title);
+    state.notice_message->setText(message);
+    state.notice->show();
+}
+
+void _close_save_notice(MainScreen& main) {
+    if (main.save_state.notice) main.save_state.notice->hide();
+}
+
 bool _load_game(MainScreen& main) {
     if (main.save_manager == nullptr || main.save_coordinator == nullptr) return false;
     const Record result = main.save_manager->load_snapshot(
         SaveManager::DEFAULT_SAVE_PATH, [&main](const Record& snapshot) {
             return main._game_snapshot_validation_errors(snapshot);
         });
-    // A save that cannot be read or applied is kept: the game goes on, but nothing but the
-    // player's own save writes the slot.
-    const QString kept = QStringLiteral("，已暂停自动存档");
+    // A save that cannot be read or applied is kept beside the slot, and the new game saves as
+    // usual once it is out of the way.
+    const QString slot = SaveManager::resolve_path(SaveManager::DEFAULT_SAVE_PATH);
     if (!rec::get_flag(result, "ok")) {
-        main.save_state.slot_protected = true;
-        main._show_toast(QStringLiteral("读取失败：没有可用的主存档或备份") + kept);
+        const bool newer = rec::get_flag(result, "newer_version");
+        main._show_toast(newer ? QStringLiteral("读取失败：存档来自更新版本的游戏")
+                               : QStringLiteral("读取失败：没有可用的主存档或备份"));
+        keep_unusable_files(main, {slot, slot + SaveManager::BACKUP_SUFFIX},
+                            newer ? QStringLiteral("存档来自更新版本的游戏，当前版本无法读取")
+                                  : QStringLiteral("主存档和备份都无法读取"));
         return false;
     }
     main.restoring_snapshot = true;
     const bool applied = main._restore_game_snapshot(rec::get_record(result, "snapshot"));
     main.restoring_snapshot = false;
     if (!applied) {
-        main.save_state.slot_protected = true;
-        main._show_toast(QStringLiteral("读取失败：运行状态无法恢复") + kept);
+        main._show_toast(QStringLiteral("读取失败：运行状态无法恢复"));
+        // The file that would not apply, and the broken save file before it when the backup
+        // was the one tried.
+        QStringList files;
+        if (rec::get_flag(result, "used_backup")) files << slot;
+        files << rec::get_text(result, "path");
+        keep_unusable_files(main, files, QStringLiteral("存档读取后无法恢复运行状态"));
         return false;
     }
     main._show_toast(rec::get_flag(result, "used_backup") ? QStringLiteral("已从备份恢复进度")

@@ -4,12 +4,17 @@
 #include "main/modules/module_methods.h"
 
 #include "common/record.h"
+#include "save/save_file_layer.h"
 
 #include <QColor>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
+class KitLabel;
 class MainScreen;
+class QWidget;
 class SteppedTimer;
 
 // X(return type, name, (parameters), (arguments))
@@ -21,12 +26,16 @@ class SteppedTimer;
     X(bool, save_game_now, (const QString& reason), (reason))                              \
     X(bool, _save_in_background, (), ())                                                   \
     X(bool, _save_before_exit, (), ())                                                     \
+    X(bool, _save_on_close, (), ())                                                        \
+    X(void, _leave_without_saving, (), ())                                                 \
     X(bool, _load_game, (), ())                                                            \
     X(bool, _restore_game_snapshot, (const Record& snapshot), (snapshot))                  \
     X(Record, _create_game_snapshot, (), ())                                               \
     X(QStringList, _game_snapshot_validation_errors, (const Record& snapshot), (snapshot)) \
     X(void, _set_save_indicator,                                                           \
-      (const QString& text, const QColor& color, const QString& tooltip), (text, color, tooltip))
+      (const QString& text, const QColor& color, const QString& tooltip), (text, color, tooltip)) \
+    X(void, _show_save_notice, (const QString& title, const QString& message), (title, message)) \
+    X(void, _close_save_notice, (), ())
 
 // Saves with the reason `manual`.
 #define QV_MAIN_SCREEN_SAVE_OVERLOADS bool save_game_now();
@@ -39,9 +48,15 @@ struct SaveState {
     QString indicator_text;
     QColor indicator_color;
     QString indicator_tooltip;
-    // Continue could not read or apply the save: the file stays as it is until the player saves
-    // by hand; auto-save and the background save stay off for this game.
-    bool slot_protected = false;
+    // Continue could not read or apply the save: each such file of the slot with the name it was
+    // promised beside the slot. They go there before the next save writes anything.
+    QList<QPair<QString, QString>> set_aside_pending;
+    // Why the last save failed, in the player's words; empty when it worked or nobody knows.
+    QString failure_reason;
+    // The notice about files kept aside ("SaveNotice"), made when first needed.
+    QWidget* notice = nullptr;
+    KitLabel* notice_title = nullptr;
+    KitLabel* notice_message = nullptr;
     // An unasked-for save failed and the player was told; the next success ends the streak.
     bool failure_streak = false;
     bool exit_save_done = false;
@@ -52,6 +67,11 @@ namespace main_screen_save {
 inline constexpr double AUTO_SAVE_INTERVAL_SECONDS = 90.0;
 inline constexpr double AUTO_SAVE_DELAY_SECONDS = 2.0;
 inline const QColor INDICATOR_SAVED_COLOR = QColor(0x75947b);
+// Above every layer of a game, the fight included: it stays until the player has read it.
+inline constexpr int LAYER_SAVE_NOTICE = 1100;
+
+// The player's words for why the disk refused a save; empty when it did not say.
+QString failure_reason_text(SaveFileLayer::Cause cause);
 
 QV_MAIN_SCREEN_SAVE_METHODS(QV_DECLARE_MODULE_FUNCTION)
 }  // namespace main_screen_save
