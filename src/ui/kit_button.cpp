@@ -142,10 +142,12 @@ void KitButton::paintEvent(QPaintEvent*) {
     }
     painter.setPen(text_color(state));
     painter.setFont(font());
+    // Text a little wider than its area may reach into the padding: drawText would clip it
+    // at the area's edge, mid-glyph, so only the button's own edge clips it.
     painter.setClipRect(rect());
     const QString shown = displayed_text();
     const int lines = shown.contains(QLatin1Char('\n')) ? 0 : int(Qt::TextSingleLine);
-    painter.drawText(text_rect(), int(text_alignment_) | lines, shown);
+    painter.drawText(text_rect(), int(text_alignment_) | lines | Qt::TextDontClip, shown);
 }
 
 void KitButton::enterEvent(QEnterEvent* event) {
