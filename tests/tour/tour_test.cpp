@@ -190,7 +190,9 @@ protected:
 
         // The night passes: the transition, then a morning two residents cannot be fed in full.
         press(QStringLiteral("AdvanceToMorningButton"));
-        f.step_game(0.3);
+        f.step_game(0.14);  // half way through the fade in
+        stop(QStringLiteral("end_of_day_fading_in"));
+        f.step_game(0.16);
         stop(QStringLiteral("end_of_day_evening"));
         f.step_game(0.6);
         stop(QStringLiteral("end_of_day_morning"));
@@ -201,6 +203,13 @@ protected:
         press(QStringLiteral("ConfirmRationButton"));
         f.step_game(3.0);
         stop(QStringLiteral("management_morning"));
+        // Past the first day the today page shows its summary cards and the duty row.
+        press(QStringLiteral("ManagementOverviewButton"));
+        stop(QStringLiteral("management_today_day_two"));
+        if (QWidget* grid = f.node<QWidget>(QStringLiteral("ManagementOverviewGrid"))) {
+            ui.management_scroll->ensureWidgetVisible(grid, 0, 0);
+            stop(QStringLiteral("management_summary_cards"));
+        }
     }
 
     void warehouse() {
