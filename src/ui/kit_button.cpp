@@ -113,7 +113,10 @@ QSize KitButton::sizeHint() const {
     int width = 0;
     for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
     width += 1;
-    int height = metrics.height() + metrics.lineSpacing() * int(lines.size() - 1);
+    // As painted: a line with a glyph from a fallback font (a "★") takes that font's taller
+    // line, so the laid-out text can be taller than the lines counted in this font.
+    int height = std::max(metrics.height() + metrics.lineSpacing() * int(lines.size() - 1),
+                          metrics.size(0, text()).height());
     if (!icon_.isNull()) {
         const QSize icon = icon_size_for(
             QRect(0, 0, 0, std::max(height, minimumHeight() - margins.top() - margins.bottom())));
