@@ -36,7 +36,8 @@ constexpr int INK_PIXELS = 3;
 const QSet<QString>& elides_by_design() {
     static const QSet<QString> names = {QStringLiteral("PlayerGoalTracker"),
                                         QStringLiteral("DetailDescription"),
-                                        QStringLiteral("DetailUseNote")};
+                                        QStringLiteral("DetailUseNote"),
+                                        QStringLiteral("StatusSupplyEmptyState")};
     return names;
 }
 
