@@ -210,9 +210,9 @@ std::optional<MapPlacement> place(const MapInput& input) {
         // A taller card grows upward from the table card's bottom edge.
         const double bottom_drop = table_card.height() / 2.0;
         if (selected) {
-            centre.setY(keep_within(
-                std::min(centre.y(), height - dock - bottom_drop - MARKER_MARGIN),
-                table_card.height(), height));
+            centre.setY(
+                keep_within(std::min(centre.y(), height - dock - bottom_drop - MARKER_MARGIN),
+                            table_card.height(), height));
             if (out.compact && input.dock_open) {
                 centre.setX(
                     std::max(centre.x(), marker.width() + 2 * MARKER_MARGIN + card.width() / 2.0));
@@ -224,7 +224,8 @@ std::optional<MapPlacement> place(const MapInput& input) {
             std::clamp(centre.x() - card.width() / 2.0, 0.0, std::max(0.0, width - card.width()));
         const double bottom = centre.y() + bottom_drop;
         QRectF rect(left, std::max(0.0, bottom - card.height()), card.width(), card.height());
-        out.cards.append({location.location_id, card_text(location, out.compact), rect, CARD_TEXT[m]});
+        out.cards.append(
+            {location.location_id, card_text(location, out.compact), rect, CARD_TEXT[m]});
     }
 
     // Keep every mark clear of the others where they show: the shelter marker stands, the
@@ -375,8 +376,8 @@ bool RegionMapLayout::apply(const State& state) {
         const QString text = region_map::card_text(location, compact);
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(text);
         set_text_size(widget, card_text_size);
-        location.needed_size = QSizeF(widget->sizeHint().width(),
-                                      widget->fontMetrics().size(0, text).height() + 4);
+        location.needed_size =
+            QSizeF(widget->sizeHint().width(), widget->fontMetrics().size(0, text).height() + 4);
     }
     const std::optional<region_map::MapPlacement> placement = region_map::place(input);
     if (!placement) return false;

@@ -184,11 +184,10 @@ TEST(AppWindow, TheSummaryCardsPaintTheirLinesInTheScaledWindow) {
         ASSERT_TRUE(grid && grid->isVisible());
         root->game->management_ui.management_scroll->ensureWidgetVisible(grid, 0, 0);
         window.frames(2);
-        const QImage image =
-            window.picture(large ? QStringLiteral("window_summary_cards_large")
-                                 : QStringLiteral("window_summary_cards"));
-        for (const char* card : {"ManagementSupplyCard", "ManagementDefenseCard",
-                                 "ManagementBedCapacityCard"}) {
+        const QImage image = window.picture(large ? QStringLiteral("window_summary_cards_large")
+                                                  : QStringLiteral("window_summary_cards"));
+        for (const char* card :
+             {"ManagementSupplyCard", "ManagementDefenseCard", "ManagementBedCapacityCard"}) {
             auto* summary = root->findChild<QWidget*>(QString::fromLatin1(card))
                                 ->findChild<KitLabel*>(QStringLiteral("Summary"));
             ASSERT_NE(summary, nullptr) << card;
@@ -253,54 +252,57 @@ std::pair<int, int> ink_columns(const QImage& image, const QRect& area) {
 TEST(AppWindow, LargeTextNavigationLabelsAreWholeInThePhoneWindow) {
     ScaledWindow window;
     AppRoot* root = window.root;
-    // The window a 540 × 960 screen leaves the game, a little under the screen's size.
-    window.view.resize(516, 920);
     window.click(QStringLiteral("OpenSettingsButton"));
     window.click(QStringLiteral("LargeTextToggle"));
     window.click(QStringLiteral("CloseSettings"));
     window.click(QStringLiteral("NewGameButton"));
     ASSERT_TRUE(root->game);
     window.click(QStringLiteral("ManagementTabButton"));
-    window.frames(2);
-    const QImage image = window.picture(QStringLiteral("window_navigation_large"));
-    const double scale = window.view.scale_factor();
-    for (const char* name : {"ShelterTabButton", "ExploreTabButton", "CommTabButton",
-                             "StatusTabButton", "ManagementTabButton"}) {
-        SCOPED_TRACE(name);
-        auto* button = root->findChild<KitButton*>(QString::fromLatin1(name));
-        ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->font().pixelSize(), 44);
-        // Right of the icon, as painted on the window.
-        const QRect on_window = rect_on_window(window.view, button);
-        const int text_left = button->icon_rect().right() + 1;
-        const QRect text_on_window(on_window.left() + int(std::ceil(text_left * scale)),
-                                   on_window.top(),
-                                   on_window.width() - int(std::ceil(text_left * scale)),
-                                   on_window.height());
-        const auto seen = ink_columns(image, text_on_window.adjusted(0, 2, -2, -2));
+    // The 540 × 960 window, and what such a screen leaves the game, a little under its size.
+    for (const QSize size : {QSize(540, 960), QSize(516, 920)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        window.view.resize(size);
+        window.frames(2);
+        const QImage image =
+            window.picture(QStringLiteral("window_navigation_large_%1").arg(size.width()));
+        const double scale = window.view.scale_factor();
+        for (const char* name : {"ShelterTabButton", "ExploreTabButton", "CommTabButton",
+                                 "StatusTabButton", "ManagementTabButton"}) {
+            SCOPED_TRACE(name);
+            auto* button = root->findChild<KitButton*>(QString::fromLatin1(name));
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->font().pixelSize(), 44);
+            // Right of the icon, as painted on the window.
+            const QRect on_window = rect_on_window(window.view, button);
+            const int text_left = button->icon_rect().right() + 1;
+            const QRect text_on_window(
+                on_window.left() + int(std::ceil(text_left * scale)), on_window.top(),
+                on_window.width() - int(std::ceil(text_left * scale)), on_window.height());
+            const auto seen = ink_columns(image, text_on_window.adjusted(0, 2, -2, -2));
 
-        // The same text drawn whole at the window's scale, where the button places it.
-        QImage whole(on_window.size(), QImage::Format_ARGB32_Premultiplied);
-        whole.fill(Qt::black);
-        {
-            QPainter painter(&whole);
-            painter.scale(scale, scale);
-            painter.setFont(button->font());
-            painter.setPen(Qt::white);
-            QRect area = button->rect().marginsRemoved(
-                button->face(button->current_face()).content_margin);
-            area.setLeft(button->icon_rect().right() + 1 + button->icon_separation());
-            painter.drawText(area, int(button->text_alignment()) | Qt::TextDontClip,
-                             button->text());
+            // The same text drawn whole at the window's scale, where the button places it.
+            QImage whole(on_window.size(), QImage::Format_ARGB32_Premultiplied);
+            whole.fill(Qt::black);
+            {
+                QPainter painter(&whole);
+                painter.scale(scale, scale);
+                painter.setFont(button->font());
+                painter.setPen(Qt::white);
+                QRect area = button->rect().marginsRemoved(
+                    button->face(button->current_face()).content_margin);
+                area.setLeft(button->icon_rect().right() + 1 + button->icon_separation());
+                painter.drawText(area, int(button->text_alignment()) | Qt::TextDontClip,
+                                 button->text());
+            }
+            const auto expected =
+                ink_columns(whole, QRect(int(std::ceil(text_left * scale)), 2,
+                                         whole.width() - int(std::ceil(text_left * scale)) - 2,
+                                         whole.height() - 4));
+            ASSERT_GE(expected.first, 0);
+            ASSERT_GE(seen.first, 0);
+            // A glyph clipped at the text area's edge comes up a pixel or two short.
+            EXPECT_NEAR(seen.second - seen.first, expected.second - expected.first, 1)
+                << button->text().toStdString();
         }
-        const auto expected = ink_columns(
-            whole, QRect(int(std::ceil(text_left * scale)), 2,
-                         whole.width() - int(std::ceil(text_left * scale)) - 2,
-                         whole.height() - 4));
-        ASSERT_GE(expected.first, 0);
-        ASSERT_GE(seen.first, 0);
-        // A glyph clipped at the text area's edge comes up a pixel or two short.
-        EXPECT_NEAR(seen.second - seen.first, expected.second - expected.first, 1)
-            << button->text().toStdString();
     }
 }

@@ -115,8 +115,9 @@ TEST(RegionMapPlacement, TheSelectedCardIsLiftedAboveTheDockAndTheOthersStay) {
 // The shipped map: every mark where it shows keeps clear of every other, in every state.
 TEST(RegionMapPlacement, NoTwoMarksOverlapWhereTheyShowInAnyState) {
     const QList<std::pair<const char*, QPointF>> shipped = {
-        {"supermarket", {0.31, 0.7}},  {"pharmacy", {0.43, 0.62}},  {"hardware_store", {0.66, 0.69}},
-        {"apartment", {0.44, 0.49}},   {"water_plant", {0.82, 0.42}}, {"hospital", {0.23, 0.35}},
+        {"supermarket", {0.31, 0.7}},     {"pharmacy", {0.43, 0.62}},
+        {"hardware_store", {0.66, 0.69}}, {"apartment", {0.44, 0.49}},
+        {"water_plant", {0.82, 0.42}},    {"hospital", {0.23, 0.35}},
         {"freight_depot", {0.68, 0.3}}};
     const QSizeF layers[] = {{1080, 1636}, {1440, 1636}, {800, 1636}, {1080, 1000}};
     // The table's card, the wider card of a long name, and large text's taller one.
@@ -144,7 +145,8 @@ TEST(RegionMapPlacement, NoTwoMarksOverlapWhereTheyShowInAnyState) {
                         {QStringLiteral("marker"),
                          region_map::shown_part(placement->shelter_marker, *placement)}};
                     for (const auto& c : placement->cards) {
-                        EXPECT_GE(c.rect.width(), std::max(need.width(), placement->compact ? 136.0 : 176.0));
+                        EXPECT_GE(c.rect.width(),
+                                  std::max(need.width(), placement->compact ? 136.0 : 176.0));
                         if (c.location_id == input.selected_location_id) {
                             EXPECT_LE(c.rect.bottom(), placement->dock.top() - 12 + 0.01);
                         }

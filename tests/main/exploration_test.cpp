@@ -483,9 +483,8 @@ TEST_F(ExplorationTest, ALootRowWithTheTrackedHintHasRoomForBothLines) {
             EXPECT_TRUE(lines[1].contains(QStringLiteral("还缺 ")));
             // As painted: the two lines inside the face's content area.
             const QMargins margins = toggle->face(toggle->current_face()).content_margin;
-            const int needed =
-                toggle->fontMetrics().size(0, toggle->text()).height() + margins.top() +
-                margins.bottom();
+            const int needed = toggle->fontMetrics().size(0, toggle->text()).height() +
+                               margins.top() + margins.bottom();
             EXPECT_GE(toggle->height(), needed);
             // A one-line row stays as it was.
             auto* water = named<KitButton>(QStringLiteral("Loot_clean_water"));
@@ -516,9 +515,9 @@ TEST_F(ExplorationTest, MapMarksNeverOverlapInAnyStateOfTheMap) {
         for (const QSize size : {QSize(1080, 1920), QSize(1440, 1920)})
             for (const bool open : {false, true})
                 for (const QString& selected : ids) {
-                    SCOPED_TRACE(testing::Message() << size.width() << (large ? " large" : "")
-                                                    << (open ? " open " : " closed ")
-                                                    << selected.toStdString());
+                    SCOPED_TRACE(testing::Message()
+                                 << size.width() << (large ? " large" : "")
+                                 << (open ? " open " : " closed ") << selected.toStdString());
                     main.set_large_text_enabled(large);
                     main.resize(size);
                     main._select_location_card(selected);
@@ -526,11 +525,12 @@ TEST_F(ExplorationTest, MapMarksNeverOverlapInAnyStateOfTheMap) {
                     settle();
                     QList<std::pair<QString, QRect>> shown;
                     const QRect dock_rect = dock->geometry();
-                    for (QWidget* mark : dock->parentWidget()->findChildren<QWidget*>(
-                             Qt::FindDirectChildrenOnly)) {
+                    for (QWidget* mark :
+                         dock->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
                         const QString name = mark->objectName();
-                        if (!mark->isVisible() || (!name.startsWith(QLatin1String("LocationCard_")) &&
-                                                   name != QLatin1String("ShelterMapMarker")))
+                        if (!mark->isVisible() ||
+                            (!name.startsWith(QLatin1String("LocationCard_")) &&
+                             name != QLatin1String("ShelterMapMarker")))
                             continue;
                         QRect part = mark->geometry();
                         if (part.top() >= dock_rect.top()) continue;  // behind the dock

@@ -34,10 +34,9 @@ constexpr int INK_PIXELS = 3;
 
 // Long texts the design cuts with an ellipsis on purpose; a cut anywhere else hides something.
 const QSet<QString>& elides_by_design() {
-    static const QSet<QString> names = {QStringLiteral("PlayerGoalTracker"),
-                                        QStringLiteral("DetailDescription"),
-                                        QStringLiteral("DetailUseNote"),
-                                        QStringLiteral("StatusSupplyEmptyState")};
+    static const QSet<QString> names = {
+        QStringLiteral("PlayerGoalTracker"), QStringLiteral("DetailDescription"),
+        QStringLiteral("DetailUseNote"), QStringLiteral("StatusSupplyEmptyState")};
     return names;
 }
 
@@ -226,9 +225,9 @@ int ink_pixels(const QImage& shown, const QImage& held, const QRect& area) {
         const auto* a = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
         const auto* b = reinterpret_cast<const QRgb*>(held.constScanLine(y));
         for (int x = inside.left(); x <= inside.right(); ++x) {
-            const int moved = std::max({std::abs(qRed(a[x]) - qRed(b[x])),
-                                        std::abs(qGreen(a[x]) - qGreen(b[x])),
-                                        std::abs(qBlue(a[x]) - qBlue(b[x]))});
+            const int moved =
+                std::max({std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                          std::abs(qBlue(a[x]) - qBlue(b[x]))});
             if (moved >= INK_CONTRAST && ++ink >= INK_PIXELS) return ink;
         }
     }
@@ -377,10 +376,10 @@ QStringList faults(const QWidget* root, const Options& options) {
             // A label scrolled partly out of view may show only its empty margin.
             if (!(QRegion(widget->rect()) - widget->visibleRegion()).isEmpty()) continue;
             const QRect area(widget->mapTo(root, QPoint()), widget->size());
-            const QRect scaled = QRectF(area.x() * options.ink_scale, area.y() * options.ink_scale,
-                                        area.width() * options.ink_scale,
-                                        area.height() * options.ink_scale)
-                                     .toAlignedRect();
+            const QRect scaled =
+                QRectF(area.x() * options.ink_scale, area.y() * options.ink_scale,
+                       area.width() * options.ink_scale, area.height() * options.ink_scale)
+                    .toAlignedRect();
             if (ink_pixels(shown, held, scaled) >= INK_PIXELS || covered(root, widget, area))
                 continue;
             found << QStringLiteral("%1 %2: paints no ink in its %3×%4 rectangle")

@@ -118,7 +118,8 @@ TEST(KitLabel, ShowsAtMostItsLinesAndCanEndThemWithAnEllipsis) {
 // Kept to one line without wrapping: a line too wide ends with "…" inside the label, and a
 // layout may squeeze the label down to that.
 TEST(KitLabel, AnElidingOneLineLabelEndsATooWideLineWithAnEllipsis) {
-    const QString text = QStringLiteral("仓库没有急救包；绷带和抗生素不能解除濒死，请前往药店搜集。");
+    const QString text =
+        QStringLiteral("仓库没有急救包；绷带和抗生素不能解除濒死，请前往药店搜集。");
     KitLabel label(text);
     pixel_font::set_text_size(&label, 30);
     label.setWordWrap(false);
@@ -145,7 +146,12 @@ TEST(KitButton, ALineBreakGivesASecondLineThatIsCutOnItsOwn) {
     KitButton two(QStringLiteral("侧门进入\n耗时 10 分钟 · 遭遇 +10% · 外围发现约 70%"));
     for (KitButton* button : {&one, &two}) pixel_font::set_text_size(button, 24);
     const int spacing = two.fontMetrics().lineSpacing();
-    EXPECT_EQ(two.sizeHint().height(), one.sizeHint().height() + spacing);
+    EXPECT_GE(two.sizeHint().height(), one.sizeHint().height() + spacing);
+    // Room for the lines as painted: the Chinese glyphs come from a fallback font whose lines
+    // are taller than the button's own font counts.
+    for (KitButton* button : {&one, &two})
+        EXPECT_GE(button->sizeHint().height(),
+                  button->fontMetrics().size(0, button->text()).height());
     EXPECT_GT(two.sizeHint().width(), one.sizeHint().width());
 
     two.set_elide_text(true);
