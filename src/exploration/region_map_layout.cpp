@@ -33,6 +33,77 @@ double keep_within(double centre, double extent, double limit) {
     return std::clamp(centre, low, high);
 }
 
+QRectF shown_above(const QRectF& mark, double dock_top) {
+    if (mark.top() >= dock_top) return {};
+    QRectF shown = mark;
+    shown.setBottom(std::min(mark.bottom(), dock_top));
+    return shown;
+}
+
+// A mark already placed, with the room it keeps around itself.
+struct Placed {
+    QRectF shown;
+    double gap;
+};
+
+// Moves a card the least way clear of every mark placed before it, where both show: first
+// where it stands, then just beside each mark it touches (above, below, left, right), then
+// beside what those touch. It stays inside `bounds`; the selected card also stays above the
+// dock. A card that cannot show anywhere clear stays where it is.
+QRectF clear_of(const QRectF& card, const QList<Placed>& placed, const QRectF& bounds,
+                double dock_top, bool selected) {
+    auto fitted = [&](QRectF r) {
+        r.moveLeft(std::clamp(r.left(), bounds.left(),
+                              std::max(bounds.left(), bounds.right() - r.width())));
+        r.moveTop(std::clamp(r.top(), bounds.top(),
+                             std::max(bounds.top(), bounds.bottom() - r.height())));
+        return r;
+    };
+    auto touching = [&](const QRectF& r) {
+        QList<Placed> hits;
+        const QRectF shown = shown_above(r, dock_top);
+        if (shown.isEmpty()) return hits;
+        for (const Placed& mark : placed)
+            if (shown.adjusted(-mark.gap, -mark.gap, mark.gap, mark.gap).intersects(mark.shown))
+                hits.append(mark);
+        return hits;
+    };
+    const bool was_shown = !shown_above(card, dock_top).isEmpty();
+    auto valid = [&](const QRectF& r) {
+        if (selected && r.bottom() > dock_top - MARKER_MARGIN + 0.01) return false;
+        return touching(r).isEmpty();
+    };
+    auto cost = [&](const QRectF& r) {
+        const QPointF moved = r.topLeft() - card.topLeft();
+        // Hidden behind the dock only when nothing else will do.
+        const bool hidden = was_shown && shown_above(r, dock_top).isEmpty();
+        return std::abs(moved.x()) + std::abs(moved.y()) + (hidden ? 1e6 : 0.0);
+    };
+
+    std::optional<QRectF> best;
+    QList<QRectF> level{card};
+    for (int depth = 0; depth < 3 && !level.isEmpty(); ++depth) {
+        QList<QRectF> next;
+        for (const QRectF& r : level) {
+            if (valid(r)) {
+                if (!best || cost(r) < cost(*best)) best = r;
+                continue;
+            }
+            for (const Placed& mark : touching(r)) {
+                const QRectF& o = mark.shown;
+                const double g = mark.gap;
+                next << fitted(r.translated(0, o.top() - g - r.bottom()))
+                     << fitted(r.translated(0, o.bottom() + g - r.top()))
+                     << fitted(r.translated(o.left() - g - r.right(), 0))
+                     << fitted(r.translated(o.right() + g - r.left(), 0));
+            }
+        }
+        if (best) break;  // a deeper move is never the shorter one
+        level = next;
+    }
+    return best.value_or(card);
+}
+
 }  // namespace
 
 const DockSizes& DockSizes::for_map(bool compact) {
@@ -64,6 +135,8 @@ const DockSizes& DockSizes::for_map(bool compact) {
 }
 
 bool is_compact(double layer_width) { return layer_width < COMPACT_WIDTH; }
+
+int card_text_size(bool compact) { return CARD_TEXT[mode(compact)]; }
 
 int party_rows(int shown_cards) { return std::clamp((std::max(shown_cards, 0) + 1) / 2, 1, 2); }
 
@@ -121,8 +194,10 @@ std::optional<MapPlacement> place(const MapInput& input) {
         QRectF(shelter.x() - marker.width() / 2.0, shelter.y() - marker.height() / 2.0,
                marker.width(), marker.height());
 
-    const QSizeF card = CARD_SIZE[m];
+    const QSizeF table_card = CARD_SIZE[m];
     std::optional<QPointF> route_end;
+    bool route_to_card = false;
+    int selected_index = -1;
     for (const MapLocation& location : input.locations) {
         const bool selected = location.location_id == input.selected_location_id;
         const QPointF fraction = location.map_position.value_or(DEFAULT_MAP_POSITION);
@@ -131,25 +206,52 @@ std::optional<MapPlacement> place(const MapInput& input) {
             if (selected && location.map_position) route_end = centre;
             continue;
         }
+        const QSizeF card = table_card.expandedTo(location.needed_size);
+        // A taller card grows upward from the table card's bottom edge.
+        const double bottom_drop = table_card.height() / 2.0;
         if (selected) {
-            centre.setY(keep_within(
-                std::min(centre.y(), height - dock - card.height() / 2.0 - MARKER_MARGIN),
-                card.height(), height));
+            centre.setY(
+                keep_within(std::min(centre.y(), height - dock - bottom_drop - MARKER_MARGIN),
+                            table_card.height(), height));
             if (out.compact && input.dock_open) {
-                centre.setX(keep_within(
-                    std::max(centre.x(), marker.width() + 2 * MARKER_MARGIN + card.width() / 2.0),
-                    card.width(), width));
+                centre.setX(
+                    std::max(centre.x(), marker.width() + 2 * MARKER_MARGIN + card.width() / 2.0));
             }
-            if (location.map_position) route_end = centre;
+            if (location.map_position) route_to_card = true;
+            selected_index = int(out.cards.size());
         }
-        out.cards.append({location.location_id, card_text(location, out.compact),
-                          QRectF(centre.x() - card.width() / 2.0, centre.y() - card.height() / 2.0,
-                                 card.width(), card.height()),
-                          CARD_TEXT[m]});
+        const double left =
+            std::clamp(centre.x() - card.width() / 2.0, 0.0, std::max(0.0, width - card.width()));
+        const double bottom = centre.y() + bottom_drop;
+        QRectF rect(left, std::max(0.0, bottom - card.height()), card.width(), card.height());
+        out.cards.append(
+            {location.location_id, card_text(location, out.compact), rect, CARD_TEXT[m]});
     }
+
+    // Keep every mark clear of the others where they show: the shelter marker stands, the
+    // selected card keeps its place if it can, and the other cards give way in load order.
+    QList<Placed> placed{{shown_above(out.shelter_marker, dock_top), MARKER_MARGIN}};
+    QList<int> order;
+    if (selected_index >= 0) order << selected_index;
+    for (int i = 0; i < out.cards.size(); ++i)
+        if (i != selected_index) order << i;
+    for (const int i : order) {
+        CardPlacement& card = out.cards[i];
+        const QRectF bounds(0.0, std::min(DOCK_TOP_RESERVE, card.rect.top()), width,
+                            height - std::min(DOCK_TOP_RESERVE, card.rect.top()));
+        card.rect = clear_of(card.rect, placed, bounds, dock_top, i == selected_index);
+        if (const QRectF shown = shown_above(card.rect, dock_top); !shown.isEmpty())
+            placed.append({shown, CARD_GAP});
+    }
+    if (route_to_card && selected_index >= 0) route_end = out.cards[selected_index].rect.center();
+
     out.show_route = route_end.has_value();
     if (route_end) out.route = QLineF(shelter, *route_end);
     return out;
+}
+
+QRectF shown_part(const QRectF& mark, const MapPlacement& placement) {
+    return shown_above(mark, placement.dock.top());
 }
 
 double clearance_growth(double layer_bottom, double dock_bottom, double required_row_bottom,
@@ -262,14 +364,25 @@ bool RegionMapLayout::apply(const State& state) {
     input.shelter_position = state.shelter_position;
     input.selected_location_id = state.selected_location_id;
     input.locations = state.locations;
+    text_scale_ = state.text_scale > 0.0 ? state.text_scale : 1.0;
+    // Each card carries its text first, so the placement knows the room the text needs and can
+    // keep the cards apart at their real sizes.
+    const bool compact = region_map::is_compact(layer_->width());
+    const int card_text_size = region_map::card_text_size(compact);
     for (region_map::MapLocation& location : input.locations) {
-        location.has_card = find(QStringLiteral("LocationCard_") + location.location_id);
+        QWidget* widget = find(QStringLiteral("LocationCard_") + location.location_id);
+        location.has_card = widget != nullptr;
+        if (!widget) continue;
+        const QString text = region_map::card_text(location, compact);
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(text);
+        set_text_size(widget, card_text_size);
+        location.needed_size =
+            QSizeF(widget->sizeHint().width(), widget->fontMetrics().size(0, text).height() + 4);
     }
     const std::optional<region_map::MapPlacement> placement = region_map::place(input);
     if (!placement) return false;
     last_ = placement;
     last_dock_open_ = state.dock_open;
-    text_scale_ = state.text_scale > 0.0 ? state.text_scale : 1.0;
 
     if (QWidget* title = find(QStringLiteral("MapPageTitle")))
         title->setVisible(placement->show_page_title);
@@ -278,20 +391,9 @@ bool RegionMapLayout::apply(const State& state) {
 
     for (const region_map::CardPlacement& card : placement->cards) {
         QWidget* widget = find(QStringLiteral("LocationCard_") + card.location_id);
-        if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(card.text);
-        set_text_size(widget, card.text_size);
-        // A card too small for its text (a long name, or large text) widens about its centre
-        // and grows upward, so its bottom keeps its distance from the dock.
-        QRectF rect = card.rect;
-        if (const double width = widget->sizeHint().width(); width > rect.width()) {
-            const double left = std::clamp(rect.center().x() - width / 2.0, 0.0,
-                                           std::max(0.0, layer_->width() - width));
-            rect = QRectF(left, rect.y(), width, rect.height());
-        }
-        const double height = widget->fontMetrics().size(0, card.text).height() + 4;
-        if (height > rect.height()) rect.setTop(std::max(0.0, rect.bottom() - height));
-        widget->setFixedSize(to_pixels(rect).size());
-        widget->move(to_pixels(rect).topLeft());
+        const QRect rect = to_pixels(card.rect);
+        widget->setFixedSize(rect.size());
+        widget->move(rect.topLeft());
     }
     if (QWidget* description = find(QStringLiteral("LocationDescription"))) description->hide();
     if (QWidget* weather = find(QStringLiteral("LocationWeatherPlan"))) weather->show();

@@ -3,6 +3,8 @@
 // location cards at their map positions, the shelter marker and the route line. Three promises:
 // the selected card is never under the dock, the shelter marker stays in view, and the dock's
 // last row is never cut off (a measure after each pass grows the dock when it did not fit).
+// And no two of the marks overlap where they show: a card that would land on the marker or on
+// another card moves the least way clear of it.
 //
 // `region_map::place` is the arithmetic, with no widgets. `RegionMapLayout` applies it to the
 // named widgets of a map layer and runs the clearance measure once on the frame after a pass.
@@ -30,6 +32,7 @@ inline constexpr double DOCK_ACTION_GAP = 12.0;
 inline constexpr double DOCK_TOP_RESERVE = 116.0;  // the dock never covers the map header
 inline constexpr double DOCK_SIDE_INSET = 14.0;
 inline constexpr double MARKER_MARGIN = 12.0;
+inline constexpr double CARD_GAP = 8.0;  // kept between two cards where both show
 inline const QPointF DEFAULT_MAP_POSITION{0.5, 0.3};
 
 // Names of the values kept on the dock widget for as long as the view lives.
@@ -53,6 +56,8 @@ struct DockSizes {
 };
 
 bool is_compact(double layer_width);
+// The location cards' text size before large text.
+int card_text_size(bool compact);
 // ceil(cards / 2), kept to 1..2; more than four residents scroll.
 int party_rows(int shown_cards);
 // The party list's height for that many rows.
@@ -69,6 +74,9 @@ struct MapLocation {
     qint64 refresh_days = 0;              // above 0 while the location refreshes
     std::optional<QPointF> map_position;  // fractions of the layer; none: not on the table
     bool has_card = true;
+    // What the card's text needs (empty: the table's size is enough). A wider card grows about
+    // its centre, a taller one upward, so its bottom keeps its distance from the dock.
+    QSizeF needed_size = QSizeF();
 };
 
 // "◆  社区小超市\n1.2 km"; "▲" from danger 4, the short name on a compact map, the days left
@@ -111,6 +119,9 @@ struct MapPlacement {
 
 // Nothing for a layer without width or height.
 std::optional<MapPlacement> place(const MapInput& input);
+
+// The part of a mark the dock leaves in view (empty when it is all behind the dock).
+QRectF shown_part(const QRectF& mark, const MapPlacement& placement);
 
 // How much the dock must grow so its required row ends DOCK_ACTION_GAP above the safe bottom,
 // limited by the cap; 0 when it fits (within 1 px) or cannot grow. Screen coordinates.

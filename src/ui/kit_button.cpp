@@ -120,7 +120,10 @@ QSize KitButton::sizeHint() const {
     int width = 0;
     for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
     width += 1;
-    int height = metrics.height() + metrics.lineSpacing() * int(lines.size() - 1);
+    // As painted: a line with a glyph from a fallback font (a "★") takes that font's taller
+    // line, so the laid-out text can be taller than the lines counted in this font.
+    int height = std::max(metrics.height() + metrics.lineSpacing() * int(lines.size() - 1),
+                          metrics.size(0, text()).height());
     if (!icon_.isNull()) {
         const QSize icon = icon_size_for(
             QRect(0, 0, 0, std::max(height, minimumHeight() - margins.top() - margins.bottom())));
@@ -149,10 +152,12 @@ void KitButton::paintEvent(QPaintEvent*) {
     }
     painter.setPen(text_color(state));
     painter.setFont(font());
+    // Text a little wider than its area may reach into the padding: drawText would clip it
+    // at the area's edge, mid-glyph, so only the button's own edge clips it.
     painter.setClipRect(rect());
     const QString shown = displayed_text();
     const int lines = shown.contains(QLatin1Char('\n')) ? 0 : int(Qt::TextSingleLine);
-    painter.drawText(text_rect(), int(text_alignment_) | lines, shown);
+    painter.drawText(text_rect(), int(text_alignment_) | lines | Qt::TextDontClip, shown);
 }
 
 void KitButton::enterEvent(QEnterEvent* event) {

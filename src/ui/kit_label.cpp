@@ -26,6 +26,13 @@ void KitLabel::set_max_lines(int lines) {
 
 void KitLabel::set_elide(bool elide) {
     elide_ = elide;
+    updateGeometry();
+    update();
+}
+
+void KitLabel::set_shadow(const QColor& color, const QPoint& offset) {
+    shadow_color_ = color;
+    shadow_offset_ = offset;
     update();
 }
 
@@ -48,15 +55,26 @@ QStringList KitLabel::wrap(int width, bool* cut) const {
     layout.endLayout();
     const int shown = limits_lines() ? std::min<int>(max_lines_, spans.size()) : spans.size();
     for (int i = 0; i < shown; ++i) lines.append(content.mid(spans[i].first, spans[i].second));
+    for (QString& line : lines) {
+        while (line.endsWith(QLatin1Char('\n'))) line.chop(1);
+    }
     if (shown < spans.size()) {
         if (cut) *cut = true;
         if (elide_ && shown > 0) {
-            const QString rest = content.mid(spans[shown - 1].first);
+            QString rest = content.mid(spans[shown - 1].first);
+            rest.replace(QLatin1Char('\n'), QLatin1Char(' '));
             lines.last() = fontMetrics().elidedText(rest, Qt::ElideRight, width);
         }
     }
-    for (QString& line : lines) {
-        while (line.endsWith(QLatin1Char('\n'))) line.chop(1);
+    // A line that cannot wrap runs past the edge; an eliding label ends it with "…" there
+    // rather than leaving it clipped mid-glyph.
+    if (elide_ && limits_lines()) {
+        const QFontMetrics metrics = fontMetrics();
+        for (QString& line : lines) {
+            if (metrics.horizontalAdvance(line) <= width) continue;
+            line = metrics.elidedText(line, Qt::ElideRight, width);
+            if (cut) *cut = true;
+        }
     }
     return lines;
 }
@@ -88,19 +106,23 @@ QSize KitLabel::minimumSizeHint() const {
     if (!limits_lines()) return QLabel::minimumSizeHint();
     QSize hint = QLabel::minimumSizeHint();
     const QMargins margins = contentsMargins();
+    // An eliding label may be as narrow as its ellipsis; a layout that squeezes it cuts the
+    // text with "…" rather than growing past its row.
+    if (elide_ && !wordWrap())
+        hint.setWidth(fontMetrics().horizontalAdvance(QStringLiteral("…")) + margins.left() +
+                      margins.right());
     hint.setHeight(std::min(hint.height(), max_lines_ * fontMetrics().lineSpacing() +
                                                margins.top() + margins.bottom()));
     return hint;
 }
 
 void KitLabel::paintEvent(QPaintEvent* event) {
-    if (!limits_lines()) {
+    if (!paints_lines()) {
         QLabel::paintEvent(event);
         return;
     }
     QPainter painter(this);
     painter.setFont(font());
-    painter.setPen(palette().color(QPalette::WindowText));
     const QRect area = contentsRect();
     const QStringList lines = wrap(area.width(), nullptr);
     const int spacing = fontMetrics().lineSpacing();
@@ -109,9 +131,15 @@ void KitLabel::paintEvent(QPaintEvent* event) {
     if (alignment() & Qt::AlignVCenter) top += (area.height() - block) / 2;
     if (alignment() & Qt::AlignBottom) top += area.height() - block;
     const Qt::Alignment horizontal = alignment() & Qt::AlignHorizontal_Mask;
+    const int flags = int(horizontal | Qt::AlignVCenter) | Qt::TextSingleLine;
     for (const QString& line : lines) {
-        painter.drawText(QRect(area.left(), top, area.width(), spacing),
-                         int(horizontal | Qt::AlignVCenter) | Qt::TextSingleLine, line);
+        const QRect box(area.left(), top, area.width(), spacing);
+        if (shadow_color_.isValid()) {
+            painter.setPen(shadow_color_);
+            painter.drawText(box.translated(shadow_offset_), flags, line);
+        }
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(box, flags, line);
         top += spacing;
     }
 }

@@ -6,12 +6,17 @@
 #include "save/faulty_file_layer.h"
 #include "support/qt_print.h"
 #include "ui/canvas_view.h"
+#include "ui/kit_button.h"
 #include "ui/kit_label.h"
 
 #include <QDir>
 #include <QGraphicsProxyWidget>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+
+#include <cmath>
 
 namespace {
 
@@ -20,6 +25,24 @@ QPoint on_window(const CanvasView& view, QWidget* control) {
     const QPoint in_root = control->mapTo(view.root(), control->rect().center());
     const QPointF in_scene = view.root()->graphicsProxyWidget()->mapToScene(QPointF(in_root));
     return view.mapFromScene(in_scene);
+}
+
+// Where a control of the root lies on the window, whole.
+QRect rect_on_window(const CanvasView& view, const QWidget* control) {
+    const QRectF in_root(control->mapTo(view.root(), QPoint(0, 0)), control->size());
+    const QRectF in_scene = view.root()->graphicsProxyWidget()->mapRectToScene(in_root);
+    return view.mapFromScene(in_scene).boundingRect();
+}
+
+// Pixels inside `area` as bright as the game's light text; the art under the cards' shade and
+// the dark panels never are.
+int bright_pixels(const QImage& image, const QRect& area) {
+    int bright = 0;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (qGray(image.pixel(x, y)) > 170) ++bright;
+    return bright;
 }
 
 // The root in the window's scaler at the phone window's size, past the splash, on stepped time.
@@ -46,6 +69,30 @@ struct ScaledWindow {
         ASSERT_TRUE(control && control->isVisible() && control->isEnabled()) << name.toStdString();
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, on_window(view, control));
         QCoreApplication::processEvents();
+    }
+    void frames(int count, double seconds = 1.0 / 60.0) {
+        for (int frame = 0; frame < count; ++frame) {
+            if (root->game) root->game->time_domain().step(seconds);
+            QCoreApplication::processEvents();
+        }
+    }
+    // The window as the player sees it, saved as <name>.png under $QUORVANE_TEST_OUTPUT.
+    QImage picture(const QString& name) {
+        QCoreApplication::processEvents();
+        const QImage image = view.viewport()->grab().toImage();
+        const QString folder = qEnvironmentVariable("QUORVANE_TEST_OUTPUT");
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            image.save(QDir(folder).filePath(name + QStringLiteral(".png")), "PNG");
+        }
+        return image;
+    }
+    // Past the first morning, its short rations shared out on the dialog.
+    void to_day_two() {
+        services.calendar->advance_minutes(1440);
+        QWidget* dialog = root->findChild<QWidget*>(QStringLiteral("RationShortageDialog"));
+        if (dialog && dialog->isVisible()) click(QStringLiteral("ConfirmRationButton"));
+        frames(200, 0.02);  // past the toasts
     }
 };
 
@@ -210,4 +257,148 @@ TEST(AppWindow, ClosingSavesOnceAndTheDialogsButtonLeaves) {
                              "也会直接退出。"));
     window.click(QStringLiteral("ConfirmExit"));
     EXPECT_FALSE(window.view.isVisible());
+}
+
+// The today page's three summary cards show their summary line in the window, on later days
+// and with large text, over their art.
+TEST(AppWindow, TheSummaryCardsPaintTheirLinesInTheScaledWindow) {
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "large text" : "normal text");
+        ScaledWindow window;
+        AppRoot* root = window.root;
+        if (large) {
+            window.click(QStringLiteral("OpenSettingsButton"));
+            window.click(QStringLiteral("LargeTextToggle"));
+            window.click(QStringLiteral("CloseSettings"));
+        }
+        window.click(QStringLiteral("NewGameButton"));
+        ASSERT_TRUE(root->game);
+        window.to_day_two();
+        window.click(QStringLiteral("ManagementTabButton"));
+        window.click(QStringLiteral("ManagementOverviewButton"));
+        auto* grid = root->findChild<QWidget*>(QStringLiteral("ManagementOverviewGrid"));
+        ASSERT_TRUE(grid && grid->isVisible());
+        root->game->management_ui.management_scroll->ensureWidgetVisible(grid, 0, 0);
+        window.frames(2);
+        const QImage image = window.picture(large ? QStringLiteral("window_summary_cards_large")
+                                                  : QStringLiteral("window_summary_cards"));
+        for (const char* card :
+             {"ManagementSupplyCard", "ManagementDefenseCard", "ManagementBedCapacityCard"}) {
+            auto* summary = root->findChild<QWidget*>(QString::fromLatin1(card))
+                                ->findChild<KitLabel*>(QStringLiteral("Summary"));
+            ASSERT_NE(summary, nullptr) << card;
+            EXPECT_FALSE(summary->text().isEmpty());
+            EXPECT_NE(summary->text(), QStringLiteral("读取中…"));
+            EXPECT_GT(bright_pixels(image, rect_on_window(window.view, summary)), 40)
+                << card << " \"" << summary->text().toStdString() << "\"";
+        }
+    }
+}
+
+// The end-of-day card comes up where it settles, centred and at its own size, from the first
+// painted frame of the fade on.
+TEST(AppWindow, TheEndOfDayCardIsCentredFromItsFirstFrameInTheScaledWindow) {
+    ScaledWindow window;
+    AppRoot* root = window.root;
+    window.click(QStringLiteral("NewGameButton"));
+    ASSERT_TRUE(root->game);
+    window.click(QStringLiteral("ManagementTabButton"));
+    window.click(QStringLiteral("AdvanceToMorningButton"));
+    auto* card = root->findChild<QWidget*>(QStringLiteral("AdvanceDayTransitionCard"));
+    ASSERT_NE(card, nullptr);
+    // Through the fade in (0.28 s) and the settle, frame by frame: the card's brass border is
+    // painted inside the card's own rectangle on the window, and the card is centred.
+    for (int frame = 1; frame <= 30; ++frame) {
+        window.frames(1);
+        const QImage image = window.picture(QStringLiteral("window_end_of_day_%1").arg(frame));
+        const QRect on_window = rect_on_window(window.view, card);
+        EXPECT_NEAR(on_window.center().x(), window.view.viewport()->width() / 2, 3) << frame;
+        EXPECT_NEAR(on_window.center().y(), window.view.viewport()->height() / 2, 3) << frame;
+        // Outside the card (beyond its rim) nothing is brighter than the shade lets through.
+        const QRect beyond = on_window.adjusted(-6, -6, 6, 6);
+        int bright_outside = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (!beyond.contains(x, y) && qGray(image.pixel(x, y)) > 150) ++bright_outside;
+        const double opacity = std::min(1.0, frame / 60.0 / 0.28);
+        if (opacity > 0.6) {
+            EXPECT_LT(bright_outside, 20) << "frame " << frame;
+            // And inside, the card's texts show as they fade in.
+            EXPECT_GT(bright_pixels(image, on_window), 100) << "frame " << frame;
+        }
+    }
+}
+
+// The columns of light ink in `area` (first, last); {-1, -1} without any.
+std::pair<int, int> ink_columns(const QImage& image, const QRect& area) {
+    std::pair<int, int> span{-1, -1};
+    const QRect inside = area & image.rect();
+    for (int x = inside.left(); x <= inside.right(); ++x)
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            if (qGray(image.pixel(x, y)) > 110) {
+                if (span.first < 0) span.first = x;
+                span.second = x;
+                break;
+            }
+    return span;
+}
+
+// With large text, the bottom navigation's labels keep whole in the phone window: the ink of
+// each label on the window spans what the same text spans drawn unclipped.
+TEST(AppWindow, LargeTextNavigationLabelsAreWholeInThePhoneWindow) {
+    ScaledWindow window;
+    AppRoot* root = window.root;
+    window.click(QStringLiteral("OpenSettingsButton"));
+    window.click(QStringLiteral("LargeTextToggle"));
+    window.click(QStringLiteral("CloseSettings"));
+    window.click(QStringLiteral("NewGameButton"));
+    ASSERT_TRUE(root->game);
+    window.click(QStringLiteral("ManagementTabButton"));
+    // The 540 × 960 window, and what such a screen leaves the game, a little under its size.
+    for (const QSize size : {QSize(540, 960), QSize(516, 920)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        window.view.resize(size);
+        window.frames(2);
+        const QImage image =
+            window.picture(QStringLiteral("window_navigation_large_%1").arg(size.width()));
+        const double scale = window.view.scale_factor();
+        for (const char* name : {"ShelterTabButton", "ExploreTabButton", "CommTabButton",
+                                 "StatusTabButton", "ManagementTabButton"}) {
+            SCOPED_TRACE(name);
+            auto* button = root->findChild<KitButton*>(QString::fromLatin1(name));
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->font().pixelSize(), 44);
+            // Right of the icon, as painted on the window.
+            const QRect on_window = rect_on_window(window.view, button);
+            const int text_left = button->icon_rect().right() + 1;
+            const QRect text_on_window(
+                on_window.left() + int(std::ceil(text_left * scale)), on_window.top(),
+                on_window.width() - int(std::ceil(text_left * scale)), on_window.height());
+            const auto seen = ink_columns(image, text_on_window.adjusted(0, 2, -2, -2));
+
+            // The same text drawn whole at the window's scale, where the button places it.
+            QImage whole(on_window.size(), QImage::Format_ARGB32_Premultiplied);
+            whole.fill(Qt::black);
+            {
+                QPainter painter(&whole);
+                painter.scale(scale, scale);
+                painter.setFont(button->font());
+                painter.setPen(Qt::white);
+                QRect area = button->rect().marginsRemoved(
+                    button->face(button->current_face()).content_margin);
+                area.setLeft(button->icon_rect().right() + 1 + button->icon_separation());
+                painter.drawText(area, int(button->text_alignment()) | Qt::TextDontClip,
+                                 button->text());
+            }
+            const auto expected =
+                ink_columns(whole, QRect(int(std::ceil(text_left * scale)), 2,
+                                         whole.width() - int(std::ceil(text_left * scale)) - 2,
+                                         whole.height() - 4));
+            ASSERT_GE(expected.first, 0);
+            ASSERT_GE(seen.first, 0);
+            // A glyph clipped at the text area's edge comes up a pixel or two short.
+            EXPECT_NEAR(seen.second - seen.first, expected.second - expected.first, 1)
+                << button->text().toStdString();
+        }
+    }
 }

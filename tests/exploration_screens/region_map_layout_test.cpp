@@ -98,7 +98,8 @@ TEST(RegionMapPlacement, TheSelectedCardIsLiftedAboveTheDockAndTheOthersStay) {
     EXPECT_EQ(selected->rect.size(), QSizeF(176, 76));
     EXPECT_EQ(selected->text_size, 24);
     EXPECT_DOUBLE_EQ(selected->rect.bottom(), placement->dock.top() - 12);
-    EXPECT_DOUBLE_EQ(selected->rect.center().x(), 1080 * 0.31);
+    // Lifted into the marker's band, it steps the least way clear of the marker: to its right.
+    EXPECT_DOUBLE_EQ(selected->rect.left(), placement->shelter_marker.right() + 12);
     // Behind the dock, where the map puts it.
     EXPECT_EQ(card(*placement, "pharmacy")->rect.center(), QPointF(1080 * 0.43, 1636 * 0.62));
 
@@ -109,6 +110,55 @@ TEST(RegionMapPlacement, TheSelectedCardIsLiftedAboveTheDockAndTheOthersStay) {
     input.layer = QSizeF(1080, 3000);
     EXPECT_EQ(card(*region_map::place(input), "supermarket")->rect.center(),
               QPointF(1080 * 0.31, 3000 * 0.7));
+}
+
+// The shipped map: every mark where it shows keeps clear of every other, in every state.
+TEST(RegionMapPlacement, NoTwoMarksOverlapWhereTheyShowInAnyState) {
+    const QList<std::pair<const char*, QPointF>> shipped = {
+        {"supermarket", {0.31, 0.7}},     {"pharmacy", {0.43, 0.62}},
+        {"hardware_store", {0.66, 0.69}}, {"apartment", {0.44, 0.49}},
+        {"water_plant", {0.82, 0.42}},    {"hospital", {0.23, 0.35}},
+        {"freight_depot", {0.68, 0.3}}};
+    const QSizeF layers[] = {{1080, 1636}, {1440, 1636}, {800, 1636}, {1080, 1000}};
+    // The table's card, the wider card of a long name, and large text's taller one.
+    const QSizeF needs[] = {{}, {236, 76}, {250, 96}};
+    for (const QSizeF layer : layers)
+        for (const QSizeF need : needs)
+            for (const bool open : {false, true})
+                for (const auto& [selected, at] : shipped) {
+                    MapInput input;
+                    input.layer = layer;
+                    input.dock_open = open;
+                    input.shown_party_cards = 3;
+                    input.shelter_marker = QSizeF(150, 60);
+                    input.selected_location_id = QString::fromLatin1(selected);
+                    for (const auto& [id, position] : shipped) {
+                        input.locations.append(location(QString::fromLatin1(id), position));
+                        input.locations.last().needed_size = need;
+                    }
+                    const auto placement = region_map::place(input);
+                    ASSERT_TRUE(placement);
+                    SCOPED_TRACE(testing::Message()
+                                 << layer.width() << "x" << layer.height() << " need "
+                                 << need.width() << " open " << open << " selected " << selected);
+                    QList<std::pair<QString, QRectF>> shown{
+                        {QStringLiteral("marker"),
+                         region_map::shown_part(placement->shelter_marker, *placement)}};
+                    for (const auto& c : placement->cards) {
+                        EXPECT_GE(c.rect.width(),
+                                  std::max(need.width(), placement->compact ? 136.0 : 176.0));
+                        if (c.location_id == input.selected_location_id) {
+                            EXPECT_LE(c.rect.bottom(), placement->dock.top() - 12 + 0.01);
+                        }
+                        const QRectF part = region_map::shown_part(c.rect, *placement);
+                        if (!part.isEmpty()) shown.append({c.location_id, part});
+                    }
+                    for (int i = 0; i < shown.size(); ++i)
+                        for (int j = i + 1; j < shown.size(); ++j)
+                            EXPECT_FALSE(shown[i].second.intersects(shown[j].second))
+                                << shown[i].first.toStdString() << " over "
+                                << shown[j].first.toStdString();
+                }
 }
 
 TEST(RegionMapPlacement, OnACompactOpenMapTheSelectedCardClearsTheShelterMarker) {

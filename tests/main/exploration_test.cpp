@@ -16,6 +16,7 @@
 #include "ui/kit_label.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -531,6 +532,98 @@ TEST_F(ExplorationTest, ANewTripStartsWithAPlainSelectAllAndNoSearchedOutPlaceIs
     ASSERT_TRUE(game.exploration->restore_state(state, *main.locations));
     click(QStringLiteral("ManagementTabButton"));
     EXPECT_EQ(explore_card(), QStringLiteral("各地点都在等待刷新 · 队伍空闲 2 人"));
+}
+
+// A loot row whose item the tracked project still misses reads on two lines, and the row is
+// tall enough for both, at both sizes and with large text.
+TEST_F(ExplorationTest, ALootRowWithTheTrackedHintHasRoomForBothLines) {
+    leave_for_supermarket();
+    take_first_route_and_search();
+    leave_with_what_was_found();
+    // The first project still needs cloth once the shelter has none.
+    game.inventory->remove_item(QStringLiteral("cloth"),
+                                game.inventory->get_quantity(QStringLiteral("cloth")));
+    session()->generated_loot.append({QStringLiteral("cloth"), 2, 0.3, 0});
+    for (const bool large : {false, true})
+        for (const QSize size : {QSize(1080, 1920), QSize(1440, 1920)}) {
+            SCOPED_TRACE(testing::Message() << size.width() << (large ? " large" : ""));
+            main.set_large_text_enabled(large);
+            main.resize(size);
+            main._refresh_loot_list();
+            settle();
+            auto* toggle = named<KitButton>(QStringLiteral("Loot_cloth"));
+            ASSERT_NE(toggle, nullptr);
+            const QStringList lines = toggle->text().split(QLatin1Char('\n'));
+            ASSERT_EQ(lines.size(), 2);
+            EXPECT_TRUE(lines[1].startsWith(QStringLiteral("★ ")));
+            EXPECT_TRUE(lines[1].contains(QStringLiteral("还缺 ")));
+            // As painted: the two lines inside the face's content area.
+            const QMargins margins = toggle->face(toggle->current_face()).content_margin;
+            const int needed = toggle->fontMetrics().size(0, toggle->text()).height() +
+                               margins.top() + margins.bottom();
+            EXPECT_GE(toggle->height(), needed);
+            // A one-line row stays as it was.
+            auto* water = named<KitButton>(QStringLiteral("Loot_clean_water"));
+            ASSERT_NE(water, nullptr);
+            EXPECT_LT(water->height(), toggle->height());
+            game.grab(QStringLiteral("exploration_loot_hint_%1%2")
+                          .arg(size.width())
+                          .arg(large ? QStringLiteral("_large") : QString()),
+                      size);
+        }
+    main.set_large_text_enabled(false);
+}
+
+// The map's marks keep apart where they show: every place selected, the planning sheet open
+// and closed, a place being refilled, both sizes, large text off and on.
+TEST_F(ExplorationTest, MapMarksNeverOverlapInAnyStateOfTheMap) {
+    main.select_tab(MainScreen::TAB_EXPLORE);
+    // One place refilling shows its days left on a second line.
+    Record state = game.exploration->export_state();
+    state["refresh_days_by_location"]["hardware_store"] = 3;
+    ASSERT_TRUE(game.exploration->restore_state(state, *main.locations));
+    main._refresh_explore_view();
+    QStringList ids;
+    for (const LocationDefinition& location : *main.locations) ids << location.location_id;
+    auto* dock = named(QStringLiteral("MapMissionDock"));
+    ASSERT_NE(dock, nullptr);
+    for (const bool large : {false, true})
+        for (const QSize size : {QSize(1080, 1920), QSize(1440, 1920)})
+            for (const bool open : {false, true})
+                for (const QString& selected : ids) {
+                    SCOPED_TRACE(testing::Message()
+                                 << size.width() << (large ? " large" : "")
+                                 << (open ? " open " : " closed ") << selected.toStdString());
+                    main.set_large_text_enabled(large);
+                    main.resize(size);
+                    main._select_location_card(selected);
+                    main._set_map_detail_expanded(open);
+                    settle();
+                    QList<std::pair<QString, QRect>> shown;
+                    const QRect dock_rect = dock->geometry();
+                    for (QWidget* mark :
+                         dock->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                        const QString name = mark->objectName();
+                        if (!mark->isVisible() ||
+                            (!name.startsWith(QLatin1String("LocationCard_")) &&
+                             name != QLatin1String("ShelterMapMarker")))
+                            continue;
+                        QRect part = mark->geometry();
+                        if (part.top() >= dock_rect.top()) continue;  // behind the dock
+                        part.setBottom(std::min(part.bottom(), dock_rect.top() - 1));
+                        shown.append({name, part});
+                    }
+                    ASSERT_GE(shown.size(), 2);
+                    for (int i = 0; i < shown.size(); ++i)
+                        for (int j = i + 1; j < shown.size(); ++j)
+                            EXPECT_FALSE(shown[i].second.intersects(shown[j].second))
+                                << shown[i].first.toStdString() << " over "
+                                << shown[j].first.toStdString();
+                    auto* card = named(QStringLiteral("LocationCard_") + selected);
+                    EXPECT_LT(card->geometry().bottom(), dock_rect.top() - 11);
+                }
+    main.set_large_text_enabled(false);
+    main.resize(1080, 1920);
 }
 
 TEST_F(ExplorationTest, ARouteThatStirsAnEnemyStartsTheFight) {

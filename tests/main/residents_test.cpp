@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -453,6 +455,28 @@ TEST_F(ResidentsTest, DetailPageOfAHurtResidentListsOnlyItemsThatHelp) {
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(empty->text().startsWith(QStringLiteral("仓库没有急救包")));
     EXPECT_EQ(ui.status_supply_items->property("columns").toInt(), 1);
+    // Too long for its one line: as painted, it ends in "…" inside the label, in both text
+    // sizes, rather than running into the edge.
+    auto* scroll = game.child<QScrollArea>(QStringLiteral("StatusScroll"));
+    ASSERT_NE(scroll, nullptr);
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "large text" : "normal text");
+        main.set_large_text_enabled(large);
+        main.resize(1080, 1920);
+        main.show();
+        QCoreApplication::processEvents();
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        game.grab(large ? QStringLiteral("residents_supply_empty_large")
+                        : QStringLiteral("residents_supply_empty"));
+        const QStringList lines = empty->displayed_lines();
+        ASSERT_EQ(lines.size(), 1);
+        ASSERT_GT(empty->fontMetrics().horizontalAdvance(empty->text()),
+                  empty->contentsRect().width());
+        EXPECT_TRUE(lines[0].endsWith(QStringLiteral("…"))) << lines[0].toStdString();
+        EXPECT_TRUE(empty->text().startsWith(lines[0].chopped(1)));
+        EXPECT_LE(empty->fontMetrics().horizontalAdvance(lines[0]), empty->contentsRect().width());
+    }
+    main.set_large_text_enabled(false);
     EXPECT_FALSE(ui.status_bars.value(QStringLiteral("energy")).button->isEnabled());
     EXPECT_TRUE(ui.status_bars.value(QStringLiteral("health")).button->isEnabled());
     game.inventory->add_item(QStringLiteral("first_aid_kit"), 1);

@@ -8,14 +8,18 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextDocumentFragment>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace screen_audit {
 namespace {
@@ -23,12 +27,16 @@ namespace {
 // Room for rounding in the layouts and for the glyphs' own side bearings.
 constexpr int SIDE_SLACK = 1;
 constexpr int HEIGHT_SLACK = 3;
+// A pixel is ink when the label's own painting moves one of its channels this far; a label
+// shows its text when a few pixels are.
+constexpr int INK_CONTRAST = 32;
+constexpr int INK_PIXELS = 3;
 
 // Long texts the design cuts with an ellipsis on purpose; a cut anywhere else hides something.
 const QSet<QString>& elides_by_design() {
-    static const QSet<QString> names = {QStringLiteral("PlayerGoalTracker"),
-                                        QStringLiteral("DetailDescription"),
-                                        QStringLiteral("DetailUseNote")};
+    static const QSet<QString> names = {
+        QStringLiteral("PlayerGoalTracker"), QStringLiteral("DetailDescription"),
+        QStringLiteral("DetailUseNote"), QStringLiteral("StatusSupplyEmptyState")};
     return names;
 }
 
@@ -89,6 +97,14 @@ QString label_cut(const QLabel* label, const QString& text) {
     const QFontMetrics metrics = label->fontMetrics();
     if (auto* kit = qobject_cast<const KitLabel*>(label); kit && kit->max_lines() > 0) {
         const QStringList lines = kit->displayed_lines();
+        // Each painted line either fits or was cut with "…" to fit; one that runs past the edge
+        // is clipped mid-glyph.
+        const int room = kit->contentsRect().width();
+        for (const QString& line : lines)
+            if (const int width = metrics.horizontalAdvance(line); width > room + SIDE_SLACK)
+                return QStringLiteral("a line runs past the edge without \"…\" (%1 px in %2)")
+                    .arg(width)
+                    .arg(room);
         if (squeezed(lines.join(QString())) != squeezed(text))
             return QStringLiteral("cut to %1 line(s)").arg(lines.size());
         const int needed = int(lines.size()) * metrics.lineSpacing();
@@ -173,6 +189,87 @@ bool exempt_from_scale(const QWidget* widget) {
     return false;
 }
 
+// Swallows the paint events of the held widgets while it lives, so a picture drawn meanwhile
+// shows everything but their own painting (their backgrounds and children still draw).
+class PaintHold : public QObject {
+public:
+    explicit PaintHold(QSet<const QObject*> held) : held_(std::move(held)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~PaintHold() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return event->type() == QEvent::Paint && held_.contains(watched);
+    }
+
+private:
+    QSet<const QObject*> held_;
+};
+
+QImage draw_scaled(QWidget* root, double scale) {
+    QImage image(QSizeF(root->size() * scale).toSize().expandedTo(QSize(1, 1)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    root->render(&painter, QPoint(), QRegion(),
+                 QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    return image;
+}
+
+int ink_pixels(const QImage& shown, const QImage& held, const QRect& area) {
+    const QRect inside = area & shown.rect();
+    int ink = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(held.constScanLine(y));
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const int moved =
+                std::max({std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                          std::abs(qBlue(a[x]) - qBlue(b[x]))});
+            if (moved >= INK_CONTRAST && ++ink >= INK_PIXELS) return ink;
+        }
+    }
+    return ink;
+}
+
+// Whether the widget paints anything solid inside `area` (its own coordinates).
+bool paints_over(const QWidget* widget, const QRect& area) {
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const_cast<QWidget*>(widget)->render(&image, QPoint(), QRegion(area), QWidget::DrawChildren);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) >= 128) return true;
+    }
+    return false;
+}
+
+// Something drawn after the label over part of it (an overlay, a dialog, the toast, a panel
+// stacked above): what the label shows there is hidden on purpose, not a label that fails to
+// paint. Stacking follows the children's order, later above earlier.
+bool covered(const QWidget* root, const QWidget* label, const QRect& area) {
+    for (const QWidget* up = label; up && up != root; up = up->parentWidget()) {
+        const QWidget* parent = up->parentWidget();
+        if (!parent) break;
+        bool above = false;
+        for (const QObject* child : parent->children()) {
+            if (child == up) {
+                above = true;
+                continue;
+            }
+            auto* sibling = qobject_cast<const QWidget*>(child);
+            if (!above || !sibling || sibling->isWindow() || !sibling->isVisible()) continue;
+            const QPoint origin = sibling->mapTo(root, QPoint());
+            const QRect both = QRect(origin, sibling->size()) & area;
+            if (!both.isEmpty() && paints_over(sibling, both.translated(-origin))) return true;
+        }
+    }
+    return false;
+}
+
 QString quoted(const QString& text) {
     QString one_line = text;
     one_line.replace(QLatin1Char('\n'), QStringLiteral(" / "));
@@ -219,6 +316,7 @@ QStringList latin_words(const QString& text) {
 QStringList faults(const QWidget* root, const Options& options) {
     QStringList found;
     QHash<const QWidget*, QList<const QWidget*>> buttons_by_parent;
+    QList<const QWidget*> labels_with_text;
     const bool factor_base_check = options.scaled_root != nullptr;
     for (const QWidget* widget : root->findChildren<QWidget*>()) {
         if (!on_screen(widget)) continue;
@@ -243,6 +341,7 @@ QStringList faults(const QWidget* root, const Options& options) {
                          .arg(parent->width())
                          .arg(parent->height());
         if (text.trimmed().isEmpty()) continue;
+        if (label) labels_with_text.append(widget);
         if (const QString why = cut(widget, text);
             !why.isEmpty() &&
             !(elided(why) && elides_by_design().contains(widget->objectName())))
@@ -263,6 +362,30 @@ QStringList faults(const QWidget* root, const Options& options) {
                              .arg(where, quoted(text))
                              .arg(size)
                              .arg(wanted);
+        }
+    }
+    if (options.ink_scale > 0.0 && !labels_with_text.isEmpty()) {
+        auto* canvas = const_cast<QWidget*>(root);
+        const QImage shown = draw_scaled(canvas, options.ink_scale);
+        QImage held;
+        {
+            const PaintHold hold({labels_with_text.cbegin(), labels_with_text.cend()});
+            held = draw_scaled(canvas, options.ink_scale);
+        }
+        for (const QWidget* widget : labels_with_text) {
+            // A label scrolled partly out of view may show only its empty margin.
+            if (!(QRegion(widget->rect()) - widget->visibleRegion()).isEmpty()) continue;
+            const QRect area(widget->mapTo(root, QPoint()), widget->size());
+            const QRect scaled =
+                QRectF(area.x() * options.ink_scale, area.y() * options.ink_scale,
+                       area.width() * options.ink_scale, area.height() * options.ink_scale)
+                    .toAlignedRect();
+            if (ink_pixels(shown, held, scaled) >= INK_PIXELS || covered(root, widget, area))
+                continue;
+            found << QStringLiteral("%1 %2: paints no ink in its %3×%4 rectangle")
+                         .arg(path_of(widget), quoted(shown_text(widget)))
+                         .arg(widget->width())
+                         .arg(widget->height());
         }
     }
     for (auto it = buttons_by_parent.cbegin(); it != buttons_by_parent.cend(); ++it) {

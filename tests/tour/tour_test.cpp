@@ -10,6 +10,8 @@
 #include "defense/shelter_gate_state.h"
 #include "exploration/exploration_session.h"
 #include "exploration/exploration_stage_catalog.h"
+#include "items/inventory_manager.h"
+#include "items/item_catalog.h"
 #include "main/modules/main_screen_exploration.h"
 #include "main/modules/main_screen_management.h"
 #include "recruitment/recruitment_manager.h"
@@ -165,6 +167,25 @@ protected:
         game()._open_resident_issue(QStringLiteral("chen"), QStringLiteral("health"));
         settle();
         stop(QStringLiteral("residents_detail"));
+        // With no medical supplies the panel says where to find them, in full.
+        QMap<QString, qint64> medical;
+        for (const QString& id : game_ids::ITEM_IDS) {
+            const ItemDefinition* item = game().item_catalog->find_definition(id);
+            const qint64 held = game().inventory->get_quantity(id);
+            if (item && item->category == QLatin1String("medical") && held > 0) {
+                medical.insert(id, held);
+                game().inventory->remove_item(id, held);
+            }
+        }
+        game()._refresh_status_supply_options();
+        settle();
+        if (QWidget* panel = game().residents_ui.status_supply_panel)
+            if (auto* scroll = f.node<QScrollArea>(QStringLiteral("StatusScroll")))
+                scroll->ensureWidgetVisible(panel, 0, 0);
+        stop(QStringLiteral("residents_detail_no_supplies"));
+        for (auto it = medical.cbegin(); it != medical.cend(); ++it)
+            game().inventory->add_item(it.key(), it.value());
+        game()._refresh_status_supply_options();
         game()._select_status_section(MainScreen::STATUS_SECTION_TASKS);
         stop(QStringLiteral("residents_detail_tasks"));
         game()._select_status_section(MainScreen::STATUS_SECTION_ARCHIVE);
@@ -190,7 +211,9 @@ protected:
 
         // The night passes: the transition, then a morning two residents cannot be fed in full.
         press(QStringLiteral("AdvanceToMorningButton"));
-        f.step_game(0.3);
+        f.step_game(0.14);  // half way through the fade in
+        stop(QStringLiteral("end_of_day_fading_in"));
+        f.step_game(0.16);
         stop(QStringLiteral("end_of_day_evening"));
         f.step_game(0.6);
         stop(QStringLiteral("end_of_day_morning"));
@@ -201,6 +224,13 @@ protected:
         press(QStringLiteral("ConfirmRationButton"));
         f.step_game(3.0);
         stop(QStringLiteral("management_morning"));
+        // Past the first day the today page shows its summary cards and the duty row.
+        press(QStringLiteral("ManagementOverviewButton"));
+        stop(QStringLiteral("management_today_day_two"));
+        if (QWidget* grid = f.node<QWidget>(QStringLiteral("ManagementOverviewGrid"))) {
+            ui.management_scroll->ensureWidgetVisible(grid, 0, 0);
+            stop(QStringLiteral("management_summary_cards"));
+        }
     }
 
     void warehouse() {
@@ -222,6 +252,13 @@ protected:
         press(QStringLiteral("ExplorerCard_lin"));
         stop(QStringLiteral("explore_departure_empty"));
         press(QStringLiteral("ExplorerCard_lin"));
+        // Another place chosen with the planning sheet open, then the map closed on it.
+        press(QStringLiteral("LocationCard_hardware_store"));
+        stop(QStringLiteral("explore_departure_hardware_store"));
+        press(QStringLiteral("MapMissionDockToggle"));
+        stop(QStringLiteral("explore_map_hardware_store"));
+        // Choosing a place opens the planning sheet again.
+        press(QStringLiteral("LocationCard_supermarket"));
         press(QStringLiteral("StartExplorationButton"));
         ExplorationSession* session = main_screen_exploration::unfinished_session(game());
         ASSERT_NE(session, nullptr);
@@ -234,6 +271,17 @@ protected:
         stop(QStringLiteral("search_searched"));
         press_in_game(QStringLiteral("StageChoice_") + ExplorationStageCatalog::LEAVE_NOW);
         stop(QStringLiteral("search_loot"));
+        // Cloth the tracked project still needs: its row carries the project's line.
+        const qint64 cloth = game().inventory->get_quantity(QStringLiteral("cloth"));
+        game().inventory->remove_item(QStringLiteral("cloth"), cloth);
+        session->generated_loot.append({QStringLiteral("cloth"), 2, 0.3, 0});
+        game()._refresh_loot_list();
+        settle();
+        stop(QStringLiteral("search_loot_tracked"));
+        session->generated_loot.removeLast();
+        game().inventory->add_item(QStringLiteral("cloth"), cloth);
+        game()._refresh_loot_list();
+        settle();
         press_in_game(QStringLiteral("ReturnButton"));
         stop(QStringLiteral("explore_back_home"));
     }

@@ -115,12 +115,43 @@ TEST(KitLabel, ShowsAtMostItsLinesAndCanEndThemWithAnEllipsis) {
     EXPECT_EQ(label.heightForWidth(300), label.fontMetrics().lineSpacing());
 }
 
+// Kept to one line without wrapping: a line too wide ends with "…" inside the label, and a
+// layout may squeeze the label down to that.
+TEST(KitLabel, AnElidingOneLineLabelEndsATooWideLineWithAnEllipsis) {
+    const QString text =
+        QStringLiteral("仓库没有急救包；绷带和抗生素不能解除濒死，请前往药店搜集。");
+    KitLabel label(text);
+    pixel_font::set_text_size(&label, 30);
+    label.setWordWrap(false);
+    label.set_max_lines(1);
+    label.resize(300, 60);
+    ASSERT_GT(label.fontMetrics().horizontalAdvance(text), 300);
+    // Without the ellipsis it stops at the edge, as a clip would.
+    EXPECT_EQ(label.displayed_lines(), QStringList{text});
+
+    label.set_elide(true);
+    const QStringList lines = label.displayed_lines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("…"))) << lines[0].toStdString();
+    EXPECT_TRUE(text.startsWith(lines[0].chopped(1)));
+    EXPECT_LE(label.fontMetrics().horizontalAdvance(lines[0]), 300);
+    EXPECT_LT(label.minimumSizeHint().width(), 60);
+    // Wide enough, the whole text shows.
+    label.resize(label.fontMetrics().horizontalAdvance(text) + 2, 60);
+    EXPECT_EQ(label.displayed_lines(), QStringList{text});
+}
+
 TEST(KitButton, ALineBreakGivesASecondLineThatIsCutOnItsOwn) {
     KitButton one(QStringLiteral("侧门进入"));
     KitButton two(QStringLiteral("侧门进入\n耗时 10 分钟 · 遭遇 +10% · 外围发现约 70%"));
     for (KitButton* button : {&one, &two}) pixel_font::set_text_size(button, 24);
     const int spacing = two.fontMetrics().lineSpacing();
-    EXPECT_EQ(two.sizeHint().height(), one.sizeHint().height() + spacing);
+    EXPECT_GE(two.sizeHint().height(), one.sizeHint().height() + spacing);
+    // Room for the lines as painted: the Chinese glyphs come from a fallback font whose lines
+    // are taller than the button's own font counts.
+    for (KitButton* button : {&one, &two})
+        EXPECT_GE(button->sizeHint().height(),
+                  button->fontMetrics().size(0, button->text()).height());
     EXPECT_GT(two.sizeHint().width(), one.sizeHint().width());
 
     two.set_elide_text(true);

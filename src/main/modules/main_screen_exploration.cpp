@@ -444,7 +444,9 @@ void _refresh_loot_list(MainScreen& main) {
         readable_text(main, decrease);
         QObject::connect(decrease, &QAbstractButton::clicked, &main,
                          [&main, index] { main._change_loot_quantity(index, -1); });
-        row_layout->addWidget(decrease);
+        // Centred, so the small square keeps its size without capping the row's height at it:
+        // a row whose name carries the tracked project's line needs two lines.
+        row_layout->addWidget(decrease, 0, Qt::AlignVCenter);
         KitButton* increase =
             main._button(QStringLiteral("+"), QStringLiteral("LootIncrease_%1").arg(index));
         increase->setMinimumHeight(56);
@@ -453,7 +455,7 @@ void _refresh_loot_list(MainScreen& main) {
         readable_text(main, increase);
         QObject::connect(increase, &QAbstractButton::clicked, &main,
                          [&main, index] { main._change_loot_quantity(index, +1); });
-        row_layout->addWidget(increase);
+        row_layout->addWidget(increase, 0, Qt::AlignVCenter);
         add(row);
     }
     main._update_loot_weight();

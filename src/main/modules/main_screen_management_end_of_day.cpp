@@ -26,10 +26,10 @@
 #include "ui/stepped_time.h"
 #include "ui/style_panel.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -68,6 +68,63 @@ KitLabel* centred_label(const QString& text, const QString& name, int pixels, co
     return label;
 }
 
+// Fades the overlay through the alpha of everything it paints. A graphics effect would hold a
+// picture of the whole screen, and inside the window's scaled canvas it draws that picture at
+// the unscaled size: the card came up twice as large and off centre until it was opaque.
+class OverlayFade {
+public:
+    explicit OverlayFade(QWidget* overlay) {
+        if (!overlay) return;
+        collect(overlay);
+        for (QWidget* child : overlay->findChildren<QWidget*>()) collect(child);
+    }
+
+    void set(double opacity) {
+        const double a = std::clamp(opacity, 0.0, 1.0);
+        for (const Part& part : parts_) {
+            QWidget* widget = part.widget.data();
+            if (!widget) continue;
+            if (auto* layer = qobject_cast<ColorLayer*>(widget)) {
+                layer->set_color(faded(part.first, a));
+            } else if (auto* panel = qobject_cast<StylePanel*>(widget)) {
+                StyleBox box = panel->style_box();
+                box.background = faded(part.first, a);
+                box.border = faded(part.second, a);
+                panel->set_style_box(box);
+            } else if (auto* label = qobject_cast<KitLabel*>(widget)) {
+                label->set_color(faded(part.first, a));
+            } else if (auto* bar = qobject_cast<KitProgressBar*>(widget)) {
+                bar->set_track_color(faded(part.first, a));
+                bar->set_fill_color(faded(part.second, a));
+            }
+        }
+    }
+
+private:
+    struct Part {
+        QPointer<QWidget> widget;
+        QColor first, second;
+    };
+
+    static QColor faded(QColor color, double opacity) {
+        color.setAlphaF(color.alphaF() * opacity);
+        return color;
+    }
+
+    void collect(QWidget* widget) {
+        if (auto* layer = qobject_cast<ColorLayer*>(widget))
+            parts_.append({widget, layer->color(), {}});
+        else if (auto* panel = qobject_cast<StylePanel*>(widget))
+            parts_.append({widget, panel->style_box().background, panel->style_box().border});
+        else if (auto* label = qobject_cast<KitLabel*>(widget))
+            parts_.append({widget, label->color(), {}});
+        else if (auto* bar = qobject_cast<KitProgressBar*>(widget))
+            parts_.append({widget, bar->track_color(), bar->fill_color()});
+    }
+
+    QList<Part> parts_;
+};
+
 // One run of the transition. Each phase ends on a one-shot timer of the phase's length, so the
 // run keeps its timing to the frame whatever the frame slicing; the tween only draws. The run
 // belongs to its overlay and dies with it.
@@ -77,11 +134,10 @@ public:
         : QObject(overlay),
           main_(main),
           overlay_(overlay),
+          fade_(overlay),
           tween_(main.time_domain(), this),
           timer_(main.time_domain(), this) {
-        opacity_ = new QGraphicsOpacityEffect(overlay);
-        opacity_->setOpacity(0.0);
-        overlay->setGraphicsEffect(opacity_);
+        fade_.set(0.0);
         timer_.set_single_shot(true);
         connect(&timer_, &SteppedTimer::timeout, this, [this] {
             if (next_) std::exchange(next_, nullptr)();
@@ -112,11 +168,7 @@ private:
     }
 
     void set_opacity(double value) {
-        opacity_->setOpacity(value);
-        // The effect keeps its last screen-sized picture of the overlay until something in the
-        // overlay itself changes; a plain update lets it go before the next one is drawn, so
-        // only one is held at a time.
-        if (overlay_) overlay_->update();
+        if (overlay_) fade_.set(value);
     }
     void set_progress(double value) {
         if (KitProgressBar* bar = main_.management_ui.advance_day_transition_progress)
@@ -160,7 +212,7 @@ private:
 
     MainScreen& main_;
     QPointer<QWidget> overlay_;
-    QGraphicsOpacityEffect* opacity_ = nullptr;
+    OverlayFade fade_;
     Tween tween_;
     SteppedTimer timer_;
     std::function<void()> next_;

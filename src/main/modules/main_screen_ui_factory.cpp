@@ -12,7 +12,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLayout>
@@ -382,12 +381,9 @@ StylePanel* _management_summary_card(MainScreen& main, const QString& title,
     summary->setObjectName(QStringLiteral("Summary"));
     summary->set_max_lines(2);
     summary->set_elide(true);
-    // A shadow so it reads over the art.
-    auto* shadow = new QGraphicsDropShadowEffect(summary);
-    shadow->setColor(QColor::fromRgbF(0, 0, 0, 0.9f));
-    shadow->setOffset(2, 2);
-    shadow->setBlurRadius(0);
-    summary->setGraphicsEffect(shadow);
+    // A shadow so it reads over the art, painted by the label itself: a drop shadow effect
+    // inside the window's scaled canvas draws its picture unscaled, away from the label.
+    summary->set_shadow(QColor::fromRgbF(0, 0, 0, 0.9f), QPoint(2, 2));
     column_layout->addWidget(summary);
 
     KitProgressBar* progress = main._goal_progress_bar(QStringLiteral("Progress"));
