@@ -65,6 +65,13 @@ function(quorvane_ui_area name)
   set_property(GLOBAL APPEND PROPERTY QUORVANE_UI_AREAS qv_${name})
 endfunction()
 
+# A test may take this long; the sanitizers make everything a few times slower.
+if(QUORVANE_SANITIZE)
+  set(QUORVANE_TEST_TIMEOUT 1800)
+else()
+  set(QUORVANE_TEST_TIMEOUT 600)
+endif()
+
 # quorvane_test(<name> SOURCES <files relative to tests/> LIBS <targets> [UI])
 # One executable per area, run by CTest on Qt's offscreen platform with the data root at the
 # source tree.
@@ -81,5 +88,5 @@ function(quorvane_test name)
   add_test(NAME ${name} COMMAND test_${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUORVANE_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test_output"
-    TIMEOUT 600)
+    TIMEOUT ${QUORVANE_TEST_TIMEOUT})
 endfunction()
