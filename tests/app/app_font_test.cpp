@@ -145,6 +145,10 @@ TEST(GameFont, HoldsEveryCharacterOfTheDataTheCodeAndTheLayouts) {
     EXPECT_TRUE(text_of(QStringLiteral("data/residents/suri.json")).contains(QStringLiteral("苏")));
     EXPECT_TRUE(text_of(QStringLiteral("scenes/exploration/ExplorationSearchScreen.ui"))
                     .contains(QStringLiteral("搜索现场")));
+    // A data file the walk cannot parse would hide its texts from the check.
+    for (const game_text::Source& s : sources)
+        if (s.file.startsWith(QLatin1String("data/")))
+            EXPECT_FALSE(s.text.isEmpty()) << qPrintable(s.file);
 
     QStringList missing;
     int checked = 0;
