@@ -15,11 +15,10 @@ inline const QString CHINESE_FAMILY = QStringLiteral("Quorvane Sans SC");
 inline const QStringList FAMILIES = {FAMILY, CHINESE_FAMILY};
 
 // The kept files, below the data root: regular and bold of each family.
-inline const QStringList FILES = {
-    QStringLiteral("assets/game/fonts/QuorvaneSans-Regular.ttf"),
-    QStringLiteral("assets/game/fonts/QuorvaneSans-Bold.ttf"),
-    QStringLiteral("assets/game/fonts/QuorvaneSansSC-Regular.otf"),
-    QStringLiteral("assets/game/fonts/QuorvaneSansSC-Bold.otf")};
+inline const QStringList FILES = {QStringLiteral("assets/game/fonts/QuorvaneSans-Regular.ttf"),
+                                  QStringLiteral("assets/game/fonts/QuorvaneSans-Bold.ttf"),
+                                  QStringLiteral("assets/game/fonts/QuorvaneSansSC-Regular.otf"),
+                                  QStringLiteral("assets/game/fonts/QuorvaneSansSC-Bold.otf")};
 
 // Registers the kept files once per process and makes the application's default font the
 // game's families (its size stays). False, with a warning on the log for each file that is

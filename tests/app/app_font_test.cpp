@@ -32,8 +32,10 @@ QList<QRawFont> kept_fonts() {
 }
 
 QString code_point(char32_t c) {
-    return QStringLiteral("U+%1 %2").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper().arg(
-        QString::fromUcs4(&c, 1));
+    return QStringLiteral("U+%1 %2")
+        .arg(uint(c), 4, 16, QLatin1Char('0'))
+        .toUpper()
+        .arg(QString::fromUcs4(&c, 1));
 }
 
 // Where a text is drawn wrong: a glyph missing (an empty box) or taken from a face other than

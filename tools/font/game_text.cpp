@@ -50,27 +50,37 @@ qsizetype decode_escape(const QString& s, qsizetype i, QString& out) {
     };
     char32_t value = 0;
     switch (c.unicode()) {
-    case 'n': out += QLatin1Char('\n'); return i + 2;
-    case 't': out += QLatin1Char('\t'); return i + 2;
-    case 'r': out += QLatin1Char('\r'); return i + 2;
-    case 'a': case 'b': case 'f': case 'v': return i + 2;  // controls, never drawn
-    case 'x': {
-        const qsizetype end = hex_run(i + 2, n, value);
-        append_code_point(out, value);
-        return end;
-    }
-    case 'u': {
-        const qsizetype end = hex_run(i + 2, 4, value);
-        append_code_point(out, value);
-        return end;
-    }
-    case 'U': {
-        const qsizetype end = hex_run(i + 2, 8, value);
-        append_code_point(out, value);
-        return end;
-    }
-    default:
-        break;
+        case 'n':
+            out += QLatin1Char('\n');
+            return i + 2;
+        case 't':
+            out += QLatin1Char('\t');
+            return i + 2;
+        case 'r':
+            out += QLatin1Char('\r');
+            return i + 2;
+        case 'a':
+        case 'b':
+        case 'f':
+        case 'v':
+            return i + 2;  // controls, never drawn
+        case 'x': {
+            const qsizetype end = hex_run(i + 2, n, value);
+            append_code_point(out, value);
+            return end;
+        }
+        case 'u': {
+            const qsizetype end = hex_run(i + 2, 4, value);
+            append_code_point(out, value);
+            return end;
+        }
+        case 'U': {
+            const qsizetype end = hex_run(i + 2, 8, value);
+            append_code_point(out, value);
+            return end;
+        }
+        default:
+            break;
     }
     if (c >= QLatin1Char('0') && c <= QLatin1Char('7')) {
         qsizetype j = i + 1;
