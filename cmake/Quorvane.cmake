@@ -65,6 +65,13 @@ function(quorvane_ui_area name)
   set_property(GLOBAL APPEND PROPERTY QUORVANE_UI_AREAS qv_${name})
 endfunction()
 
+# A test may take this long; the sanitizers make everything a few times slower.
+if(QUORVANE_SANITIZE)
+  set(QUORVANE_TEST_TIMEOUT 1800)
+else()
+  set(QUORVANE_TEST_TIMEOUT 600)
+endif()
+
 # quorvane_test(<name> SOURCES <files relative to tests/> LIBS <targets> [UI] [SHARDS <n>])
 # One executable per area, run by CTest on Qt's offscreen platform with the data root at the
 # source tree. SHARDS splits a long one into n CTest entries <name>_0 .. <name>_<n-1>, each
@@ -82,13 +89,14 @@ function(quorvane_test name)
   set(env "QT_QPA_PLATFORM=offscreen;QUORVANE_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test_output")
   if(NOT A_SHARDS)
     add_test(NAME ${name} COMMAND test_${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${QUORVANE_TEST_TIMEOUT})
     return()
   endif()
   math(EXPR last "${A_SHARDS} - 1")
   foreach(shard RANGE ${last})
     add_test(NAME ${name}_${shard} COMMAND test_${name})
     set_tests_properties(${name}_${shard} PROPERTIES
-      ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${shard}" TIMEOUT 600)
+      ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${shard}"
+      TIMEOUT ${QUORVANE_TEST_TIMEOUT})
   endforeach()
 endfunction()

@@ -11,6 +11,7 @@
 #include "time/calendar_manager.h"
 #include "ui/color_layer.h"
 #include "ui/fill_parent.h"
+#include "ui/game_font.h"
 #include "ui/layers.h"
 #include "ui/mobile_scroll_support.h"
 #include "ui/pointer_mode.h"
@@ -111,6 +112,8 @@ void AppRoot::paintEvent(QPaintEvent*) {
 void AppRoot::start() {
     if (started_) return;
     started_ = true;
+    // Every text on screen, the menus' first, is drawn in the face the game carries.
+    game_font::install();
     if (parentWidget()) keep_filling_parent(this);
     save_probe = new SaveManager(this);
     save_probe->setObjectName(QStringLiteral("TitleSaveProbe"));

@@ -25,6 +25,7 @@
 #include "weather/weather_gameplay_config.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 
 // Each record's loader knows its own path; the main screen names the same ones.
 const QString& MainScreen::ITEM_CATALOG_PATH = ItemCatalog::DEFAULT_PATH;
@@ -74,11 +75,23 @@ MainScreen::MainScreen(QWidget* parent)
     setObjectName(QStringLiteral("MainScreen"));
 }
 
-// The driver goes before the world it settles, the world (and the managers it made children of
-// this screen) before the widgets.
+// Everything goes while this is still a whole main screen: once ~QWidget runs it is only a
+// QWidget, yet the screens' filters, watchers and handlers reach back into it, and Qt sends them
+// hide, leave and child events as they go. The screens first, as they show the managers (which
+// never know them); then the driver before the world it settles, the world (and the managers it
+// made children of this screen), and last whatever else hangs on it (sound, frame helpers,
+// timers), before its clock.
 MainScreen::~MainScreen() {
+    hide();
+    QList<QPointer<QWidget>> screens;
+    for (QWidget* screen : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        screens.append(screen);
+    for (const QPointer<QWidget>& screen : std::as_const(screens)) delete screen.data();
     driver_.reset();
     world_.reset();
+    QList<QPointer<QObject>> rest;
+    for (QObject* child : children()) rest.append(child);
+    for (const QPointer<QObject>& child : std::as_const(rest)) delete child.data();
 }
 
 void MainScreen::configure_startup(bool load_existing, bool enable_auto_save,

@@ -1,7 +1,8 @@
 #include "ui/pixel_font.h"
 
+#include "ui/game_font.h"
+
 #include <QApplication>
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QWidget>
 
@@ -28,10 +29,9 @@ QFont font(int pixels) {
 }
 
 void install_application_font() {
+    // Every text of the game is Chinese, drawn in the face the game carries.
+    game_font::install();
     QFont base = QApplication::font();
-    // Every text of the game is Chinese; prefer a face drawn for it.
-    const QString face = QStringLiteral("Noto Sans CJK SC");
-    if (QFontDatabase::hasFamily(face)) base.setFamilies({face});
     base.setPixelSize(DEFAULT_TEXT_SIZE);
     QApplication::setFont(base);
 }

@@ -274,8 +274,8 @@ TEST(KeptMedia, EveryResidentPictureTheCodeNamesIsInTheManifest) {
     }
 }
 
-// Nothing under assets/game that the manifest does not list: a renamed picture leaves no stale
-// copy behind in the game.
+// Nothing under assets/game that the manifest does not list (but the font, which its own tool
+// keeps): a renamed picture leaves no stale copy behind in the game.
 TEST(KeptMedia, HoldsOnlyWhatTheManifestLists) {
     QDirIterator it(test_paths::source_dir() + QStringLiteral("/assets/game"), QDir::Files,
                     QDirIterator::Subdirectories);
@@ -283,6 +283,7 @@ TEST(KeptMedia, HoldsOnlyWhatTheManifestLists) {
     while (it.hasNext()) {
         const QString rel = QDir(test_paths::source_dir() + QStringLiteral("/assets/game"))
                                 .relativeFilePath(it.next());
+        if (kept_by_another_tool(rel)) continue;
         EXPECT_NE(manifest().find(rel), nullptr) << qPrintable(rel);
         ++files;
     }

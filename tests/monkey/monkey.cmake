@@ -10,5 +10,6 @@ set_tests_properties(monkey PROPERTIES ENVIRONMENT "${QUORVANE_MONKEY_ENV};GTEST
 foreach(shard 1 2)
   add_test(NAME monkey_${shard} COMMAND test_monkey)
   set_tests_properties(monkey_${shard} PROPERTIES
-    ENVIRONMENT "${QUORVANE_MONKEY_ENV};GTEST_SHARD_INDEX=${shard}" TIMEOUT 600)
+    ENVIRONMENT "${QUORVANE_MONKEY_ENV};GTEST_SHARD_INDEX=${shard}"
+    TIMEOUT ${QUORVANE_TEST_TIMEOUT})
 endforeach()

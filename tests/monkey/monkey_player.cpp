@@ -348,9 +348,9 @@ void MonkeyPlayer::after_action() {
     if (game != hooked_game_ && game && game->is_started()) {
         hooked_game_ = game;
         ++stats_.games;
-        QObject::connect(game->save_manager, &SaveManager::save_completed, game,
+        QObject::connect(game->save_manager, &SaveManager::save_completed, &hooks_,
                          [this](const QString&) { ++stats_.saves; });
-        QObject::connect(game->save_manager, &SaveManager::save_failed, game,
+        QObject::connect(game->save_manager, &SaveManager::save_failed, &hooks_,
                          [this](const QString& path, const QString& error) {
                              save_failures_ << QStringLiteral("%1: %2").arg(path, error);
                          });

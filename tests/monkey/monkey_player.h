@@ -12,6 +12,7 @@
 #include "common/seeded_random.h"
 #include "support/error_log_capture.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QSize>
@@ -104,4 +105,8 @@ private:
     QSet<const QWidget*> last_offered_;  // what the previous tap could choose from
     QString failure_;
     Stats stats_;
+    // The context of the hooks on each game's saves: the fixture's game outlives the player and
+    // still saves when the fixture shuts down, so the hooks end with the player. Last, so it
+    // goes first.
+    QObject hooks_;
 };

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // A 600 × 800 window holding a list of forty 120 px rows, each a card with a label and a button.
@@ -132,7 +134,9 @@ TEST_F(TouchList, WithoutPreparationADragOnAButtonDoesNotScroll) {
 
 TEST_F(TouchList, TouchesScrollLikeTheMouse) {
     MobileScrollSupport::prepare_tree(&window);
-    QPointingDevice* screen = QTest::createTouchDevice();
+    // The test owns the touch screen it makes; it leaves the device list when it goes.
+    const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+    QPointingDevice* screen = device.get();
     const QPoint start = centre_in_window(button(2));
     QTest::touchEvent(&window, screen).press(0, start);
     for (int s = 1; s <= 4; ++s)

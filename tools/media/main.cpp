@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
         while (it.hasNext()) {
             const QString file = it.next();
             const QString rel = QDir(out_dir).relativeFilePath(file);
-            if (!listed.contains(rel)) {
+            if (!listed.contains(rel) && !kept_by_another_tool(rel)) {
                 log_line(QStringLiteral("removed: %1").arg(rel));
                 QFile::remove(file);
             }

@@ -31,6 +31,12 @@ struct MediaManifest {
     const MediaEntry* find(const QString& path) const;
 };
 
+// Files under assets/game that another tool keeps, outside the manifest: the game's font
+// (tools/font). The generator never prunes them.
+inline bool kept_by_another_tool(const QString& path) {
+    return path.startsWith(QLatin1String("fonts/"));
+}
+
 // Blank lines and lines starting with '#' are skipped; every other line is
 // "path kind size subject...", size either WxH or a length such as "0.35s".
 MediaManifest parse_media_manifest(const QByteArray& text);

@@ -91,8 +91,10 @@ void specks(QPainter& p, const QRectF& r, Rng& rng, int count, const QColor& col
     for (int i = 0; i < count; ++i) {
         const double s = rng.range(0.6, max_size);
         p.setBrush(with_alpha(colour, rng.range(0.2, 1.0) * max_alpha));
-        p.drawEllipse(QPointF(rng.range(r.left(), r.right()), rng.range(r.top(), r.bottom())), s,
-                      s * rng.range(0.6, 1.0));
+        const double squash = rng.range(0.6, 1.0);
+        const double y = rng.range(r.top(), r.bottom());
+        const double x = rng.range(r.left(), r.right());
+        p.drawEllipse(QPointF(x, y), s, s * squash);
     }
     p.restore();
 }

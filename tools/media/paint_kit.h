@@ -34,7 +34,9 @@ QColor mix(const QColor& a, const QColor& b, double t);
 QColor darker(const QColor& c, double t);   // toward black by t
 QColor lighter(const QColor& c, double t);  // toward white by t
 
-// Deterministic choices (splitmix64), seeded from a name.
+// Deterministic choices (splitmix64), seeded from a name. Never two draws in one call's
+// arguments or one expression's operands, whose order C++ leaves open: gcc and clang would paint
+// different pictures. Draw into named locals first.
 class Rng {
 public:
     explicit Rng(const QString& seed_name);

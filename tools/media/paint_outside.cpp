@@ -110,8 +110,9 @@ void paint_falling(QPainter& p, const QRectF& r, const Sky& sky, Rng& rng, doubl
             const double x = rng.range(r.left(), r.right());
             const double y = rng.range(r.top() - 60, r.bottom());
             const double len = rng.range(26, 70) * scale;
-            p.setPen(QPen(with_alpha(sky.streak, rng.range(0.18, 0.5)), rng.range(1.2, 2.4) * scale,
-                          Qt::SolidLine, Qt::RoundCap));
+            const double width = rng.range(1.2, 2.4) * scale;
+            const double alpha = rng.range(0.18, 0.5);
+            p.setPen(QPen(with_alpha(sky.streak, alpha), width, Qt::SolidLine, Qt::RoundCap));
             p.drawLine(QPointF(x, y), QPointF(x - len * 0.18, y + len));
         }
     }
@@ -121,8 +122,9 @@ void paint_falling(QPainter& p, const QRectF& r, const Sky& sky, Rng& rng, doubl
         for (int i = 0; i < count; ++i) {
             const double s = rng.range(1.5, 5.5) * scale;
             p.setBrush(with_alpha(rgb(0xf4f7f7), rng.range(0.45, 0.95)));
-            p.drawEllipse(QPointF(rng.range(r.left(), r.right()), rng.range(r.top(), r.bottom())),
-                          s, s);
+            const double y = rng.range(r.top(), r.bottom());
+            const double x = rng.range(r.left(), r.right());
+            p.drawEllipse(QPointF(x, y), s, s);
         }
     }
     if (sky.dust > 0) {
@@ -131,8 +133,9 @@ void paint_falling(QPainter& p, const QRectF& r, const Sky& sky, Rng& rng, doubl
             const double x = rng.range(r.left(), r.right());
             const double y = rng.range(r.top(), r.bottom());
             const double len = rng.range(30, 140) * scale;
-            p.setPen(QPen(with_alpha(rgb(0xd9a56a), rng.range(0.1, 0.35)),
-                          rng.range(1.0, 3.0) * scale, Qt::SolidLine, Qt::RoundCap));
+            const double width = rng.range(1.0, 3.0) * scale;
+            const double alpha = rng.range(0.1, 0.35);
+            p.setPen(QPen(with_alpha(rgb(0xd9a56a), alpha), width, Qt::SolidLine, Qt::RoundCap));
             p.drawLine(QPointF(x, y), QPointF(x + len, y + len * 0.12));
         }
     }
@@ -298,8 +301,11 @@ void dead_tree(QPainter& p, Rng& rng, const Ground& g, double x, double h) {
         p.setPen(QPen(g.body, std::max(1.0, depth * 2.2 * g.s), Qt::SolidLine, Qt::RoundCap));
         p.drawLine(a, b);
         if (depth <= 0) return;
-        branch(b, angle + rng.range(0.3, 0.7), len * rng.range(0.55, 0.75), depth - 1);
-        branch(b, angle - rng.range(0.3, 0.7), len * rng.range(0.55, 0.75), depth - 1);
+        for (const double side : {1.0, -1.0}) {
+            const double shrink = rng.range(0.55, 0.75);
+            const double turn = rng.range(0.3, 0.7);
+            branch(b, angle + side * turn, len * shrink, depth - 1);
+        }
     };
     branch(QPointF(x, g.base), 1.5708 + rng.range(-0.1, 0.1), h * 0.4, 4);
 }
@@ -776,11 +782,14 @@ QImage region_map(QSize size) {
     // Contour lines of the old terrain.
     p.setBrush(Qt::NoBrush);
     for (int i = 0; i < 9; ++i) {
-        const QPointF c(W * rng.range(0.1, 0.9), H * rng.range(0.1, 0.9));
+        const double cy = H * rng.range(0.1, 0.9);
+        const double cx = W * rng.range(0.1, 0.9);
+        const QPointF c(cx, cy);
         for (int k = 1; k < 5; ++k) {
             p.setPen(QPen(with_alpha(pal::muted, 0.07), 2));
-            p.drawEllipse(c, k * W * 0.05 * rng.range(0.8, 1.2),
-                          k * W * 0.035 * rng.range(0.8, 1.2));
+            const double ry = k * W * 0.035 * rng.range(0.8, 1.2);
+            const double rx = k * W * 0.05 * rng.range(0.8, 1.2);
+            p.drawEllipse(c, rx, ry);
         }
     }
     // The river.
@@ -794,8 +803,11 @@ QImage region_map(QSize size) {
     p.drawPath(river);
     // City blocks.
     for (int i = 0; i < 120; ++i) {
-        const QRectF b(W * rng.range(0, 0.95), H * rng.range(0, 0.95), W * rng.range(0.03, 0.09),
-                       H * rng.range(0.02, 0.05));
+        const double h = H * rng.range(0.02, 0.05);
+        const double w = W * rng.range(0.03, 0.09);
+        const double y = H * rng.range(0, 0.95);
+        const double x = W * rng.range(0, 0.95);
+        const QRectF b(x, y, w, h);
         p.fillRect(b, with_alpha(pal::surface, rng.range(0.35, 0.7)));
     }
     // Roads joining the places.
@@ -811,9 +823,9 @@ QImage region_map(QSize size) {
     auto road = [&](QPointF a, QPointF b, double w) {
         QPainterPath path;
         path.moveTo(a);
-        path.quadTo(QPointF((a.x() + b.x()) / 2 + rng.range(-40, 40),
-                            (a.y() + b.y()) / 2 + rng.range(-40, 40)),
-                    b);
+        const double bend_y = rng.range(-40, 40);
+        const double bend_x = rng.range(-40, 40);
+        path.quadTo(QPointF((a.x() + b.x()) / 2 + bend_x, (a.y() + b.y()) / 2 + bend_y), b);
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(rgb(0x3c3f3a), w + 6, Qt::SolidLine, Qt::RoundCap));
         p.drawPath(path);
@@ -836,8 +848,11 @@ QImage region_map(QSize size) {
         p.drawEllipse(c, 118, 76);
         Rng local(QString::fromLatin1(pl.id));
         for (int i = 0; i < 7; ++i) {
-            const QRectF b(c.x() + local.range(-110, 80), c.y() + local.range(-70, 50),
-                           local.range(24, 50), local.range(18, 34));
+            const double h = local.range(18, 34);
+            const double w = local.range(24, 50);
+            const double dy = local.range(-70, 50);
+            const double dx = local.range(-110, 80);
+            const QRectF b(c.x() + dx, c.y() + dy, w, h);
             shape(p, b, mix(pal::surface, pal::muted, 0.25), 2);
         }
     }

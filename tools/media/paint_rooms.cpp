@@ -68,7 +68,8 @@ void ground(Room& r, const QString& weather) {
                       rgb(0x231f1c));
     specks(p, r.rect(0, kGround, 1, kSlabTop), r.rng, 500, rgb(0x5a5046), 0.5, 4);
     for (int i = 0; i < 30; ++i) {  // stones
-        const QPointF c(r.rng.range(0, r.W), r.rng.range(r.y(kGround + 0.008), r.y(kSlabTop)));
+        const double cy = r.rng.range(r.y(kGround + 0.008), r.y(kSlabTop));
+        const QPointF c(r.rng.range(0, r.W), cy);
         const double s = r.rng.range(5, 16);
         shape(p, rounded(QRectF(c.x() - s, c.y() - s * 0.6, 2 * s, 1.2 * s), s * 0.6),
               rgb(0x4a4440), 1.5);
@@ -79,7 +80,11 @@ void ground(Room& r, const QString& weather) {
         QPainterPath root;
         double x = r.rng.range(0, r.W), y = r.y(kGround);
         root.moveTo(x, y);
-        for (int k = 0; k < 4; ++k) root.lineTo(x += r.rng.range(-18, 18), y += r.rng.range(8, 18));
+        for (int k = 0; k < 4; ++k) {
+            y += r.rng.range(8, 18);
+            x += r.rng.range(-18, 18);
+            root.lineTo(x, y);
+        }
         p.drawPath(root);
     }
     p.restore();
@@ -103,9 +108,11 @@ void ground(Room& r, const QString& weather) {
                   rgb(0x4a4540), 2);
         } else {
             p.setPen(QPen(rgb(0x6a6140), 2, Qt::SolidLine, Qt::RoundCap));
-            for (int k = -1; k <= 1; ++k)
-                p.drawLine(QPointF(x, y),
-                           QPointF(x + k * 6 + r.rng.range(-2, 2), y - r.rng.range(10, 22)));
+            for (int k = -1; k <= 1; ++k) {
+                const double tall = r.rng.range(10, 22);
+                const double lean = r.rng.range(-2, 2);
+                p.drawLine(QPointF(x, y), QPointF(x + k * 6 + lean, y - tall));
+            }
         }
     }
     if (!r.shows_weather) return;
@@ -236,8 +243,8 @@ void weather_window(Room& r, double x0, double x1) {
     paint_falling(p, pane, r.sky, r.rng, 0.8);
     if (r.sky.rain > 0) {  // drops running down the glass
         for (int i = 0; i < 40; ++i) {
-            const QPointF d(r.rng.range(pane.left(), pane.right()),
-                            r.rng.range(pane.top(), pane.bottom()));
+            const double dy = r.rng.range(pane.top(), pane.bottom());
+            const QPointF d(r.rng.range(pane.left(), pane.right()), dy);
             p.setPen(QPen(with_alpha(lighter(r.sky.streak, 0.3), 0.6), 2));
             p.drawLine(d, d + QPointF(0, r.rng.range(6, 22)));
         }

@@ -184,9 +184,11 @@ Buffer make_event(const QString& id, double s) {
         multiply(slosh, [](double t) { return adsr(t, 0.05, 0.1, 0.5, 0.15, 0.35); });
         add(slosh, 0.04, 0.8f);
     } else if (id == "loot_medicine") {
-        for (int k = 0; k < 9; ++k)  // pills in a bottle
-            add(ring(0.05, n.range(2400, 3600), {1.0, 2.3}, 0.006),
-                0.03 + 0.03 * k + n.range(0, 0.015), float(n.range(0.4, 1.0)));
+        for (int k = 0; k < 9; ++k) {  // pills in a bottle
+            const float gain = float(n.range(0.4, 1.0));
+            const double at = 0.03 + 0.03 * k + n.range(0, 0.015);
+            add(ring(0.05, n.range(2400, 3600), {1.0, 2.3}, 0.006), at, gain);
+        }
     } else if (id == "loot_material") {
         add(ring(0.35, 180, {1.0, 2.1, 3.9}, 0.05));  // plank knock
         add(ring(0.3, 620, {1.0, 2.7, 5.1}, 0.05), 0.08, 0.6f);
@@ -306,9 +308,11 @@ Buffer make_event(const QString& id, double s) {
         lowpass(roar, 700);
         multiply(roar, [=](double t) { return adsr(t, 0.35, 0.2, 0.6, 0.5, s); });
         add(roar, 0.1, 1.4f);
-        for (int k = 0; k < 8; ++k)
-            add(burst(n, 0.03, 1500, 0, 0.004), 0.3 + n.range(0, s - 0.4),
-                float(n.range(0.3, 0.8)));
+        for (int k = 0; k < 8; ++k) {
+            const float gain = float(n.range(0.3, 0.8));
+            const double at = 0.3 + n.range(0, s - 0.4);
+            add(burst(n, 0.03, 1500, 0, 0.004), at, gain);
+        }
     } else if (id == "construction_start") {
         for (int k = 0; k < 3; ++k) {
             add(ring(0.3, 740 + 30 * k, {1.0, 2.8, 4.9}, 0.04), 0.28 * k);
@@ -460,9 +464,12 @@ Buffer make_call(const QString& enemy, bool attack, double s) {
     } else if (enemy == "spore_crawler") {
         // Wet bubbling and chitter.
         const int pops = attack ? 8 : 16;
-        for (int k = 0; k < pops; ++k)
-            add(thump(0.08, n.range(300, 700), n.range(600, 1400), 0.015, 0.004),
-                n.range(0, s - 0.1), float(n.range(0.4, 1.0)));
+        for (int k = 0; k < pops; ++k) {
+            const float gain = float(n.range(0.4, 1.0));
+            const double at = n.range(0, s - 0.1);
+            const double end_pitch = n.range(600, 1400);
+            add(thump(0.08, n.range(300, 700), end_pitch, 0.015, 0.004), at, gain);
+        }
         Voice chitter{[](double) { return 45.0; }, 2200, 3600, 5.0, 0.9, 45, 0.2, 0.1};
         voiced(chitter, attack ? 0.35 : 0.8, attack ? 0.1 : 0.4, 0.5f);
     } else if (enemy == "nightwing_shrieker") {
@@ -571,8 +578,10 @@ Buffer rain_bed(Noise& n, double len, double low, double high, double drops_per_
     lowpass(b, high * 1.5);
     const int drops = int(drops_per_s * len);
     for (int k = 0; k < drops; ++k) {
-        Buffer d = thump(0.03, n.range(2000, 5000), n.range(1500, 3000), 0.004, 0.0005);
-        mix_into(b, d, n.range(0, len - 0.03), drop_gain * float(n.range(0.2, 1.0)));
+        const double end_pitch = n.range(1500, 3000);
+        Buffer d = thump(0.03, n.range(2000, 5000), end_pitch, 0.004, 0.0005);
+        const float gain = drop_gain * float(n.range(0.2, 1.0));
+        mix_into(b, d, n.range(0, len - 0.03), gain);
     }
     return b;
 }

@@ -16,7 +16,9 @@ constexpr int RATE = 44100;
 
 using Buffer = std::vector<float>;
 
-// Deterministic noise and choices (splitmix64), seeded from a name.
+// Deterministic noise and choices (splitmix64), seeded from a name. As with the painters' Rng,
+// never two draws whose order C++ leaves open (two arguments of one call): draw into named
+// locals first.
 class Noise {
 public:
     explicit Noise(const QString& seed_name);
