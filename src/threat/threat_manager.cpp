@@ -5,7 +5,6 @@
 #include "common/seeded_random.h"
 #include "defense/shelter_gate_state.h"
 #include "items/inventory_manager.h"
-#include "save/game_state_contract.h"
 #include "weather/weather_definition.h"
 
 #include <algorithm>
@@ -105,18 +104,17 @@ void check_result_fields(const Record& result, QStringList& errors) {
         bool valid = ids->is_array();
         if (valid) {
             for (const Record& id : *ids)
-                valid = valid && id.is_string() &&
-                        GameStateContract::ITEM_IDS.contains(rec::to_text(id));
+                valid = valid && id.is_string() && game_ids::ITEM_IDS.contains(rec::to_text(id));
         }
         if (!valid)
             errors << prefix + QStringLiteral("equipment_item_ids must be a list of item ids");
     }
     if (const Record* v = rec::find(result, "gate_broken"); v && !v->is_boolean())
         errors << prefix + QStringLiteral("gate_broken must be a bool");
-    check_amounts(result, "resource_losses", GameStateContract::ITEM_IDS, QStringLiteral("item"),
-                  true, errors);
-    check_amounts(result, "health_losses", GameStateContract::RESIDENT_IDS,
-                  QStringLiteral("resident"), false, errors);
+    check_amounts(result, "resource_losses", game_ids::ITEM_IDS, QStringLiteral("item"), true,
+                  errors);
+    check_amounts(result, "health_losses", game_ids::RESIDENT_IDS, QStringLiteral("resident"),
+                  false, errors);
 
     const Record* combat_outcome = rec::find(result, "combat_outcome");
     const QString settled_by = combat_outcome ? rec::to_text(*combat_outcome) : QString();
@@ -405,7 +403,7 @@ QStringList ThreatManager::state_validation_errors(const Record& state) {
             errors << QStringLiteral("threat.last_result contains an unknown outcome");
         const Record* enemy = rec::find(*result, "combat_enemy_id");
         const QString enemy_id = enemy ? rec::to_text(*enemy) : QStringLiteral("wasteland_dog");
-        if (!GameStateContract::ENEMY_IDS.contains(enemy_id))
+        if (!game_ids::ENEMY_IDS.contains(enemy_id))
             errors << QStringLiteral("threat.last_result contains an unknown combat enemy");
     }
     if (warning && warning->is_object()) check_warning_fields(*warning, errors);
