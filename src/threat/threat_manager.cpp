@@ -13,6 +13,7 @@
 namespace {
 
 const QString kSeparator = QStringLiteral(" · ");
+const ResidentVitalsMap kNobody;
 
 int clamp_pressure(qint64 value) {
     return static_cast<int>(std::clamp<qint64>(value, 0, ThreatManager::MAX_PRESSURE));
@@ -189,21 +190,19 @@ Record ThreatManager::build_warning(qint64 absolute_day, const WeatherDefinition
     return w;
 }
 
-Record ThreatManager::advance_day(qint64 absolute_day, const WeatherDefinition* weather,
-                                  ShelterGateState* gate, const Record& task_map,
-                                  const InventoryManager* stockpile,
-                                  const ResidentVitalsMap& vitals, int facility_pressure) {
+Record ThreatManager::advance_day(qint64 absolute_day, const ThreatContext& context) {
     if (!config || absolute_day <= last_event_absolute_day) return Record::object();
     const ThreatConfig& c = *config;
+    const ResidentVitalsMap& vitals = context.vitals ? *context.vitals : kNobody;
     SeededRandom rng(day_seed(seed, absolute_day));
 
     const qint64 noise = rng.randi_range(c.random_pressure_min, c.random_pressure_max);
     const qint64 grown = qint64(pressure) + c.pressure_per_day +
                          qint64(vitals.size()) * c.pressure_per_resident +
-                         std::max(facility_pressure, 0) + noise;
+                         std::max(context.facility_pressure, 0) + noise;
     pressure = clamp_pressure(grown);
 
-    last_warning = build_warning(absolute_day, weather);
+    last_warning = build_warning(absolute_day, context.weather);
     emit warning_changed(last_warning);
 
     if (saturating_sub(absolute_day, last_event_absolute_day) <= c.minimum_safe_days)
@@ -231,7 +230,7 @@ Record ThreatManager::advance_day(qint64 absolute_day, const WeatherDefinition* 
     event["pressure_before"] = pressure;
     emit threat_started(EVENT_ID, event);
 
-    return resolve_event(absolute_day, minute, strength, gate, task_map, stockpile, vitals);
+    return resolve_event(absolute_day, minute, strength, context);
 }
 
 Record ThreatManager::defense_snapshot(const ShelterGateState* gate, const Record& task_map,
@@ -284,12 +283,12 @@ Record ThreatManager::defense_snapshot(const ShelterGateState* gate, const Recor
 }
 
 Record ThreatManager::resolve_event(qint64 absolute_day, int event_minute, int strength,
-                                    ShelterGateState* gate, const Record& task_map,
-                                    const InventoryManager* stockpile,
-                                    const ResidentVitalsMap& vitals) {
+                                    const ThreatContext& context) {
     if (!config) return Record::object();
     const ThreatConfig& c = *config;
-    const Record defense = defense_snapshot(gate, task_map, stockpile, vitals);
+    ShelterGateState* gate = context.gate;
+    const Record defense = defense_snapshot(gate, context.task_map, context.stockpile,
+                                            context.vitals ? *context.vitals : kNobody);
     const qint64 total = rec::get_int(defense, "total_defense");
     const qint64 margin = total - strength;
 

@@ -21,6 +21,17 @@ class InventoryManager;
 class ShelterGateState;
 class WeatherDefinition;
 
+// The world's pieces a night is judged against, as they stand when it falls. Any may be
+// missing: no gate holds nothing, no stockpile arms nobody, no vitals count nobody.
+struct ThreatContext {
+    const WeatherDefinition* weather = nullptr;  // for the warning's visibility
+    ShelterGateState* gate = nullptr;
+    Record task_map = Record::object();           // TaskAssignmentMap: who stands guard
+    const InventoryManager* stockpile = nullptr;  // the guards' weapons
+    const ResidentVitalsMap* vitals = nullptr;
+    int facility_pressure = 0;  // the rooms' daily pressure; below 0 adds nothing
+};
+
 class ThreatManager : public QObject {
     Q_OBJECT
 public:
@@ -48,13 +59,9 @@ public:
     void initialize(qint64 seed, qint64 absolute_day);
 
     // One world day. An empty record when nothing struck, else the ThreatResult.
-    Record advance_day(qint64 absolute_day, const WeatherDefinition* weather,
-                       ShelterGateState* gate, const Record& task_map,
-                       const InventoryManager* stockpile, const ResidentVitalsMap& vitals,
-                       int facility_pressure);
+    Record advance_day(qint64 absolute_day, const ThreatContext& context);
     Record resolve_event(qint64 absolute_day, int event_minute, int strength,
-                         ShelterGateState* gate, const Record& task_map,
-                         const InventoryManager* stockpile, const ResidentVitalsMap& vitals);
+                         const ThreatContext& context);
     // DefenseSnapshot: the defence as it would stand tonight.
     Record defense_snapshot(const ShelterGateState* gate, const Record& task_map,
                             const InventoryManager* stockpile,
