@@ -337,6 +337,12 @@ bool ExplorationSession::toggle_loot(qsizetype loot_index, bool selected) {
     return set_selected_quantity(loot_index, selected ? generated_loot.at(loot_index).quantity : 0);
 }
 
+bool ExplorationSession::resolve_encounter() {
+    if (is_finished || !encounter_pending()) return false;
+    encounter_resolved = true;
+    return true;
+}
+
 bool ExplorationSession::add_combat_loot(const QString& item_id, qint64 quantity,
                                          double unit_weight) {
     if (is_finished || !game_ids::ITEM_IDS.contains(item_id) || quantity <= 0) return false;

@@ -351,6 +351,14 @@ Record ThreatManager::settle_breach_combat(const QString& combat_outcome,
     return last_result;
 }
 
+bool ThreatManager::resume_breach(const Record& result) {
+    if (rec::get_text(result, "outcome") != OUTCOME_BREACH ||
+        !rec::get_flag(result, "requires_combat"))
+        return false;
+    last_result = result;
+    return true;
+}
+
 void ThreatManager::add_pressure(int amount, const WeatherDefinition* weather,
                                  qint64 absolute_day) {
     if (amount <= 0 || !config) return;

@@ -68,6 +68,10 @@ public:
                             const ResidentVitalsMap& vitals = {}) const;
     // Settles a pending breach once; returns a copy of last_result either way.
     Record settle_breach_combat(const QString& combat_outcome, InventoryManager* stockpile);
+    // Only the latest result is kept: a breach reported earlier, whose fight had to wait, becomes
+    // it again so that its own fight is the one settled. Refused unless it still waits for its
+    // fight. Announces nothing.
+    bool resume_breach(const Record& result);
     void add_pressure(int amount, const WeatherDefinition* weather, qint64 absolute_day);
     QString warning_text(bool exact_pressure = false) const;
 

@@ -505,6 +505,34 @@ TEST_F(ThreatTest, SettlingABreach) {
     EXPECT_EQ(stockpile.get_quantity("clean_water"), 4);
 }
 
+// Two breaches in one advance: the later one is fought first, then the earlier one is taken
+// back and fought against its own figures.
+TEST_F(ThreatTest, AWaitingBreachIsResumedAndSettledOnItsOwn) {
+    const Record first = threat.resolve_event(5, 1300, 60, {.gate = &gate, .vitals = &vitals});
+    const Record second = threat.resolve_event(6, 1500, 61, {.gate = &gate, .vitals = &vitals});
+    ASSERT_TRUE(rec::get_flag(first, "requires_combat"));
+    ASSERT_TRUE(rec::get_flag(second, "requires_combat"));
+    const Record fought = threat.settle_breach_combat("victory", &stockpile);
+    ASSERT_EQ(rec::get_int(fought, "event_minute"), 1500);
+
+    listen();
+    ASSERT_TRUE(threat.resume_breach(first));
+    EXPECT_EQ(threat.last_result, first);
+    EXPECT_TRUE(order.isEmpty());
+    const Record settled = threat.settle_breach_combat("retreat", &stockpile);
+    EXPECT_EQ(rec::get_int(settled, "event_minute"), 1300);
+    EXPECT_EQ(rec::get_text(settled, "combat_outcome"), "retreat");
+
+    // Only a breach still waiting for its fight is taken back.
+    Record held = first;
+    held["outcome"] = "full_defense";
+    for (const Record& refused : {fought, settled, held, Record::object(), Record::array()}) {
+        EXPECT_FALSE(threat.resume_breach(refused)) << refused.dump();
+        EXPECT_EQ(threat.last_result, settled);
+    }
+    EXPECT_TRUE(order.isEmpty());
+}
+
 TEST_F(ThreatTest, SectionValidation) {
     struct Case {
         const char* section;
