@@ -83,9 +83,13 @@ inline void settle_by_hand(ShelterWorld& w, WeatherSequenceManager* weather, qin
                                      rec::get_real(climate, "rest_recovery_multiplier", 1.0));
     weather->set_season_id(CalendarManager::season_for_day(int((next - 1) % 120) + 1));
     w.mortality_manager->advance_to_day(next, w.inventory, w.resident_tasks);
-    w.threat_manager->advance_day(next, weather->get_current_weather().get(), w.gate_state,
-                                  w.resident_tasks->get_task_assignments(), w.inventory,
-                                  w.resident_vitals, w.room_level_state.daily_threat_pressure());
+    w.threat_manager->advance_day(
+        next, {.weather = weather->get_current_weather().get(),
+               .gate = w.gate_state,
+               .task_map = w.resident_tasks->get_task_assignments(),
+               .stockpile = w.inventory,
+               .vitals = &w.resident_vitals,
+               .facility_pressure = w.room_level_state.daily_threat_pressure()});
     weather->advance_day();
     w.exploration_manager->advance_day();
     w.room_level_state.advance_to_day(next);
@@ -96,8 +100,12 @@ inline void settle_by_hand(ShelterWorld& w, WeatherSequenceManager* weather, qin
                                     w.mortality_manager->living_resident_count());
     w.daily_survival_manager->advance_time(
         start, end,
-        WeatherModifiers::of(weather->get_current_weather().get()).water_consumption_multiplier,
-        w.inventory, &w.resident_vitals, cook_units, w.room_level_state.passive_food_reduction());
+        {.water_consumption_multiplier = WeatherModifiers::of(weather->get_current_weather().get())
+                                             .water_consumption_multiplier,
+         .inventory = w.inventory,
+         .vitals_by_resident = &w.resident_vitals,
+         .cook_count = cook_units,
+         .passive_food_reduction = w.room_level_state.passive_food_reduction()});
 }
 
 // The baseline: the same stretch, night after night, through the managers alone.

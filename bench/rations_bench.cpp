@@ -33,8 +33,11 @@ static void BM_SettleOneMorningFor21Residents(benchmark::State& state) {
         inventory.add_item(QStringLiteral("dried_meat"), 30);
         manager.begin_at_day(day);
         state.ResumeTiming();
-        manager.advance_time((day - 1) * 1440 + 480, day * 1440 + 360, 1.25, &inventory, &vitals,
-                             1);
+        manager.advance_time((day - 1) * 1440 + 480, day * 1440 + 360,
+                             {.water_consumption_multiplier = 1.25,
+                              .inventory = &inventory,
+                              .vitals_by_resident = &vitals,
+                              .cook_count = 1});
         if (manager.last_settled_absolute_day != day + 1) {
             state.SkipWithError("the morning did not settle");
             break;

@@ -35,9 +35,12 @@ void end_day(TestGame& g) {
                                 300);
     const qint64 day = g.calendar->absolute_day();
     g.mortality->advance_to_day(day, g.inventory, g.tasks);
-    g.threat->advance_day(day, g.weather->get_current_weather().get(), g.gate,
-                          g.tasks->get_task_assignments(), g.inventory, g.vitals,
-                          g.room_levels.daily_threat_pressure());
+    g.threat->advance_day(day, {.weather = g.weather->get_current_weather().get(),
+                                .gate = g.gate,
+                                .task_map = g.tasks->get_task_assignments(),
+                                .stockpile = g.inventory,
+                                .vitals = &g.vitals,
+                                .facility_pressure = g.room_levels.daily_threat_pressure()});
     if (rec::get_flag(g.threat->last_result, "requires_combat"))
         g.threat->settle_breach_combat("victory", g.inventory);
     g.weather->advance_day();
@@ -48,8 +51,8 @@ void end_day(TestGame& g) {
     g.climate->advance_time(from, g.calendar->absolute_minutes(),
                             g.weather->get_current_weather().get(), g.inventory,
                             g.tasks->get_task_assignments(), g.vitals);
-    g.daily_survival->advance_time(from, g.calendar->absolute_minutes(), 1.0, g.inventory,
-                                   &g.vitals);
+    g.daily_survival->advance_time(from, g.calendar->absolute_minutes(),
+                                   {.inventory = g.inventory, .vitals_by_resident = &g.vitals});
 }
 
 // A shelter well into its first year: two months of days, the full stockpile, a recruit from

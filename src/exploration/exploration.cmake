@@ -4,4 +4,4 @@ quorvane_core_area(exploration SOURCES
   exploration/exploration_session.cpp
   exploration/exploration_session_state.cpp
   exploration/exploration_manager.cpp
-  DEPS qv_common qv_contract_ids qv_monsters)
+  DEPS qv_common qv_monsters)

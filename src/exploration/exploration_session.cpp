@@ -2,8 +2,8 @@
 
 #include "combat/monster_catalog.h"
 #include "common/approx.h"
+#include "common/game_ids.h"
 #include "exploration/exploration_stage_catalog.h"
-#include "save/game_state_contract.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +47,7 @@ Record ExplorationLootStack::to_record(bool with_selection) const {
 QStringList ExplorationSession::build_enemy_pool(const QStringList& ids, const QString& fallback) {
     QStringList pool;
     for (const QString& id : ids) {
-        if (GameStateContract::ENEMY_IDS.contains(id) && !pool.contains(id)) pool << id;
+        if (game_ids::ENEMY_IDS.contains(id) && !pool.contains(id)) pool << id;
     }
     if (pool.isEmpty()) pool << fallback;
     return pool;
@@ -337,10 +337,15 @@ bool ExplorationSession::toggle_loot(qsizetype loot_index, bool selected) {
     return set_selected_quantity(loot_index, selected ? generated_loot.at(loot_index).quantity : 0);
 }
 
+bool ExplorationSession::resolve_encounter() {
+    if (is_finished || !encounter_pending()) return false;
+    encounter_resolved = true;
+    return true;
+}
+
 bool ExplorationSession::add_combat_loot(const QString& item_id, qint64 quantity,
                                          double unit_weight) {
-    if (is_finished || !GameStateContract::ITEM_IDS.contains(item_id) || quantity <= 0)
-        return false;
+    if (is_finished || !game_ids::ITEM_IDS.contains(item_id) || quantity <= 0) return false;
     if (!(unit_weight >= 0.0) || !std::isfinite(unit_weight)) return false;
     merge_loot(item_id, quantity, unit_weight);
     return true;

@@ -52,7 +52,7 @@ public:
     bool is_confirmed = false;
     double encounter_chance = 0.0;
     bool encounter_triggered = false;
-    // The fight settlement sets this after a victory; no operation here clears a pending fight.
+    // Read freely; only a won fight clears a pending one (resolve_encounter).
     bool encounter_resolved = true;
     QString encounter_enemy_id;
     QString encounter_stage_id;
@@ -80,6 +80,9 @@ public:
     bool set_selected_quantity(qsizetype loot_index, qint64 quantity);
     bool toggle_loot(qsizetype loot_index, bool selected);
     bool add_combat_loot(const QString& item_id, qint64 quantity, double unit_weight);
+    // The party won the fight its encounter called for. Refused when the trip is over or no
+    // fight waits.
+    bool resolve_encounter();
     QList<Record> get_selected_loot() const;
     QList<Record> confirm_return();
     void interrupt();

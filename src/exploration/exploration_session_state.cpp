@@ -1,8 +1,8 @@
 #include "exploration/exploration_session_state.h"
 
+#include "common/game_ids.h"
 #include "exploration/exploration_session.h"
 #include "exploration/exploration_stage_catalog.h"
-#include "save/game_state_contract.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,7 +55,7 @@ void check_loot_list(const Record& state, const char* key, bool with_selection,
         }
         const Record* item = rec::find(entry, "item_id");
         const QString item_id = item ? entry_text(*item) : QString();
-        if (!item || !item->is_string() || !GameStateContract::ITEM_IDS.contains(item_id))
+        if (!item || !item->is_string() || !game_ids::ITEM_IDS.contains(item_id))
             errors << QStringLiteral("%1 loot uses an unknown item: %2").arg(kPrefix, item_id);
         const std::optional<double> quantity = number_of(entry, "quantity");
         const qint64 whole_quantity = rec::get_int(entry, "quantity", 0);
@@ -155,7 +155,7 @@ QStringList ExplorationSession::state_validation_errors(const Record& state) con
         errors << kPrefix + QStringLiteral(" supports at most four residents");
     QStringList seen;
     for (const QString& id : party) {
-        if (!GameStateContract::RESIDENT_IDS.contains(id))
+        if (!game_ids::RESIDENT_IDS.contains(id))
             errors << QStringLiteral("%1 uses an unknown resident: %2").arg(kPrefix, id);
         else if (seen.contains(id))
             errors << kPrefix + QStringLiteral(" resident_ids must be unique");
@@ -214,7 +214,7 @@ QStringList ExplorationSession::state_validation_errors(const Record& state) con
 
     if (const Record* enemy = rec::find(state, "encounter_enemy_id")) {
         const QString id = rec::to_text(*enemy);
-        if (!enemy->is_string() || (!id.isEmpty() && !GameStateContract::ENEMY_IDS.contains(id)))
+        if (!enemy->is_string() || (!id.isEmpty() && !game_ids::ENEMY_IDS.contains(id)))
             errors << kPrefix + QStringLiteral(" uses an unknown encounter enemy");
     }
 
@@ -235,7 +235,7 @@ QStringList ExplorationSession::state_validation_errors(const Record& state) con
             continue;
         }
         for (const Record& id : *pool) {
-            if (!id.is_string() || !GameStateContract::ENEMY_IDS.contains(rec::to_text(id)))
+            if (!id.is_string() || !game_ids::ENEMY_IDS.contains(rec::to_text(id)))
                 errors << QStringLiteral("%1.%2 uses an unknown enemy")
                               .arg(kPrefix, QLatin1String(key));
         }

@@ -2,7 +2,7 @@
 
 #include "common/error_log.h"
 #include "common/game_data.h"
-#include "save/game_state_contract.h"
+#include "common/game_ids.h"
 
 QStringList ExplorationLootEntry::validation_errors() const {
     QStringList errors;
@@ -91,7 +91,7 @@ std::optional<LocationDefinition> LocationDefinition::load(const QString& locati
 
 QList<LocationDefinition> LocationDefinition::load_shipped() {
     QList<LocationDefinition> locations;
-    for (const QString& id : GameStateContract::LOCATION_IDS) {
+    for (const QString& id : game_ids::LOCATION_IDS) {
         std::optional<LocationDefinition> location = load(id);
         if (!location || find_in(locations, location->location_id)) continue;
         locations.append(*location);

@@ -126,8 +126,12 @@ Record DayCycleDriver::_settle_stretch(qint64 start, qint64 end) {
     const int cook_units = w._effective_kitchen_cook_units(posts);
     const int passive = w._kitchen_passive_food_reduction();
     _step(STEP_RATIONS, ShelterWorld::_calendar_absolute_day(world_._get_calendar()));
-    w.daily_survival_manager->advance_time(start, end, water_factor, w.inventory,
-                                           &w.resident_vitals, cook_units, passive);
+    w.daily_survival_manager->advance_time(start, end,
+                                           {.water_consumption_multiplier = water_factor,
+                                            .inventory = w.inventory,
+                                            .vitals_by_resident = &w.resident_vitals,
+                                            .cook_count = cook_units,
+                                            .passive_food_reduction = passive});
 
     Record report = Record::object();
     report["start_total_minutes"] = start;
@@ -160,9 +164,13 @@ Record DayCycleDriver::_advance_pending_world_days() {
         // Still yesterday's weather: today's weather step comes next. The guards are read
         // afresh, so a resident who left or fell dying an hour ago guards nothing.
         _step(STEP_THREAT, d);
-        w.threat_manager->advance_day(d, w._current_weather_definition().get(), w.gate_state,
-                                      w._get_task_assignments(), w.inventory, w.resident_vitals,
-                                      w.room_level_state.daily_threat_pressure());
+        w.threat_manager->advance_day(
+            d, {.weather = w._current_weather_definition().get(),
+                .gate = w.gate_state,
+                .task_map = w._get_task_assignments(),
+                .stockpile = w.inventory,
+                .vitals = &w.resident_vitals,
+                .facility_pressure = w.room_level_state.daily_threat_pressure()});
 
         _step(STEP_WEATHER, d);
         if (weather) weather->advance_day();

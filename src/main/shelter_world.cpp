@@ -135,11 +135,23 @@ ShelterWorld::ShelterWorld(QObject* owner, ResidentTaskController* task_board)
     _add_starting_stock();
     locations = LocationDefinition::load_shipped();
     _apply_opening_weather();
-    save_coordinator.configure(_get_calendar(), _weather_service(), inventory, exploration_manager,
-                               daily_survival_manager, mortality_manager, shelter_climate_manager,
-                               &room_level_state, shelter_progression_manager, gate_state,
-                               threat_manager, recruitment_manager, research_manager, goal_manager,
-                               resident_tasks, resident_vitals, locations);
+    save_coordinator.configure({.calendar = _get_calendar(),
+                                .weather = _weather_service(),
+                                .inventory = inventory,
+                                .exploration = exploration_manager,
+                                .daily_survival = daily_survival_manager,
+                                .mortality = mortality_manager,
+                                .climate = shelter_climate_manager,
+                                .room_level_state = &room_level_state,
+                                .progression = shelter_progression_manager,
+                                .gate = gate_state,
+                                .threat = threat_manager,
+                                .recruitment = recruitment_manager,
+                                .research = research_manager,
+                                .goals = goal_manager,
+                                .resident_tasks = resident_tasks,
+                                .vitals_by_resident = &resident_vitals,
+                                .locations = &locations});
 }
 
 ShelterWorld::~ShelterWorld() {

@@ -1,7 +1,7 @@
 #include "research/research_manager.h"
 
+#include "common/game_ids.h"
 #include "items/inventory_manager.h"
-#include "save/game_state_contract.h"
 
 #include <algorithm>
 
@@ -31,7 +31,7 @@ bool ResearchManager::choose_path(const QString& path_id, InventoryManager* inve
 bool ResearchManager::equip_danger_sense(const QString& resident_id,
                                          const ResidentVitalsMap& vitals_by_resident) {
     if (!has_danger_sense_research()) return false;
-    if (!GameStateContract::RESIDENT_IDS.contains(resident_id)) return false;
+    if (!game_ids::RESIDENT_IDS.contains(resident_id)) return false;
     ResidentVitals* target = vitals_by_resident.value(resident_id, nullptr);
     if (!target || target->is_dead) return false;
     for (ResidentVitals* vitals : vitals_by_resident)

@@ -1,7 +1,7 @@
 #include "residents/resident_vitals.h"
 
 #include "common/approx.h"
-#include "save/game_state_contract.h"
+#include "common/game_ids.h"
 
 #include <algorithm>
 #include <cmath>
@@ -153,7 +153,7 @@ QStringList ResidentVitals::state_validation_errors(const Record& state) {
 
     const Record* active = rec::find(state, "active_ability_id");
     if (active != nullptr && !active->is_null() &&
-        !GameStateContract::ABILITY_IDS.contains(rec::to_text(*active)))
+        !game_ids::ABILITY_IDS.contains(rec::to_text(*active)))
         errors << QStringLiteral("resident.active_ability_id is unknown");
     const Record* passive = rec::find(state, "passive_ability_id");
     if (passive != nullptr && !passive->is_null())

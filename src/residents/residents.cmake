@@ -1,4 +1,4 @@
 quorvane_core_area(residents SOURCES
   residents/resident_vitals.cpp
   residents/resident_profile.cpp
-  DEPS qv_common qv_contract_ids)
+  DEPS qv_common)

@@ -52,33 +52,8 @@ const QStringList kProjectedRooms = {QStringLiteral("kitchen"), QStringLiteral("
 
 }  // namespace
 
-void GameSaveCoordinator::configure(
-    CalendarManager* calendar_manager, WeatherSequenceManager* weather_manager,
-    InventoryManager* inventory_manager, ExplorationManager* exploration_manager,
-    DailySurvivalManager* daily_survival_manager, ResidentMortalityManager* mortality_manager,
-    ShelterClimateManager* climate_manager, RoomLevelState* room_level_state_manager,
-    ShelterProgressionManager* progression_manager, ShelterGateState* gate_manager,
-    ThreatManager* threat_state, RecruitmentManager* recruitment_state,
-    ResearchManager* research_state, PlayerGoalManager* goal_state,
-    ResidentTaskController* task_controller, ResidentVitalsMap& resident_vitals,
-    QList<LocationDefinition>& location_definitions) {
-    calendar = calendar_manager;
-    weather = weather_manager;
-    inventory = inventory_manager;
-    exploration = exploration_manager;
-    daily_survival = daily_survival_manager;
-    mortality = mortality_manager;
-    climate = climate_manager;
-    room_level_state = room_level_state_manager;
-    progression = progression_manager;
-    gate = gate_manager;
-    threat = threat_state;
-    recruitment = recruitment_state;
-    research = research_state;
-    goals = goal_state;
-    resident_tasks = task_controller;
-    vitals_by_resident = &resident_vitals;
-    locations = &location_definitions;
+void GameSaveCoordinator::configure(const SavedWorld& world) {
+    static_cast<SavedWorld&>(*this) = world;
 }
 
 bool GameSaveCoordinator::is_configured() const {

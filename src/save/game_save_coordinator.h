@@ -27,11 +27,9 @@ class PlayerGoalManager;
 class ResidentTaskController;
 class LocationDefinition;
 
-class GameSaveCoordinator {
-public:
-    // Where the building progression lives inside the shelter section.
-    inline static const QString BUILDING_PROGRESSION_KEY = QStringLiteral("building_progression");
-
+// The live pieces of one game that a save gathers and restores, as the world that holds them
+// hands them over, all at once.
+struct SavedWorld {
     CalendarManager* calendar = nullptr;
     WeatherSequenceManager* weather = nullptr;
     InventoryManager* inventory = nullptr;
@@ -50,17 +48,15 @@ public:
     // Shared with the main screen, never copied: a recruit who joins later is saved as well.
     ResidentVitalsMap* vitals_by_resident = nullptr;
     QList<LocationDefinition>* locations = nullptr;
+};
 
-    void configure(CalendarManager* calendar_manager, WeatherSequenceManager* weather_manager,
-                   InventoryManager* inventory_manager, ExplorationManager* exploration_manager,
-                   DailySurvivalManager* daily_survival_manager,
-                   ResidentMortalityManager* mortality_manager,
-                   ShelterClimateManager* climate_manager, RoomLevelState* room_level_state_manager,
-                   ShelterProgressionManager* progression_manager, ShelterGateState* gate_manager,
-                   ThreatManager* threat_state, RecruitmentManager* recruitment_state,
-                   ResearchManager* research_state, PlayerGoalManager* goal_state,
-                   ResidentTaskController* task_controller, ResidentVitalsMap& resident_vitals,
-                   QList<LocationDefinition>& location_definitions);
+// The references are all the coordinator holds: it reads them as its own fields.
+class GameSaveCoordinator : public SavedWorld {
+public:
+    // Where the building progression lives inside the shelter section.
+    inline static const QString BUILDING_PROGRESSION_KEY = QStringLiteral("building_progression");
+
+    void configure(const SavedWorld& world);
 
     // True once every reference the save needs has been handed over.
     bool is_configured() const;

@@ -135,16 +135,14 @@ double DailySurvivalManager::_recovery_ratio(const QString& policy_id) const {
 }
 
 void DailySurvivalManager::advance_time(qint64 start_total_minutes, qint64 end_total_minutes,
-                                        double water_consumption_multiplier,
-                                        InventoryManager* inventory,
-                                        const ResidentVitalsMap* vitals_by_resident, int cook_count,
-                                        int passive_food_reduction) {
+                                        const RationContext& context) {
+    InventoryManager* inventory = context.inventory;
     if (!config || inventory == nullptr || end_total_minutes <= start_total_minutes) return;
     // A waiting day blocks every later morning until the player resolves it.
     if (has_pending_shortage()) return;
-    const double multiplier = sane_multiplier(water_consumption_multiplier);
-    const int cooks = std::max(cook_count, 0);
-    const int passive = std::max(passive_food_reduction, 0);
+    const double multiplier = sane_multiplier(context.water_consumption_multiplier);
+    const int cooks = std::max(context.cook_count, 0);
+    const int passive = std::max(context.passive_food_reduction, 0);
     const qint64 first_day =
         std::max<qint64>(1, floor_div(start_total_minutes, MINUTES_PER_DAY) + 1);
     const qint64 final_day = floor_div(end_total_minutes, MINUTES_PER_DAY) + 1;
@@ -154,7 +152,8 @@ void DailySurvivalManager::advance_time(qint64 start_total_minutes, qint64 end_t
         const qint64 minute = (day - 1) * MINUTES_PER_DAY + SETTLEMENT_MINUTE;
         if (minute <= start_total_minutes || minute > end_total_minutes) continue;
         if (day <= last_settled_absolute_day) continue;
-        if (!_prepare_day(day, multiplier, inventory, vitals_by_resident, cooks, passive)) return;
+        if (!_prepare_day(day, multiplier, inventory, context.vitals_by_resident, cooks, passive))
+            return;
     }
 }
 

@@ -18,6 +18,16 @@
 
 class InventoryManager;
 
+// The world's pieces the mornings of a stretch are settled against.
+struct RationContext {
+    double water_consumption_multiplier = 1.0;  // today's weather
+    InventoryManager* inventory = nullptr;      // nothing is settled without one
+    const ResidentVitalsMap* vitals_by_resident = nullptr;
+    // The kitchen's two savings: what its cooks save and what it saves by itself.
+    int cook_count = 0;
+    int passive_food_reduction = 0;
+};
+
 class DailySurvivalManager : public QObject {
     Q_OBJECT
 public:
@@ -50,9 +60,7 @@ public:
     // Settles every 05:00 after `start_total_minutes` up to and including `end_total_minutes`
     // that comes after the last settled day; stops at the first day left short.
     void advance_time(qint64 start_total_minutes, qint64 end_total_minutes,
-                      double water_consumption_multiplier, InventoryManager* inventory,
-                      const ResidentVitalsMap* vitals_by_resident, int cook_count = 0,
-                      int passive_food_reduction = 0);
+                      const RationContext& context);
     // Settles the pending day with the player's RationAllocation. False changes nothing, except
     // when stock was lost since the shortage was found so that a resource that was not short can
     // no longer be covered: the pending day is then re-examined against the current stock and

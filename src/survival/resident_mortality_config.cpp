@@ -2,7 +2,7 @@
 
 #include "common/config_loader.h"
 #include "common/game_data.h"
-#include "save/game_state_contract.h"
+#include "common/game_ids.h"
 
 QStringList ResidentMortalityConfig::validation_errors() const {
     QStringList errors;
@@ -12,7 +12,7 @@ QStringList ResidentMortalityConfig::validation_errors() const {
     if (!(last_resident_rescue_health > 0.0))
         errors << QStringLiteral("last_resident_rescue_health must be > 0");
     for (const auto& [item_id, units] : rescue_item_losses) {
-        if (!GameStateContract::ITEM_IDS.contains(item_id))
+        if (!game_ids::ITEM_IDS.contains(item_id))
             errors << QStringLiteral("unknown rescue loss item: %1").arg(item_id);
         if (units < 0) errors << QStringLiteral("rescue item loss must be >= 0: %1").arg(item_id);
     }

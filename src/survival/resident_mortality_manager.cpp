@@ -1,8 +1,8 @@
 #include "survival/resident_mortality_manager.h"
 
 #include "common/approx.h"
+#include "common/game_ids.h"
 #include "items/inventory_manager.h"
-#include "save/game_state_contract.h"
 #include "shelter/resident_task_controller.h"
 
 #include <QSet>
@@ -234,7 +234,7 @@ QStringList ResidentMortalityManager::state_validation_errors(const Record& stat
             const Record* id_value = rec::find(entry, "resident_id");
             const QString resident_id = id_value ? rec::to_text(*id_value) : QString();
             if (id_value == nullptr || !id_value->is_string() ||
-                !GameStateContract::RESIDENT_IDS.contains(resident_id)) {
+                !game_ids::RESIDENT_IDS.contains(resident_id)) {
                 errors << QStringLiteral("mortality death record uses an unknown resident");
             } else if (seen.contains(resident_id)) {
                 errors << QStringLiteral("mortality contains duplicate death records: %1")

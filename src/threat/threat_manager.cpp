@@ -5,7 +5,6 @@
 #include "common/seeded_random.h"
 #include "defense/shelter_gate_state.h"
 #include "items/inventory_manager.h"
-#include "save/game_state_contract.h"
 #include "weather/weather_definition.h"
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 namespace {
 
 const QString kSeparator = QStringLiteral(" · ");
+const ResidentVitalsMap kNobody;
 
 int clamp_pressure(qint64 value) {
     return static_cast<int>(std::clamp<qint64>(value, 0, ThreatManager::MAX_PRESSURE));
@@ -105,18 +105,17 @@ void check_result_fields(const Record& result, QStringList& errors) {
         bool valid = ids->is_array();
         if (valid) {
             for (const Record& id : *ids)
-                valid = valid && id.is_string() &&
-                        GameStateContract::ITEM_IDS.contains(rec::to_text(id));
+                valid = valid && id.is_string() && game_ids::ITEM_IDS.contains(rec::to_text(id));
         }
         if (!valid)
             errors << prefix + QStringLiteral("equipment_item_ids must be a list of item ids");
     }
     if (const Record* v = rec::find(result, "gate_broken"); v && !v->is_boolean())
         errors << prefix + QStringLiteral("gate_broken must be a bool");
-    check_amounts(result, "resource_losses", GameStateContract::ITEM_IDS, QStringLiteral("item"),
-                  true, errors);
-    check_amounts(result, "health_losses", GameStateContract::RESIDENT_IDS,
-                  QStringLiteral("resident"), false, errors);
+    check_amounts(result, "resource_losses", game_ids::ITEM_IDS, QStringLiteral("item"), true,
+                  errors);
+    check_amounts(result, "health_losses", game_ids::RESIDENT_IDS, QStringLiteral("resident"),
+                  false, errors);
 
     const Record* combat_outcome = rec::find(result, "combat_outcome");
     const QString settled_by = combat_outcome ? rec::to_text(*combat_outcome) : QString();
@@ -191,21 +190,19 @@ Record ThreatManager::build_warning(qint64 absolute_day, const WeatherDefinition
     return w;
 }
 
-Record ThreatManager::advance_day(qint64 absolute_day, const WeatherDefinition* weather,
-                                  ShelterGateState* gate, const Record& task_map,
-                                  const InventoryManager* stockpile,
-                                  const ResidentVitalsMap& vitals, int facility_pressure) {
+Record ThreatManager::advance_day(qint64 absolute_day, const ThreatContext& context) {
     if (!config || absolute_day <= last_event_absolute_day) return Record::object();
     const ThreatConfig& c = *config;
+    const ResidentVitalsMap& vitals = context.vitals ? *context.vitals : kNobody;
     SeededRandom rng(day_seed(seed, absolute_day));
 
     const qint64 noise = rng.randi_range(c.random_pressure_min, c.random_pressure_max);
     const qint64 grown = qint64(pressure) + c.pressure_per_day +
                          qint64(vitals.size()) * c.pressure_per_resident +
-                         std::max(facility_pressure, 0) + noise;
+                         std::max(context.facility_pressure, 0) + noise;
     pressure = clamp_pressure(grown);
 
-    last_warning = build_warning(absolute_day, weather);
+    last_warning = build_warning(absolute_day, context.weather);
     emit warning_changed(last_warning);
 
     if (saturating_sub(absolute_day, last_event_absolute_day) <= c.minimum_safe_days)
@@ -233,7 +230,7 @@ Record ThreatManager::advance_day(qint64 absolute_day, const WeatherDefinition* 
     event["pressure_before"] = pressure;
     emit threat_started(EVENT_ID, event);
 
-    return resolve_event(absolute_day, minute, strength, gate, task_map, stockpile, vitals);
+    return resolve_event(absolute_day, minute, strength, context);
 }
 
 Record ThreatManager::defense_snapshot(const ShelterGateState* gate, const Record& task_map,
@@ -286,12 +283,12 @@ Record ThreatManager::defense_snapshot(const ShelterGateState* gate, const Recor
 }
 
 Record ThreatManager::resolve_event(qint64 absolute_day, int event_minute, int strength,
-                                    ShelterGateState* gate, const Record& task_map,
-                                    const InventoryManager* stockpile,
-                                    const ResidentVitalsMap& vitals) {
+                                    const ThreatContext& context) {
     if (!config) return Record::object();
     const ThreatConfig& c = *config;
-    const Record defense = defense_snapshot(gate, task_map, stockpile, vitals);
+    ShelterGateState* gate = context.gate;
+    const Record defense = defense_snapshot(gate, context.task_map, context.stockpile,
+                                            context.vitals ? *context.vitals : kNobody);
     const qint64 total = rec::get_int(defense, "total_defense");
     const qint64 margin = total - strength;
 
@@ -354,6 +351,14 @@ Record ThreatManager::settle_breach_combat(const QString& combat_outcome,
     return last_result;
 }
 
+bool ThreatManager::resume_breach(const Record& result) {
+    if (rec::get_text(result, "outcome") != OUTCOME_BREACH ||
+        !rec::get_flag(result, "requires_combat"))
+        return false;
+    last_result = result;
+    return true;
+}
+
 void ThreatManager::add_pressure(int amount, const WeatherDefinition* weather,
                                  qint64 absolute_day) {
     if (amount <= 0 || !config) return;
@@ -405,7 +410,7 @@ QStringList ThreatManager::state_validation_errors(const Record& state) {
             errors << QStringLiteral("threat.last_result contains an unknown outcome");
         const Record* enemy = rec::find(*result, "combat_enemy_id");
         const QString enemy_id = enemy ? rec::to_text(*enemy) : QStringLiteral("wasteland_dog");
-        if (!GameStateContract::ENEMY_IDS.contains(enemy_id))
+        if (!game_ids::ENEMY_IDS.contains(enemy_id))
             errors << QStringLiteral("threat.last_result contains an unknown combat enemy");
     }
     if (warning && warning->is_object()) check_warning_fields(*warning, errors);

@@ -21,6 +21,17 @@ class InventoryManager;
 class ShelterGateState;
 class WeatherDefinition;
 
+// The world's pieces a night is judged against, as they stand when it falls. Any may be
+// missing: no gate holds nothing, no stockpile arms nobody, no vitals count nobody.
+struct ThreatContext {
+    const WeatherDefinition* weather = nullptr;  // for the warning's visibility
+    ShelterGateState* gate = nullptr;
+    Record task_map = Record::object();           // TaskAssignmentMap: who stands guard
+    const InventoryManager* stockpile = nullptr;  // the guards' weapons
+    const ResidentVitalsMap* vitals = nullptr;
+    int facility_pressure = 0;  // the rooms' daily pressure; below 0 adds nothing
+};
+
 class ThreatManager : public QObject {
     Q_OBJECT
 public:
@@ -48,19 +59,19 @@ public:
     void initialize(qint64 seed, qint64 absolute_day);
 
     // One world day. An empty record when nothing struck, else the ThreatResult.
-    Record advance_day(qint64 absolute_day, const WeatherDefinition* weather,
-                       ShelterGateState* gate, const Record& task_map,
-                       const InventoryManager* stockpile, const ResidentVitalsMap& vitals,
-                       int facility_pressure);
+    Record advance_day(qint64 absolute_day, const ThreatContext& context);
     Record resolve_event(qint64 absolute_day, int event_minute, int strength,
-                         ShelterGateState* gate, const Record& task_map,
-                         const InventoryManager* stockpile, const ResidentVitalsMap& vitals);
+                         const ThreatContext& context);
     // DefenseSnapshot: the defence as it would stand tonight.
     Record defense_snapshot(const ShelterGateState* gate, const Record& task_map,
                             const InventoryManager* stockpile,
                             const ResidentVitalsMap& vitals = {}) const;
     // Settles a pending breach once; returns a copy of last_result either way.
     Record settle_breach_combat(const QString& combat_outcome, InventoryManager* stockpile);
+    // Only the latest result is kept: a breach reported earlier, whose fight had to wait, becomes
+    // it again so that its own fight is the one settled. Refused unless it still waits for its
+    // fight. Announces nothing.
+    bool resume_breach(const Record& result);
     void add_pressure(int amount, const WeatherDefinition* weather, qint64 absolute_day);
     QString warning_text(bool exact_pressure = false) const;
 

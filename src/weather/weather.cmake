@@ -8,4 +8,4 @@ quorvane_core_area(weather SOURCES
   weather/weather_sequence_manager.cpp
   weather/weather_gameplay_config.cpp
   weather/weather_gameplay.cpp
-  DEPS qv_common qv_contract_ids)
+  DEPS qv_common)

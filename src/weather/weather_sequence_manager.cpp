@@ -1,8 +1,8 @@
 #include "weather/weather_sequence_manager.h"
 
 #include "common/error_log.h"
+#include "common/game_ids.h"
 #include "common/service_registry.h"
-#include "save/game_state_contract.h"
 
 namespace {
 
@@ -221,7 +221,7 @@ QStringList WeatherSequenceManager::state_validation_errors(const Record& state)
         errors << QStringLiteral("weather.cached_next_weather_id is unknown");
     if (rec::get_int(state, "days_remaining", 0) < 1)
         errors << QStringLiteral("weather.days_remaining must be >= 1");
-    if (!GameStateContract::SEASON_IDS.contains(rec::get_text(state, "current_season_id")))
+    if (!game_ids::SEASON_IDS.contains(rec::get_text(state, "current_season_id")))
         errors << QStringLiteral("weather.current_season_id is unknown");
     if (!parse_state_text(rec::find(state, "rng_state"), nullptr))
         errors << QStringLiteral("weather.rng_state must be an integer string");

@@ -271,6 +271,27 @@ TEST(ExplorationSession, PendingEncounterBlocksDepthChoiceAndReturn) {
     FAIL() << "no seed triggered a deeper encounter";
 }
 
+TEST(ExplorationSession, OnlyAPendingFightOnALiveTripIsResolved) {
+    ExplorationSession quiet = searched_pharmacy(three_stack_pharmacy());
+    const Record calm = quiet.export_state();
+    EXPECT_FALSE(quiet.resolve_encounter());  // nothing waits
+    EXPECT_EQ(quiet.export_state(), calm);
+
+    ExplorationSession waiting = searched_pharmacy(three_stack_pharmacy());
+    waiting.encounter_triggered = true;
+    waiting.encounter_resolved = false;
+    ExplorationSession ended = waiting;
+    ended.interrupt();
+    const Record over = ended.export_state();
+    EXPECT_FALSE(ended.resolve_encounter());
+    EXPECT_EQ(ended.export_state(), over);
+
+    ASSERT_TRUE(waiting.resolve_encounter());
+    EXPECT_TRUE(waiting.encounter_resolved);
+    EXPECT_FALSE(waiting.choose_stage_option("leave_now").empty());  // the way is clear
+    EXPECT_FALSE(waiting.resolve_encounter());                       // once
+}
+
 TEST(ExplorationSession, ReturnHonoursCapacityWithTolerance) {
     const double capacity = 10.0;
     const struct {

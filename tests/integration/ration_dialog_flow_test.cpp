@@ -79,8 +79,11 @@ TEST(RationDialogFlow, AGateFightLostWhileTheDialogWaitsShowsInItsFigures) {
 
     // The night's probe breaks through and the defenders fall back: the breach takes its share.
     h.gate->apply_damage(100000);
-    h.threat->resolve_event(h.world.today(), 23 * 60, 54, h.gate, h.task_assignments(), h.inventory,
-                            h.vitals);
+    h.threat->resolve_event(h.world.today(), 23 * 60, 54,
+                            {.gate = h.gate,
+                             .task_map = h.task_assignments(),
+                             .stockpile = h.inventory,
+                             .vitals = &h.vitals});
     ASSERT_TRUE(h.combat->is_active());
     QTest::mouseClick(h.child<QAbstractButton>(QStringLiteral("CombatRetreatButton")),
                       Qt::LeftButton);

@@ -56,8 +56,11 @@ protected:
     Record breach(int minute = 1300, int strength = 54) {
         game.gate->apply_damage(100000);
         return game.threat->resolve_event(main._calendar_absolute_day(main._get_calendar()), minute,
-                                          strength, game.gate, game.task_assignments(),
-                                          game.inventory, game.vitals);
+                                          strength,
+                                          {.gate = game.gate,
+                                           .task_map = game.task_assignments(),
+                                           .stockpile = game.inventory,
+                                           .vitals = &game.vitals});
     }
 
     // An expedition to the pharmacy with the party away and an encounter waiting.

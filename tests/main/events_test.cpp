@@ -208,9 +208,12 @@ TEST(EventsBreach, ABreachToastsThenStartsTheGateFightWhoseEndSaves) {
     game.gate->apply_damage(100000);
     main._flush_auto_save();
     game.clear_logs();
-    const Record result = game.threat->resolve_event(
-        main._calendar_absolute_day(main._get_calendar()), 1300, 54, game.gate,
-        game.task_assignments(), game.inventory, game.vitals);
+    const Record result =
+        game.threat->resolve_event(main._calendar_absolute_day(main._get_calendar()), 1300, 54,
+                                   {.gate = game.gate,
+                                    .task_map = game.task_assignments(),
+                                    .stockpile = game.inventory,
+                                    .vitals = &game.vitals});
     ASSERT_TRUE(rec::get_flag(result, "requires_combat"));
     ASSERT_FALSE(game.toasts.isEmpty());
     EXPECT_EQ(game.toasts.first(), QStringLiteral("夜间野兽试探：防线突破，大门损失 %1 耐久")

@@ -199,8 +199,11 @@ TEST_F(ManagementPanelsTest, TheThreatWordAndTheSevereHeadlineFollowThePressure)
     EXPECT_EQ(ui.action_briefing_label->text(), QStringLiteral("袭击迫近，立即加强地表值守"));
 
     // After a night probe the event line tells it as the rest of the game does.
-    game.threat->resolve_event(1, 75, 1, game.gate, game.task_assignments(), game.inventory,
-                               game.vitals);
+    game.threat->resolve_event(1, 75, 1,
+                               {.gate = game.gate,
+                                .task_map = game.task_assignments(),
+                                .stockpile = game.inventory,
+                                .vitals = &game.vitals});
     redraw();
     EXPECT_FALSE(ui.night_event_label->isHidden());
     EXPECT_EQ(ui.night_event_label->text(), main._threat_result_text(game.threat->last_result));

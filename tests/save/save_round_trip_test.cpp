@@ -28,16 +28,19 @@ void end_day(TestGame& g) {
     const qint64 day = g.calendar->absolute_day();
     g.mortality->advance_to_day(day, g.inventory, g.tasks);
     g.mortality->sync_task_restrictions(g.tasks);
-    g.threat->advance_day(day, g.weather->get_current_weather().get(), g.gate,
-                          g.tasks->get_task_assignments(), g.inventory, g.vitals,
-                          g.room_levels.daily_threat_pressure());
+    g.threat->advance_day(day, {.weather = g.weather->get_current_weather().get(),
+                                .gate = g.gate,
+                                .task_map = g.tasks->get_task_assignments(),
+                                .stockpile = g.inventory,
+                                .vitals = &g.vitals,
+                                .facility_pressure = g.room_levels.daily_threat_pressure()});
     g.weather->advance_day();
     g.exploration->advance_day();
     g.room_levels.advance_to_day(day);
     g.progression->advance_day(day, g.weather->get_current_weather().get(), g.inventory, nullptr);
     g.recruitment->advance_day(day);
-    g.daily_survival->advance_time(from, g.calendar->absolute_minutes(), 1.0, g.inventory,
-                                   &g.vitals);
+    g.daily_survival->advance_time(from, g.calendar->absolute_minutes(),
+                                   {.inventory = g.inventory, .vitals_by_resident = &g.vitals});
 }
 
 // What the load flow does before restoring: recruits get their records and board places.
@@ -69,8 +72,11 @@ TEST(SaveRoundTrip, MidGameStateSurvivesDiskAndContinuesTheSameWay) {
     make_present(game, recruit);
 
     // A night event, settled.
-    const Record night = game.threat->resolve_event(
-        3, 1320, 70, game.gate, game.tasks->get_task_assignments(), game.inventory, game.vitals);
+    const Record night = game.threat->resolve_event(3, 1320, 70,
+                                                    {.gate = game.gate,
+                                                     .task_map = game.tasks->get_task_assignments(),
+                                                     .stockpile = game.inventory,
+                                                     .vitals = &game.vitals});
     ASSERT_FALSE(night.empty());
     game.threat->settle_breach_combat("victory", game.inventory);
 
@@ -151,9 +157,13 @@ TEST(SaveRoundTrip, MidGameStateSurvivesDiskAndContinuesTheSameWay) {
 
     const qint64 next = game.calendar->absolute_day() + 1;
     const auto threat_day = [next](TestGame& g) {
-        return g.threat->advance_day(next, g.weather->get_current_weather().get(), g.gate,
-                                     g.tasks->get_task_assignments(), g.inventory, g.vitals,
-                                     g.room_levels.daily_threat_pressure());
+        return g.threat->advance_day(next,
+                                     {.weather = g.weather->get_current_weather().get(),
+                                      .gate = g.gate,
+                                      .task_map = g.tasks->get_task_assignments(),
+                                      .stockpile = g.inventory,
+                                      .vitals = &g.vitals,
+                                      .facility_pressure = g.room_levels.daily_threat_pressure()});
     };
     EXPECT_EQ(sorted(threat_day(loaded)), sorted(threat_day(game)));
     EXPECT_EQ(sorted(loaded.threat->export_state()), sorted(game.threat->export_state()));

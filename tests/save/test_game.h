@@ -74,9 +74,23 @@ struct TestGame {
         inventory->add_item(QStringLiteral("clean_water"), 6);
         inventory->add_item(QStringLiteral("canned_food"), 5);
         inventory->add_item(QStringLiteral("firewood"), 4);
-        coordinator.configure(calendar, weather, inventory, exploration, daily_survival, mortality,
-                              climate, &room_levels, progression, gate, threat, recruitment,
-                              research, goals, tasks, vitals, locations);
+        coordinator.configure({.calendar = calendar,
+                               .weather = weather,
+                               .inventory = inventory,
+                               .exploration = exploration,
+                               .daily_survival = daily_survival,
+                               .mortality = mortality,
+                               .climate = climate,
+                               .room_level_state = &room_levels,
+                               .progression = progression,
+                               .gate = gate,
+                               .threat = threat,
+                               .recruitment = recruitment,
+                               .research = research,
+                               .goals = goals,
+                               .resident_tasks = tasks,
+                               .vitals_by_resident = &vitals,
+                               .locations = &locations});
     }
 
     ResidentVitals* add_resident(const QString& id, double hydration, double satiety, double energy,

@@ -292,7 +292,7 @@ TEST_F(RationDialog, StockLostWhileShownBringsTheDialogBackAndTheDayCompletes) {
             dialog->set_error("当前分配超过库存，请降低一名居民的配给档位。");
     });
 
-    rations.advance_time(480, 1440 + 360, 1.0, &inventory, &vitals);
+    rations.advance_time(480, 1440 + 360, {.inventory = &inventory, .vitals_by_resident = &vitals});
     ASSERT_TRUE(dialog->isVisible());
     EXPECT_FALSE(button("water_lin_normal")->isEnabled());
     ASSERT_TRUE(inventory.remove_item("clean_water", 3));

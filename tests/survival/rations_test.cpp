@@ -66,7 +66,12 @@ protected:
 
     void advance(qint64 start, qint64 end, double multiplier = 1.0, int cooks = 0,
                  int passive = 0) {
-        manager.advance_time(start, end, multiplier, &inventory, &vitals, cooks, passive);
+        manager.advance_time(start, end,
+                             {.water_consumption_multiplier = multiplier,
+                              .inventory = &inventory,
+                              .vitals_by_resident = &vitals,
+                              .cook_count = cooks,
+                              .passive_food_reduction = passive});
     }
 
     std::shared_ptr<ItemCatalog> catalog;
@@ -170,7 +175,7 @@ TEST_F(Rations, MorningsSettleOnlyWhenFiveOClockIsInsideTheStretch) {
     DailySurvivalManager fresh;
     fresh.set_config(DailySurvivalConfig{});
     fresh.begin_at_day(1);
-    fresh.advance_time(0, at(1, 23), 1.0, &inventory, &vitals);
+    fresh.advance_time(0, at(1, 23), {.inventory = &inventory, .vitals_by_resident = &vitals});
     EXPECT_EQ(fresh.last_settled_absolute_day, 1);
     EXPECT_TRUE(fresh.last_report.empty());
 }
@@ -396,13 +401,13 @@ TEST_F(Rations, StockLostAfterTheShortageIsAskedForAgain) {
 
 TEST_F(Rations, NoConfigurationOrStockpileSettlesNothing) {
     add_resident("lin");
-    manager.advance_time(at(1, 8), at(3, 8), 1.0, nullptr, &vitals);
+    manager.advance_time(at(1, 8), at(3, 8), {.vitals_by_resident = &vitals});
     EXPECT_TRUE(settled_days.isEmpty());
     EXPECT_EQ(manager.available_units("water", nullptr), 0);
     DailySurvivalManager bare;
     bare.begin_at_day(1);
     stock("clean_water", 5);
-    bare.advance_time(at(1, 8), at(3, 8), 1.0, &inventory, &vitals);
+    bare.advance_time(at(1, 8), at(3, 8), {.inventory = &inventory, .vitals_by_resident = &vitals});
     EXPECT_EQ(bare.last_settled_absolute_day, 1);
     EXPECT_EQ(bare.available_units("water", &inventory), 0);
     advance(at(3, 8), at(3, 7));  // backwards: ignored
@@ -534,6 +539,7 @@ TEST_F(Rations, HugeStockAndFactorsSaturateInsteadOfWrapping) {
     state = manager.export_state();
     state["last_settled_absolute_day"] = std::numeric_limits<qint64>::max();
     ASSERT_TRUE(loaded.restore_state(state, &inventory, &vitals));
-    loaded.advance_time(at(3, 8), at(9, 8), 1.0, &inventory, &vitals);
+    loaded.advance_time(at(3, 8), at(9, 8),
+                        {.inventory = &inventory, .vitals_by_resident = &vitals});
     EXPECT_EQ(loaded.last_settled_absolute_day, std::numeric_limits<qint64>::max());
 }

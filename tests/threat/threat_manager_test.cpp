@@ -142,10 +142,10 @@ TEST_F(ThreatTest, DaySeedIsTheSeedXorTheDayInUnsignedArithmetic) {
 
 TEST_F(ThreatTest, DrawsFollowTheDayGeneratorInOrder) {
     force_event_pressure();
-    threat.advance_day(2, nullptr, &gate, Record::object(), &stockpile, vitals, 0);
-    threat.advance_day(3, nullptr, &gate, Record::object(), &stockpile, vitals, 0);
+    threat.advance_day(2, {.gate = &gate, .stockpile = &stockpile, .vitals = &vitals});
+    threat.advance_day(3, {.gate = &gate, .stockpile = &stockpile, .vitals = &vitals});
     const Record result =
-        threat.advance_day(4, nullptr, &gate, Record::object(), &stockpile, vitals, 0);
+        threat.advance_day(4, {.gate = &gate, .stockpile = &stockpile, .vitals = &vitals});
     // At pressure 100 there is no chance draw: noise, strength, minute.
     SeededRandom rng(ThreatManager::day_seed(SEED, 4));
     rng.randi_range(-4, 4);
@@ -162,8 +162,9 @@ TEST_F(ThreatTest, SameSeedAndDayGiveTheSameNightWhateverCameBefore) {
     int events = 0;
     for (qint64 day = 2; day <= 9; ++day) {
         threat.add_pressure(40, nullptr, day);
-        events += !threat.advance_day(day, nullptr, &gate, Record::object(), &stockpile, vitals, 0)
-                       .empty();
+        events +=
+            !threat.advance_day(day, {.gate = &gate, .stockpile = &stockpile, .vitals = &vitals})
+                 .empty();
     }
     ASSERT_GT(events, 0);
     ThreatManager fresh;
@@ -178,9 +179,9 @@ TEST_F(ThreatTest, SameSeedAndDayGiveTheSameNightWhateverCameBefore) {
     threat.add_pressure(100, nullptr, 12);
     fresh.add_pressure(100, nullptr, 12);
     const Record a =
-        threat.advance_day(12, nullptr, &gate, Record::object(), &stockpile, vitals, 0);
+        threat.advance_day(12, {.gate = &gate, .stockpile = &stockpile, .vitals = &vitals});
     const Record b =
-        fresh.advance_day(12, nullptr, &other_gate, Record::object(), &stockpile, vitals, 0);
+        fresh.advance_day(12, {.gate = &other_gate, .stockpile = &stockpile, .vitals = &vitals});
     ASSERT_FALSE(a.empty());
     EXPECT_EQ(a, b);
 
@@ -190,52 +191,44 @@ TEST_F(ThreatTest, SameSeedAndDayGiveTheSameNightWhateverCameBefore) {
         m->set_config(ThreatConfig{});
         m->initialize(SEED, 1);
     }
-    m1.advance_day(2, nullptr, nullptr, Record::object(), nullptr, vitals, 0);
-    m2.advance_day(2, nullptr, nullptr, Record::object(), nullptr, vitals, 0);
+    m1.advance_day(2, {.vitals = &vitals});
+    m2.advance_day(2, {.vitals = &vitals});
     EXPECT_EQ(m1.pressure, m2.pressure);
 }
 
 TEST_F(ThreatTest, SafeDaysAfterStartAndAfterAnEvent) {
     force_event_pressure();
     for (qint64 day : {2, 3}) {
-        EXPECT_TRUE(
-            threat.advance_day(day, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty())
-            << day;
+        EXPECT_TRUE(threat.advance_day(day, {.gate = &gate, .vitals = &vitals}).empty()) << day;
         EXPECT_EQ(threat.pressure, 100);
     }
     EXPECT_EQ(rec::get_int(threat.last_warning, "safe_days_remaining"), 0);
-    EXPECT_FALSE(
-        threat.advance_day(4, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty());
+    EXPECT_FALSE(threat.advance_day(4, {.gate = &gate, .vitals = &vitals}).empty());
     EXPECT_EQ(threat.last_event_absolute_day, 4);
     EXPECT_EQ(rec::get_int(threat.last_warning, "safe_days_remaining"), 2);
 
     threat.add_pressure(100, nullptr, 4);
-    EXPECT_TRUE(
-        threat.advance_day(5, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty());
+    EXPECT_TRUE(threat.advance_day(5, {.gate = &gate, .vitals = &vitals}).empty());
     EXPECT_EQ(rec::get_int(threat.last_warning, "safe_days_remaining"), 1);
-    EXPECT_TRUE(
-        threat.advance_day(6, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty());
-    EXPECT_FALSE(
-        threat.advance_day(7, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty());
+    EXPECT_TRUE(threat.advance_day(6, {.gate = &gate, .vitals = &vitals}).empty());
+    EXPECT_FALSE(threat.advance_day(7, {.gate = &gate, .vitals = &vitals}).empty());
 }
 
 TEST_F(ThreatTest, DaysAtOrBeforeTheLastEventAndMissingConfigChangeNothing) {
     listen();
     threat.add_pressure(10, nullptr, 1);
     order.clear();
-    EXPECT_TRUE(
-        threat.advance_day(1, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty());
-    EXPECT_TRUE(
-        threat.advance_day(0, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty());
+    EXPECT_TRUE(threat.advance_day(1, {.gate = &gate, .vitals = &vitals}).empty());
+    EXPECT_TRUE(threat.advance_day(0, {.gate = &gate, .vitals = &vitals}).empty());
     EXPECT_EQ(threat.pressure, 10);
     EXPECT_TRUE(order.isEmpty());
 
     ThreatManager bare;
     bare.initialize(SEED, 1);
-    EXPECT_TRUE(bare.advance_day(9, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty());
+    EXPECT_TRUE(bare.advance_day(9, {.gate = &gate, .vitals = &vitals}).empty());
     bare.add_pressure(30, nullptr, 1);
     EXPECT_EQ(bare.pressure, 0);
-    EXPECT_TRUE(bare.resolve_event(9, 1300, 60, &gate, Record::object(), nullptr, vitals).empty());
+    EXPECT_TRUE(bare.resolve_event(9, 1300, 60, {.gate = &gate, .vitals = &vitals}).empty());
     EXPECT_EQ(gate.current_durability, 60);
 }
 
@@ -247,11 +240,11 @@ TEST_F(ThreatTest, PressureSumsResidentsFacilitiesAndClamps) {
     dying->enter_dying(5, "combat");
     add_resident("yun")->mark_dead();
 
-    threat.advance_day(2, nullptr, nullptr, Record::object(), nullptr, vitals, -5);
+    threat.advance_day(2, {.vitals = &vitals, .facility_pressure = -5});
     EXPECT_EQ(threat.pressure, 24 + 3 * 2);  // the dying and the dead count; negative facility 0
-    threat.advance_day(3, nullptr, nullptr, Record::object(), nullptr, vitals, 10);
+    threat.advance_day(3, {.vitals = &vitals, .facility_pressure = 10});
     EXPECT_EQ(threat.pressure, 30 + 30 + 10);
-    threat.advance_day(4, nullptr, nullptr, Record::object(), nullptr, vitals, 1000);
+    threat.advance_day(4, {.vitals = &vitals, .facility_pressure = 1000});
     EXPECT_EQ(threat.pressure, 0);  // struck at 100 and was reset
 
     ThreatConfig falling = quiet_config();
@@ -260,7 +253,7 @@ TEST_F(ThreatTest, PressureSumsResidentsFacilitiesAndClamps) {
     ThreatManager low;
     low.set_config(falling);
     low.initialize(SEED, 1);
-    low.advance_day(2, nullptr, nullptr, Record::object(), nullptr, {}, 0);
+    low.advance_day(2, {});
     EXPECT_EQ(low.pressure, 0);
 }
 
@@ -269,9 +262,7 @@ TEST_F(ThreatTest, NoEventAtOrBelowTheWarningLevel) {
     slow.pressure_per_day = 1;
     threat.set_config(slow);
     for (qint64 day = 2; day <= 31; ++day) {
-        EXPECT_TRUE(
-            threat.advance_day(day, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty())
-            << day;
+        EXPECT_TRUE(threat.advance_day(day, {.gate = &gate, .vitals = &vitals}).empty()) << day;
     }
     EXPECT_EQ(threat.pressure, 30);
 }
@@ -285,13 +276,10 @@ TEST_F(ThreatTest, WarningLevelAtTheTopLeavesOnlyFullPressureToStrike) {
     threat.set_config(top);
     threat.add_pressure(97, nullptr, 1);
     for (qint64 day : {2, 3}) {  // 98, 99: no chance at all, and no division by zero
-        EXPECT_TRUE(
-            threat.advance_day(day, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty())
-            << day;
+        EXPECT_TRUE(threat.advance_day(day, {.gate = &gate, .vitals = &vitals}).empty()) << day;
     }
     EXPECT_EQ(threat.pressure, 99);
-    EXPECT_FALSE(
-        threat.advance_day(4, nullptr, &gate, Record::object(), nullptr, vitals, 0).empty());
+    EXPECT_FALSE(threat.advance_day(4, {.gate = &gate, .vitals = &vitals}).empty());
 }
 
 TEST_F(ThreatTest, WarningLineByPressureAndVisibility) {
@@ -416,7 +404,8 @@ TEST_F(ThreatTest, OutcomeByMarginWithTwoGuards) {
         ShelterGateState g;
         g.set_config(GateConfig{});
         g.initialize();
-        const Record r = threat.resolve_event(5, 1300, strength, &g, tasks, nullptr, vitals);
+        const Record r = threat.resolve_event(5, 1300, strength,
+                                              {.gate = &g, .task_map = tasks, .vitals = &vitals});
         const bool full = strength <= 54;
         EXPECT_EQ(rec::get_text(r, "outcome"), full ? "full_defense" : "strained_defense")
             << strength;
@@ -428,8 +417,7 @@ TEST_F(ThreatTest, OutcomeByMarginWithTwoGuards) {
         ShelterGateState g;
         g.set_config(GateConfig{});
         g.initialize();
-        const Record r =
-            threat.resolve_event(5, 1300, strength, &g, Record::object(), nullptr, vitals);
+        const Record r = threat.resolve_event(5, 1300, strength, {.gate = &g, .vitals = &vitals});
         EXPECT_EQ(rec::get_text(r, "outcome"), "breach");
         EXPECT_EQ(rec::get_int(r, "gate_damage"), 44);
         EXPECT_TRUE(rec::get_flag(r, "requires_combat"));
@@ -438,10 +426,10 @@ TEST_F(ThreatTest, OutcomeByMarginWithTwoGuards) {
 
 TEST_F(ThreatTest, EventDayAnnouncesInOrderAndResets) {
     force_event_pressure();
-    threat.advance_day(2, nullptr, &gate, Record::object(), nullptr, vitals, 0);
-    threat.advance_day(3, nullptr, &gate, Record::object(), nullptr, vitals, 0);
+    threat.advance_day(2, {.gate = &gate, .vitals = &vitals});
+    threat.advance_day(3, {.gate = &gate, .vitals = &vitals});
     listen();
-    const Record r = threat.advance_day(4, nullptr, &gate, Record::object(), nullptr, vitals, 0);
+    const Record r = threat.advance_day(4, {.gate = &gate, .vitals = &vitals});
     EXPECT_EQ(order, (QStringList{"warning_changed", "threat_started", "gate_changed",
                                   "threat_resolved", "warning_changed"}));
     EXPECT_EQ(rec::get_int(started, "pressure_before"), 100);
@@ -470,7 +458,7 @@ TEST_F(ThreatTest, EventMinuteAlwaysFallsAtNight) {
         m.set_config(ThreatConfig{});
         m.initialize(seed * 7777, 1);
         m.add_pressure(100, nullptr, 1);
-        const Record r = m.advance_day(4, nullptr, nullptr, Record::object(), nullptr, {}, 0);
+        const Record r = m.advance_day(4, {});
         const qint64 minute = rec::get_int(r, "event_minute", -1);
         EXPECT_TRUE((minute >= 1260 && minute <= 1439) || (minute >= 0 && minute <= 239)) << minute;
         EXPECT_TRUE(rec::get_flag(r, "gate_broken"));  // no gate at all
@@ -479,7 +467,7 @@ TEST_F(ThreatTest, EventMinuteAlwaysFallsAtNight) {
 
 TEST_F(ThreatTest, SettlingABreach) {
     const Record breach_result =
-        threat.resolve_event(5, 1300, 60, &gate, Record::object(), nullptr, vitals);
+        threat.resolve_event(5, 1300, 60, {.gate = &gate, .vitals = &vitals});
     ASSERT_TRUE(rec::get_flag(breach_result, "requires_combat"));
     const Record saved = threat.export_state();
 
@@ -508,11 +496,41 @@ TEST_F(ThreatTest, SettlingABreach) {
     // A held gate has nothing to settle.
     add_resident("lin");
     add_resident("chen");
-    threat.resolve_event(6, 1300, 48, &gate, parse(R"({"lin": "guard", "chen": "guard"})"), nullptr,
-                         vitals);
+    threat.resolve_event(6, 1300, 48,
+                         {.gate = &gate,
+                          .task_map = parse(R"({"lin": "guard", "chen": "guard"})"),
+                          .vitals = &vitals});
     const Record before = threat.last_result;
     EXPECT_EQ(threat.settle_breach_combat("defeat", &stockpile), before);
     EXPECT_EQ(stockpile.get_quantity("clean_water"), 4);
+}
+
+// Two breaches in one advance: the later one is fought first, then the earlier one is taken
+// back and fought against its own figures.
+TEST_F(ThreatTest, AWaitingBreachIsResumedAndSettledOnItsOwn) {
+    const Record first = threat.resolve_event(5, 1300, 60, {.gate = &gate, .vitals = &vitals});
+    const Record second = threat.resolve_event(6, 1500, 61, {.gate = &gate, .vitals = &vitals});
+    ASSERT_TRUE(rec::get_flag(first, "requires_combat"));
+    ASSERT_TRUE(rec::get_flag(second, "requires_combat"));
+    const Record fought = threat.settle_breach_combat("victory", &stockpile);
+    ASSERT_EQ(rec::get_int(fought, "event_minute"), 1500);
+
+    listen();
+    ASSERT_TRUE(threat.resume_breach(first));
+    EXPECT_EQ(threat.last_result, first);
+    EXPECT_TRUE(order.isEmpty());
+    const Record settled = threat.settle_breach_combat("retreat", &stockpile);
+    EXPECT_EQ(rec::get_int(settled, "event_minute"), 1300);
+    EXPECT_EQ(rec::get_text(settled, "combat_outcome"), "retreat");
+
+    // Only a breach still waiting for its fight is taken back.
+    Record held = first;
+    held["outcome"] = "full_defense";
+    for (const Record& refused : {fought, settled, held, Record::object(), Record::array()}) {
+        EXPECT_FALSE(threat.resume_breach(refused)) << refused.dump();
+        EXPECT_EQ(threat.last_result, settled);
+    }
+    EXPECT_TRUE(order.isEmpty());
 }
 
 TEST_F(ThreatTest, SectionValidation) {
@@ -551,7 +569,11 @@ TEST_F(ThreatTest, SectionValidation) {
 TEST_F(ThreatTest, InnerFieldsOfTheSavedNightAreCheckedOneByOne) {
     stock(stockpile, {{"pistol", 1}, {"clean_water", 3}});
     add_resident("lin");
-    threat.resolve_event(6, 1300, 72, &gate, parse(R"({"lin": "guard"})"), &stockpile, vitals);
+    threat.resolve_event(6, 1300, 72,
+                         {.gate = &gate,
+                          .task_map = parse(R"({"lin": "guard"})"),
+                          .stockpile = &stockpile,
+                          .vitals = &vitals});
     const Record pending = threat.export_state();
     ASSERT_TRUE(rec::get_flag(pending["last_result"], "requires_combat"));
     ASSERT_EQ(pending["last_result"]["equipment_item_ids"], Record::array({"pistol"}));
@@ -660,7 +682,7 @@ TEST_F(ThreatTest, SectionRoundTripsThroughText) {
     std::vector<Record> states;
     threat.add_pressure(37, nullptr, 1);
     states.push_back(threat.export_state());
-    threat.resolve_event(8, 120, 70, &gate, Record::object(), nullptr, vitals);
+    threat.resolve_event(8, 120, 70, {.gate = &gate, .vitals = &vitals});
     states.push_back(threat.export_state());  // a pending breach
     stock(stockpile, {{"clean_water", 1}});
     threat.settle_breach_combat("defeat", &stockpile);
@@ -716,7 +738,7 @@ TEST(ThreatExtremeValues, WarningLevelAtTheBottomOfTheRangeStillGivesAChance) {
     threat.initialize(SEED, 1);
     threat.add_pressure(40, nullptr, 1);
     // (64 + 2^31) / (100 + 2^31): all but certain.
-    EXPECT_FALSE(threat.advance_day(2, nullptr, nullptr, Record::object(), nullptr, {}, 0).empty());
+    EXPECT_FALSE(threat.advance_day(2, {}).empty());
 }
 
 TEST(ThreatExtremeValues, SafeDaysSaturateForAFarLastEventDay) {

@@ -289,8 +289,10 @@ protected:
     void fight() {
         game().gate_state->apply_damage(100000);
         game().threat_manager->resolve_event(game()._calendar_absolute_day(f.calendar), 1300, 54,
-                                             game().gate_state, game()._get_task_assignments(),
-                                             game().inventory, *game().resident_vitals);
+                                             {.gate = game().gate_state,
+                                              .task_map = game()._get_task_assignments(),
+                                              .stockpile = game().inventory,
+                                              .vitals = game().resident_vitals});
         settle();
         ASSERT_TRUE(game().combat_manager->is_active());
         stop(QStringLiteral("combat_start"));

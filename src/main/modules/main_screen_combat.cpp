@@ -99,7 +99,7 @@ int resource_loss(const Record& result, const char* item_id) {
 void settle_exploration(MainScreen& main, const Record& result, const QString& outcome) {
     ExplorationSession* session = live_session(main);
     if (outcome == CombatManager::OUTCOME_VICTORY && session) {
-        session->encounter_resolved = true;
+        session->resolve_encounter();
         set_party_external(main, true);
         add_items_to_stockpile(main, rec::get_record(result, "rewards"));
         const Record loot = rec::get_record(result, "return_loot");
@@ -165,7 +165,7 @@ void start_waiting_fight(MainScreen& main) {
         const Record breach = waiting.takeFirst();
         // The threat keeps only its latest result; the breach waiting its turn becomes it again
         // so that its own fight is the one settled.
-        if (main.threat_manager) main.threat_manager->last_result = breach;
+        if (main.threat_manager) main.threat_manager->resume_breach(breach);
         main._begin_gate_combat();
         if (main.combat_manager && main.combat_manager->is_active()) return;
     }
