@@ -27,14 +27,15 @@ inline const QStringList ROOM_IDS = {QStringLiteral("hall"), QStringLiteral("kit
 inline const QStringList UPGRADE_ROOM_IDS = ROOM_IDS.mid(0, 4);
 
 // Every task a resident can hold; the last, `away`, is set by expeditions and is never a post.
+inline const QString TASK_IDLE = QStringLiteral("idle");
+inline const QString TASK_COOK = QStringLiteral("cook");
+inline const QString TASK_REPAIR = QStringLiteral("repair");  // building and upgrading
+inline const QString TASK_GUARD = QStringLiteral("guard");
+inline const QString TASK_REST = QStringLiteral("rest");
+inline const QString TASK_ORGANIZE = QStringLiteral("organize");
 inline const QString TASK_AWAY = QStringLiteral("away");
-inline const QStringList TASK_IDS = {QStringLiteral("idle"),
-                                     QStringLiteral("cook"),
-                                     QStringLiteral("repair"),
-                                     QStringLiteral("guard"),
-                                     QStringLiteral("rest"),
-                                     QStringLiteral("organize"),
-                                     TASK_AWAY};
+inline const QStringList TASK_IDS = {TASK_IDLE, TASK_COOK,     TASK_REPAIR, TASK_GUARD,
+                                     TASK_REST, TASK_ORGANIZE, TASK_AWAY};
 // The six posts the task board accepts.
 inline const QStringList POST_IDS = TASK_IDS.mid(0, 6);
 

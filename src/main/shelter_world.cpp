@@ -268,7 +268,7 @@ Record ShelterWorld::_get_task_assignments() const {
 int ShelterWorld::_effective_kitchen_cook_units(const Record& assignments) const {
     const Record current = assignments.empty() ? _get_task_assignments() : Record();
     const Record& map = assignments.empty() ? current : assignments;
-    if (_task_count(map, QStringLiteral("cook")) == 0) return 0;
+    if (_task_count(map, game_ids::TASK_COOK) == 0) return 0;
     // More cooks than the first add nothing; a bigger kitchen does, up to one unit a mouth.
     return std::min(room_level_state.room_level(QStringLiteral("kitchen")),
                     mortality_manager->living_resident_count());
@@ -314,10 +314,10 @@ Record ShelterWorld::advance_room_upgrade_to_day(qint64 absolute_day) {
     shelter_progression_manager->apply_room_level_projection(room, level);
     if (room == QStringLiteral("hall")) gate_state->apply_hall_room_level(level);
     for (const QString& id : rec::get_string_list(report, "builder_ids")) {
-        resident_tasks->set_resident_task_locked(id, QStringLiteral("repair"), false);
+        resident_tasks->set_resident_task_locked(id, game_ids::TASK_REPAIR, false);
         // A dying or dead builder is refused the post and stays where the mortality rules
         // put them, now unpinned.
-        if (resident_vitals.contains(id)) resident_tasks->assign_task(id, QStringLiteral("idle"));
+        if (resident_vitals.contains(id)) resident_tasks->assign_task(id, game_ids::TASK_IDLE);
     }
     return report;
 }

@@ -47,10 +47,10 @@ Record living_posts(const ShelterWorld& world, const Record& posts) {
 Record room_function_states(const ShelterWorld& world) {
     const Record posts = world._get_task_assignments();
     const Record staffed = living_posts(world, posts);
-    const int guards = ShelterWorld::_task_count(staffed, QStringLiteral("guard"));
-    const int cooks = ShelterWorld::_task_count(staffed, QStringLiteral("cook"));
-    const int builders = ShelterWorld::_task_count(staffed, QStringLiteral("repair"));
-    const int resting = ShelterWorld::_task_count(staffed, QStringLiteral("rest"));
+    const int guards = ShelterWorld::_task_count(staffed, game_ids::TASK_GUARD);
+    const int cooks = ShelterWorld::_task_count(staffed, game_ids::TASK_COOK);
+    const int builders = ShelterWorld::_task_count(staffed, game_ids::TASK_REPAIR);
+    const int resting = ShelterWorld::_task_count(staffed, game_ids::TASK_REST);
 
     const int living = world.mortality_manager->living_resident_count();
     const int beds = world._current_bed_capacity();

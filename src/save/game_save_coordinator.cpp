@@ -201,7 +201,7 @@ QStringList GameSaveCoordinator::validation_errors(const Record& snapshot) const
 
         const bool dying = flag_true(*entry, "is_dying");
         const bool dead = flag_true(*entry, "is_dead");
-        if ((dying || dead) && task_id != QLatin1String("rest"))
+        if ((dying || dead) && task_id != game_ids::TASK_REST)
             errors << QStringLiteral("dying or dead resident must use the rest task: %1").arg(id);
         if ((dying || dead) && flag_true(*entry, "is_away"))
             errors << QStringLiteral("dying or dead resident cannot be away: %1").arg(id);

@@ -72,11 +72,11 @@ const Record& layout_defaults() {
 
 Record GameStateContract::default_resident_entry(const QString& resident_id) {
     Record entry;
-    QString task = QStringLiteral("idle");
+    QString task = game_ids::TASK_IDLE;
     QString room = QStringLiteral("hall");
     if (resident_id == QLatin1String("lin")) {
         entry = real_vitals(68.0, 72.0, 82.0, 88.0);
-        task = QStringLiteral("rest");
+        task = game_ids::TASK_REST;
         room = QStringLiteral("bedroom");
     } else if (resident_id == QLatin1String("chen")) {
         entry = real_vitals(75.0, 66.0, 76.0, 93.0);
@@ -261,7 +261,7 @@ Record GameStateContract::normalized_snapshot(Record snapshot) {
         (*entry)["dying_deadline_absolute_day"] =
             saturate(static_cast<__int128>(today) + kLegacyRescueWindowDays);
         (*entry)["dying_cause_id"] = "unknown";
-        (*entry)["task_id"] = "rest";
+        (*entry)["task_id"] = to_std(game_ids::TASK_REST);
         (*entry)["room_id"] = "bedroom";
         (*entry)["is_away"] = false;
         repaired << id;

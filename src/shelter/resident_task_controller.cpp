@@ -61,8 +61,8 @@ void ResidentTaskController::_setup(const QStringList& candidate_profile_paths) 
     set_viewed_room(QStringLiteral("hall"));
     for (auto& [id, figure] : figures_) _apply_visibility(figure);
     // Nobody listens yet; these two only put the starting residents in place.
-    assign_task(QStringLiteral("lin"), QStringLiteral("rest"));
-    assign_task(QStringLiteral("chen"), QStringLiteral("idle"));
+    assign_task(QStringLiteral("lin"), game_ids::TASK_REST);
+    assign_task(QStringLiteral("chen"), game_ids::TASK_IDLE);
 }
 
 void ResidentTaskController::_register_scene_figures() {
@@ -146,7 +146,7 @@ void ResidentTaskController::_place_at_slot(ResidentPost& figure, const QString&
         chosen = &overflow;
     }
 
-    if (task_id == QStringLiteral("rest") &&
+    if (task_id == game_ids::TASK_REST &&
         DIAGONAL_SLEEP_RESIDENT_IDS.contains(figure.resident_id)) {
         figure.sleep_anchor_in_visible_rect = diagonal_sleep_anchor(chosen->slot_id);
     }
@@ -232,7 +232,7 @@ void ResidentTaskController::set_resident_available(const QString& resident_id, 
         blocked_.remove(resident_id);
         figure.viewed_room_id = viewed_room_;
         _apply_visibility(figure);
-        assign_task(resident_id, QStringLiteral("idle"));
+        assign_task(resident_id, game_ids::TASK_IDLE);
     } else {
         roster_.remove(resident_id);
         external_.remove(resident_id);

@@ -46,7 +46,7 @@ struct ResidentPost {
     QPointF sleep_anchor_in_visible_rect{0.5, 0.5};
 
     // The post.
-    QString task_id = QStringLiteral("idle");
+    QString task_id = game_ids::TASK_IDLE;
     QString task_label = QStringLiteral("待命");
     QString room_id = QStringLiteral("hall");
     QString pose_id = QStringLiteral("standing");
@@ -81,49 +81,49 @@ public:
         {QStringLiteral("bedroom"), QStringLiteral("卧室")},
         {QStringLiteral("warehouse"), QStringLiteral("仓库")}};
     inline static const QHash<QString, QString> TASK_ROOMS = {
-        {QStringLiteral("idle"), QStringLiteral("hall")},
-        {QStringLiteral("cook"), QStringLiteral("kitchen")},
-        {QStringLiteral("repair"), QStringLiteral("workshop")},
-        {QStringLiteral("guard"), QStringLiteral("hall")},
-        {QStringLiteral("rest"), QStringLiteral("bedroom")},
-        {QStringLiteral("organize"), QStringLiteral("warehouse")}};
+        {game_ids::TASK_IDLE, QStringLiteral("hall")},
+        {game_ids::TASK_COOK, QStringLiteral("kitchen")},
+        {game_ids::TASK_REPAIR, QStringLiteral("workshop")},
+        {game_ids::TASK_GUARD, QStringLiteral("hall")},
+        {game_ids::TASK_REST, QStringLiteral("bedroom")},
+        {game_ids::TASK_ORGANIZE, QStringLiteral("warehouse")}};
     inline static const QHash<QString, QString> TASK_LABELS = {
-        {QStringLiteral("idle"), QStringLiteral("待命")},
-        {QStringLiteral("cook"), QStringLiteral("做饭")},
-        {QStringLiteral("repair"), QStringLiteral("建设升级")},
-        {QStringLiteral("guard"), QStringLiteral("警戒")},
-        {QStringLiteral("rest"), QStringLiteral("休息")},
-        {QStringLiteral("organize"), QStringLiteral("整理物资")}};
+        {game_ids::TASK_IDLE, QStringLiteral("待命")},
+        {game_ids::TASK_COOK, QStringLiteral("做饭")},
+        {game_ids::TASK_REPAIR, QStringLiteral("建设升级")},
+        {game_ids::TASK_GUARD, QStringLiteral("警戒")},
+        {game_ids::TASK_REST, QStringLiteral("休息")},
+        {game_ids::TASK_ORGANIZE, QStringLiteral("整理物资")}};
     inline static const QHash<QString, QString> TASK_POSES = {
-        {QStringLiteral("idle"), QStringLiteral("standing")},
-        {QStringLiteral("cook"), QStringLiteral("standing")},
-        {QStringLiteral("repair"), QStringLiteral("standing")},
-        {QStringLiteral("guard"), QStringLiteral("standing")},
-        {QStringLiteral("rest"), QStringLiteral("sleeping")},
-        {QStringLiteral("organize"), QStringLiteral("standing")}};
+        {game_ids::TASK_IDLE, QStringLiteral("standing")},
+        {game_ids::TASK_COOK, QStringLiteral("standing")},
+        {game_ids::TASK_REPAIR, QStringLiteral("standing")},
+        {game_ids::TASK_GUARD, QStringLiteral("standing")},
+        {game_ids::TASK_REST, QStringLiteral("sleeping")},
+        {game_ids::TASK_ORGANIZE, QStringLiteral("standing")}};
     // Three slots per task, in table order; positions as single-precision fractions.
     inline static const QHash<QString, QList<TaskSlot>> TASK_SLOTS = {
-        {QStringLiteral("idle"),
+        {game_ids::TASK_IDLE,
          {{QStringLiteral("hall_right_floor"), QPointF(0.62f, 0.655f), QStringLiteral("chen")},
           {QStringLiteral("hall_center_floor"), QPointF(0.5f, 0.625f), QStringLiteral("lin")},
           {QStringLiteral("hall_left_floor"), QPointF(0.38f, 0.655f), QStringLiteral("yun")}}},
-        {QStringLiteral("cook"),
+        {game_ids::TASK_COOK,
          {{QStringLiteral("kitchen_stove"), QPointF(0.24f, 0.715f), QStringLiteral("lin")},
           {QStringLiteral("kitchen_prep"), QPointF(0.39f, 0.7f), QStringLiteral("chen")},
           {QStringLiteral("kitchen_table"), QPointF(0.68f, 0.73f), QStringLiteral("yun")}}},
-        {QStringLiteral("repair"),
+        {game_ids::TASK_REPAIR,
          {{QStringLiteral("workshop_left_floor"), QPointF(0.43f, 0.72f), QStringLiteral("lin")},
           {QStringLiteral("workshop_radio"), QPointF(0.7f, 0.67f), QStringLiteral("chen")},
           {QStringLiteral("workshop_floor"), QPointF(0.49f, 0.74f), QStringLiteral("yun")}}},
-        {QStringLiteral("guard"),
+        {game_ids::TASK_GUARD,
          {{QStringLiteral("hall_entrance_left"), QPointF(0.43f, 0.69f), QStringLiteral("lin")},
           {QStringLiteral("hall_entrance_right"), QPointF(0.57f, 0.69f), QStringLiteral("chen")},
           {QStringLiteral("hall_window"), QPointF(0.71f, 0.73f), QStringLiteral("yun")}}},
-        {QStringLiteral("rest"),
+        {game_ids::TASK_REST,
          {{QStringLiteral("bedroom_left_bed"), QPointF(0.35f, 0.665f), QStringLiteral("lin")},
           {QStringLiteral("bedroom_right_bed"), QPointF(0.68f, 0.665f), QStringLiteral("chen")},
           {QStringLiteral("bedroom_door_aisle"), QPointF(0.5f, 0.675f), QString()}}},
-        {QStringLiteral("organize"),
+        {game_ids::TASK_ORGANIZE,
          {{QStringLiteral("warehouse_left_aisle"), QPointF(0.46f, 0.74f), QStringLiteral("lin")},
           {QStringLiteral("warehouse_right_shelf"), QPointF(0.7f, 0.7f), QStringLiteral("chen")},
           {QStringLiteral("warehouse_center"), QPointF(0.58f, 0.76f), QStringLiteral("yun")}}}};

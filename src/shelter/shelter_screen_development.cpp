@@ -107,11 +107,11 @@ void ShelterScreen::_build_development_panel() {
     const auto task = [this](const QVariant& v) { _task_selected(v.toString()); };
     _add_button_row(QStringLiteral("分配任务"),
                     {QStringLiteral("待命"), QStringLiteral("做饭"), QStringLiteral("维修")},
-                    {QStringLiteral("idle"), QStringLiteral("cook"), QStringLiteral("repair")},
+                    {game_ids::TASK_IDLE, game_ids::TASK_COOK, game_ids::TASK_REPAIR},
                     task, QStringLiteral("AssignTask"));
     _add_button_row(QString(),
                     {QStringLiteral("警戒"), QStringLiteral("休息"), QStringLiteral("整理")},
-                    {QStringLiteral("guard"), QStringLiteral("rest"), QStringLiteral("organize")},
+                    {game_ids::TASK_GUARD, game_ids::TASK_REST, game_ids::TASK_ORGANIZE},
                     task, QStringLiteral("AssignTask"));
 
     resident_summary_ = new QLabel(panel_content_);

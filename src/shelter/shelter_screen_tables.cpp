@@ -132,12 +132,12 @@ const QHash<QString, QString> ShelterScreen::BUILDING_MATERIAL_TEXTURES = {
 };
 
 const QHash<QString, QString> ShelterScreen::TASK_DIALOGUE = {
-    {QStringLiteral("idle"), QStringLiteral("我先在大厅待命，有情况随时叫我。")},
-    {QStringLiteral("cook"), QStringLiteral("我去厨房清点食材，把今天的饭准备好。")},
-    {QStringLiteral("repair"), QStringLiteral("我去工坊检查工具和需要维修的设备。")},
-    {QStringLiteral("guard"), QStringLiteral("我守在入口附近，留意外面的动静。")},
-    {QStringLiteral("rest"), QStringLiteral("我先休息一会儿，恢复好再接任务。")},
-    {QStringLiteral("organize"), QStringLiteral("我去仓库整理物资，缺什么会记下来。")},
+    {game_ids::TASK_IDLE, QStringLiteral("我先在大厅待命，有情况随时叫我。")},
+    {game_ids::TASK_COOK, QStringLiteral("我去厨房清点食材，把今天的饭准备好。")},
+    {game_ids::TASK_REPAIR, QStringLiteral("我去工坊检查工具和需要维修的设备。")},
+    {game_ids::TASK_GUARD, QStringLiteral("我守在入口附近，留意外面的动静。")},
+    {game_ids::TASK_REST, QStringLiteral("我先休息一会儿，恢复好再接任务。")},
+    {game_ids::TASK_ORGANIZE, QStringLiteral("我去仓库整理物资，缺什么会记下来。")},
 };
 
 const QHash<QString, QString> ShelterScreen::EMPTY_ROOM_HINTS = {

@@ -190,10 +190,10 @@ QString ShelterScreen::_default_room_function_status(const QString& room_id) con
     const QHash<QString, int> counts = _room_task_counts();
     if (room_id == QStringLiteral("kitchen"))
         return QStringLiteral("做饭 %1人 · 无人值班时不提供节粮效果")
-            .arg(counts.value(QStringLiteral("cook")));
+            .arg(counts.value(game_ids::TASK_COOK));
     if (room_id == QStringLiteral("bedroom"))
         return QStringLiteral("休息 %1人 · 持续恢复精力，食水充足时恢复健康")
-            .arg(counts.value(QStringLiteral("rest")));
+            .arg(counts.value(game_ids::TASK_REST));
     if (room_id == QStringLiteral("warehouse")) return QStringLiteral("物资等待清点");
     return {};
 }

@@ -46,8 +46,8 @@ void ShelterSurvivalManager::advance_time(qint64 start_total_minutes, qint64 end
     for (auto it = residents.cbegin(); it != residents.cend(); ++it) {
         ResidentVitals* vitals = it.value();
         if (vitals == nullptr || !vitals->can_act()) continue;
-        const QString task = rec::get_text(tasks, to_std(it.key()), QStringLiteral("idle"));
-        if (task == QLatin1String("rest")) {
+        const QString task = rec::get_text(tasks, to_std(it.key()), game_ids::TASK_IDLE);
+        if (task == game_ids::TASK_REST) {
             // Hydration and satiety are judged before the energy change can trigger anything.
             const bool fed = vitals->hydration >= REST_HEALTH_VITAL_THRESHOLD &&
                              vitals->satiety >= REST_HEALTH_VITAL_THRESHOLD;
@@ -55,7 +55,7 @@ void ShelterSurvivalManager::advance_time(qint64 start_total_minutes, qint64 end
             if (fed)
                 vitals->change_health(elapsed_hours * REST_HEALTH_PER_HOUR * factor,
                                       REST_RECOVERY_CAUSE, end_day);
-        } else if (task == QLatin1String("guard") && night_hours > 0.0) {
+        } else if (task == game_ids::TASK_GUARD && night_hours > 0.0) {
             vitals->change_energy(-night_hours * GUARD_ENERGY_COST_PER_HOUR);
         }
     }

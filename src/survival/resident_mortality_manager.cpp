@@ -195,7 +195,7 @@ void ResidentMortalityManager::sync_task_restrictions(ResidentTaskController* ta
         if (vitals == nullptr) continue;
         if (vitals->is_dying) {
             Record rest = Record::object();
-            rest[to_std(resident_id)] = "rest";
+            rest[to_std(resident_id)] = to_std(game_ids::TASK_REST);
             tasks->restore_state(rest, false);
         }
         tasks->set_resident_blocked(resident_id, vitals->is_dying || vitals->is_dead);

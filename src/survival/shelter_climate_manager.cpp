@@ -91,8 +91,8 @@ Record ShelterClimateManager::_settle_night(qint64 absolute_day, const WeatherDe
         // map; walk a copy, so the night falls on those at home when it was settled.
         const ResidentVitalsMap residents = vitals_by_resident;
         for (auto it = residents.cbegin(); it != residents.cend(); ++it) {
-            const QString task = rec::get_text(tasks, to_std(it.key()), QStringLiteral("idle"));
-            if (task == QStringLiteral("away")) continue;
+            const QString task = rec::get_text(tasks, to_std(it.key()), game_ids::TASK_IDLE);
+            if (task == game_ids::TASK_AWAY) continue;
             ResidentVitals* vitals = it.value();
             if (vitals == nullptr || !vitals->can_act()) continue;
             vitals->change_health(-config.cold_health_penalty, COLD_EXPOSURE_CAUSE, absolute_day);

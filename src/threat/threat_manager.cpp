@@ -240,7 +240,7 @@ Record ThreatManager::defense_snapshot(const ShelterGateState* gate, const Recor
     QStringList guards;
     if (task_map.is_object()) {
         for (auto it = task_map.begin(); it != task_map.end(); ++it) {
-            if (rec::to_text(it.value()) != QStringLiteral("guard")) continue;
+            if (rec::to_text(it.value()) != game_ids::TASK_GUARD) continue;
             const QString resident_id = to_qstring(it.key());
             if (!vitals.isEmpty()) {
                 const ResidentVitals* v = vitals.value(resident_id, nullptr);

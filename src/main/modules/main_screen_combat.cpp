@@ -234,7 +234,7 @@ void _begin_gate_combat(MainScreen& main) {
     for (const QString& id : GameStateContract::RESIDENT_IDS) {
         ResidentVitals* vitals = main.get_resident_vitals(id);
         if (!vitals || !vitals->can_act()) continue;
-        if (rec::get_text(posts, to_std(id), QStringLiteral("idle")) == QStringLiteral("away"))
+        if (rec::get_text(posts, to_std(id), game_ids::TASK_IDLE) == game_ids::TASK_AWAY)
             continue;
         defenders << id;
         if (defenders.size() == CombatManager::MAX_FIGHTERS) break;

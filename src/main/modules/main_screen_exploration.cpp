@@ -580,7 +580,7 @@ void _stay_home_and_rest(MainScreen& main) {
         main._show_toast(QStringLiteral("请先选择一名需要休息的居民"));
         return;
     }
-    if (!main.shelter_screen->assign_resident_task(resident_id, QStringLiteral("rest"))) {
+    if (!main.shelter_screen->assign_resident_task(resident_id, game_ids::TASK_REST)) {
         main._show_toast(QStringLiteral("当前无法安排休息"));
         return;
     }

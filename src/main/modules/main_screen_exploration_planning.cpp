@@ -71,7 +71,7 @@ FirstDayFigures first_day_figures(MainScreen& main) {
                      goal->goal_id == PlayerGoalManager::FIRST_NIGHT_GOAL_ID;
     if (!figures.active) return figures;
     const Record assignments = main._get_task_assignments();
-    figures.guard_count = main._task_count(assignments, QStringLiteral("guard"));
+    figures.guard_count = main._task_count(assignments, game_ids::TASK_GUARD);
     figures.collector_started =
         main.room_level_at_least(QStringLiteral("kitchen"), 2) ||
         (main.room_level_state &&
@@ -98,12 +98,12 @@ FirstDayFigures first_day_figures(MainScreen& main) {
 
 QString post_label(const QString& task_id) {
     static const QHash<QString, QString> labels = {
-        {QStringLiteral("idle"), QStringLiteral("待命")},
-        {QStringLiteral("rest"), QStringLiteral("休息")},
-        {QStringLiteral("guard"), QStringLiteral("值守")},
-        {QStringLiteral("cook"), QStringLiteral("做饭")},
-        {QStringLiteral("repair"), QStringLiteral("施工")},
-        {QStringLiteral("organize"), QStringLiteral("整理")}};
+        {game_ids::TASK_IDLE, QStringLiteral("待命")},
+        {game_ids::TASK_REST, QStringLiteral("休息")},
+        {game_ids::TASK_GUARD, QStringLiteral("值守")},
+        {game_ids::TASK_COOK, QStringLiteral("做饭")},
+        {game_ids::TASK_REPAIR, QStringLiteral("施工")},
+        {game_ids::TASK_ORGANIZE, QStringLiteral("整理")}};
     return labels.value(task_id, QStringLiteral("待命"));
 }
 

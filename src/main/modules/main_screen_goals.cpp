@@ -82,7 +82,6 @@ const QColor SHADE = QColor::fromRgbF(0.02, 0.028, 0.028, 0.82);
 const QColor DONE_COLOR = QColor(0x83a285);
 constexpr double LOCKED_ICON_OPACITY = 0.38;
 constexpr int TRACKER_HEIGHT = 84;
-const QString TASK_GUARD = QStringLiteral("guard");
 
 QString str(const Record& record, const char* key) { return rec::get_text(record, key); }
 qint64 num(const Record& record, const char* key) { return rec::get_int(record, key, 0); }
@@ -180,7 +179,7 @@ Record _primary_action_snapshot(MainScreen& main) {
         return action(ACTION_SUPPLY, title,
                       QStringLiteral("下一次配给库存不足，点击查看食水库存与需求。"), true);
     }
-    if (main._task_count(main._get_task_assignments(), TASK_GUARD) == 0)
+    if (main._task_count(main._get_task_assignments(), game_ids::TASK_GUARD) == 0)
         return action(ACTION_GUARD, QStringLiteral("安排一名值守者"),
                       QStringLiteral("入口无人值守，点击选择一名能够行动的居民。"), true);
     if (const ThreatManager* threat = main.threat_manager) {

@@ -109,7 +109,7 @@ void _on_building_build_requested(MainScreen& main, const QString& building_id) 
             : QStringList();
     QStringList builders;
     for (const auto& [id, task] : posts.items())
-        if (task.is_string() && task.get_ref<const std::string&>() == "repair" &&
+        if (task.is_string() && task.get_ref<const std::string&>() == to_std(game_ids::TASK_REPAIR) &&
             !upgrade_builders.contains(to_qstring(id)))
             builders << to_qstring(id);
     builders.sort();
@@ -127,7 +127,7 @@ void _on_building_build_requested(MainScreen& main, const QString& building_id) 
                          .arg(builders.size())
                          .arg(definition ? definition->build_duration_days : 0));
     for (const QString& id : builders)
-        world->resident_tasks->set_resident_task_locked(id, QStringLiteral("repair"), true);
+        world->resident_tasks->set_resident_task_locked(id, game_ids::TASK_REPAIR, true);
     main._queue_auto_save(QStringLiteral("construction_started"));
 }
 

@@ -252,7 +252,7 @@ void _refresh_night_defense_panel(MainScreen& main) {
     int guards = 0;
     for (auto it = assignments.begin(); it != assignments.end(); ++it) {
         const ResidentVitals* vitals = main.get_resident_vitals(QString::fromStdString(it.key()));
-        if (vitals && vitals->can_act() && rec::to_text(it.value()) == QStringLiteral("guard"))
+        if (vitals && vitals->can_act() && rec::to_text(it.value()) == game_ids::TASK_GUARD)
             ++guards;
     }
     const int safety = ShelterSurvivalManager::calculate_safety(guards);
@@ -404,7 +404,7 @@ void _refresh_action_briefing(MainScreen& main) {
         }
         if (missing.isEmpty() && headline_is_weather) {
             const int builders =
-                main._task_count(main._get_task_assignments(), QStringLiteral("repair"));
+                main._task_count(main._get_task_assignments(), game_ids::TASK_REPAIR);
             headline = builders > 0 ? QStringLiteral("材料齐全，可以开工")
                                     : QStringLiteral("材料齐全，先安排建设人员");
         }

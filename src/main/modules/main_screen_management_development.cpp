@@ -50,8 +50,8 @@ const QColor WARNING_COLOR = QColor(0xd9a45b);
 const QColor OVERLAY_SHADE = QColor(8, 11, 12, 205);
 const QStringList CARD_ORDER = {QStringLiteral("kitchen"), QStringLiteral("hall"),
                                 QStringLiteral("workshop"), QStringLiteral("bedroom")};
-const QString REPAIR = QStringLiteral("repair");
-const QString IDLE = QStringLiteral("idle");
+const QString REPAIR = game_ids::TASK_REPAIR;
+const QString IDLE = game_ids::TASK_IDLE;
 
 // The overlay coalesces the rebuilds asked for within one pass of the event loop into one.
 class WorkshopOverlay : public QWidget {

@@ -46,7 +46,7 @@ bool anyone_on_repair(MainScreen& main) {
     const Record posts = main._get_task_assignments();
     for (const auto& [id, task] : posts.items()) {
         Q_UNUSED(id);
-        if (task.is_string() && task.get_ref<const std::string&>() == "repair") return true;
+        if (task.is_string() && task.get_ref<const std::string&>() == to_std(game_ids::TASK_REPAIR)) return true;
     }
     return false;
 }
@@ -157,9 +157,9 @@ void _on_building_completed(MainScreen& main, const QString& building_id, const 
                 : QStringList();
         for (const QString& id : rec::get_string_list(snapshot, "builder_ids")) {
             if (upgrade_builders.contains(id)) continue;
-            world->resident_tasks->set_resident_task_locked(id, QStringLiteral("repair"), false);
+            world->resident_tasks->set_resident_task_locked(id, game_ids::TASK_REPAIR, false);
             if (main.get_resident_vitals(id))
-                world->resident_tasks->assign_task(id, QStringLiteral("idle"));
+                world->resident_tasks->assign_task(id, game_ids::TASK_IDLE);
         }
     }
     main._sync_building_ui();

@@ -61,18 +61,18 @@ Record normal_policies(MainScreen& main, int* living = nullptr) {
 
 QString duty_word(const QString& task_id) {
     static const QHash<QString, QString> words = {
-        {QStringLiteral("idle"), QStringLiteral("待命")},
-        {QStringLiteral("rest"), QStringLiteral("休息")},
-        {QStringLiteral("guard"), QStringLiteral("值守")},
-        {QStringLiteral("cook"), QStringLiteral("做饭")},
-        {QStringLiteral("repair"), QStringLiteral("维修")},
-        {QStringLiteral("organize"), QStringLiteral("整理")},
-        {QStringLiteral("away"), QStringLiteral("外出")}};
+        {game_ids::TASK_IDLE, QStringLiteral("待命")},
+        {game_ids::TASK_REST, QStringLiteral("休息")},
+        {game_ids::TASK_GUARD, QStringLiteral("值守")},
+        {game_ids::TASK_COOK, QStringLiteral("做饭")},
+        {game_ids::TASK_REPAIR, QStringLiteral("维修")},
+        {game_ids::TASK_ORGANIZE, QStringLiteral("整理")},
+        {game_ids::TASK_AWAY, QStringLiteral("外出")}};
     return words.value(task_id, QStringLiteral("待命"));
 }
 
 QString recap_word(const QString& task_id) {
-    if (task_id == QStringLiteral("repair")) return QStringLiteral("施工");
+    if (task_id == game_ids::TASK_REPAIR) return QStringLiteral("施工");
     return duty_word(task_id);
 }
 
@@ -406,7 +406,7 @@ Record _day_one_decision_snapshot(MainScreen& main) {
     s["food_available"] = food_available;
     s["food_required"] = food_required;
     s["food_gap"] = std::max(food_required - food_available, 0);
-    s["guard_count"] = main._task_count(assignments, QStringLiteral("guard"));
+    s["guard_count"] = main._task_count(assignments, game_ids::TASK_GUARD);
     s["collector_built"] = built;
     s["collector_started"] = started;
     s["collector_available"] = available;
@@ -482,7 +482,7 @@ QString _first_night_recap_text(MainScreen& main) {
                                      : QStringLiteral("两人都得到正常口粮"));
     }
     const Record assignments = main._get_task_assignments();
-    const int guards = main._task_count(assignments, QStringLiteral("guard"));
+    const int guards = main._task_count(assignments, game_ids::TASK_GUARD);
     const QString defense_line =
         QStringLiteral("防线：%1")
             .arg(guards > 0 ? QStringLiteral("%1人继续值守入口").arg(guards)
@@ -501,7 +501,7 @@ QString _first_night_recap_text(MainScreen& main) {
                       .arg(ResidentRosterTables::display_name_of(id))
                       .arg(std::lround(vitals->energy))
                       .arg(recap_word(
-                          rec::get_text(assignments, id.toStdString(), QStringLiteral("idle"))));
+                          rec::get_text(assignments, id.toStdString(), game_ids::TASK_IDLE)));
     }
     return QStringList{ration_line, defense_line, collector_line,
                        QStringLiteral("人员：%1").arg(people.join(QStringLiteral("、")))}
@@ -571,7 +571,7 @@ void _refresh_management_overview(MainScreen& main) {
     }
 
     if (const ShelterGateState* gate = main.gate_state) {
-        const int guards = main._task_count(assignments, QStringLiteral("guard"));
+        const int guards = main._task_count(assignments, game_ids::TASK_GUARD);
         ui.management_defense_summary->setText(QStringLiteral("大门 %1/%2 · 值守 %3人")
                                                    .arg(gate->current_durability)
                                                    .arg(gate->max_durability())
@@ -636,7 +636,7 @@ void _refresh_management_overview(MainScreen& main) {
             word = QStringLiteral("纪念");
         else
             word = duty_word(
-                rec::get_text(assignments, it.key().toStdString(), QStringLiteral("idle")));
+                rec::get_text(assignments, it.key().toStdString(), game_ids::TASK_IDLE));
         it.value()->setText(
             QStringLiteral("%1\n%2").arg(ResidentRosterTables::display_name_of(it.key()), word));
     }

@@ -34,13 +34,13 @@ const QColor BAR_TRACK = QColor(0x2a3031);
 
 QString post_text(const QString& task_id) {
     static const QHash<QString, QString> texts = {
-        {QStringLiteral("idle"), QStringLiteral("待命")},
-        {QStringLiteral("rest"), QStringLiteral("休息")},
-        {QStringLiteral("guard"), QStringLiteral("值守")},
-        {QStringLiteral("cook"), QStringLiteral("做饭")},
-        {QStringLiteral("repair"), QStringLiteral("建设升级")},
-        {QStringLiteral("organize"), QStringLiteral("整理仓库")},
-        {QStringLiteral("away"), QStringLiteral("外出")}};
+        {game_ids::TASK_IDLE, QStringLiteral("待命")},
+        {game_ids::TASK_REST, QStringLiteral("休息")},
+        {game_ids::TASK_GUARD, QStringLiteral("值守")},
+        {game_ids::TASK_COOK, QStringLiteral("做饭")},
+        {game_ids::TASK_REPAIR, QStringLiteral("建设升级")},
+        {game_ids::TASK_ORGANIZE, QStringLiteral("整理仓库")},
+        {game_ids::TASK_AWAY, QStringLiteral("外出")}};
     return texts.value(task_id, QStringLiteral("待命"));
 }
 
@@ -303,7 +303,7 @@ void _refresh_daily_ration_panel(MainScreen& main) {
         const bool is_active = policies.contains(key);
         row->setVisible(is_active || has_entry);
         if (!is_active && !has_entry) continue;
-        const QString post = post_text(rec::get_text(assignments, key, QStringLiteral("idle")));
+        const QString post = post_text(rec::get_text(assignments, key, game_ids::TASK_IDLE));
         if (has_entry) {
             const Record entry = rec::get_record(settled, key);
             const QString water = policy_text(rec::get_text(entry, "water_policy"));

@@ -30,7 +30,7 @@ namespace {
 using Route = void (MainScreen::*)();
 
 struct TaskCardRow {
-    const char* id;
+    QString id;
     const char* title;
     const char* icon;
     const char* action;
@@ -38,11 +38,11 @@ struct TaskCardRow {
 };
 
 const TaskCardRow TASK_CARDS[] = {
-    {"guard", "入口值守", "assets/game/items/item_crowbar_v1.png", "去安排",
+    {game_ids::TASK_GUARD, "入口值守", "assets/game/items/item_crowbar_v1.png", "去安排",
      &MainScreen::_route_to_guard_assignment},
-    {"cook", "厨房做饭", "assets/game/items/item_canned_food_v1.png", "去安排",
+    {game_ids::TASK_COOK, "厨房做饭", "assets/game/items/item_canned_food_v1.png", "去安排",
      &MainScreen::_route_to_cook_assignment},
-    {"repair", "建设施工", "assets/game/items/item_toolbox_v1.png", "查看工坊",
+    {game_ids::TASK_REPAIR, "建设施工", "assets/game/items/item_toolbox_v1.png", "查看工坊",
      &MainScreen::_route_to_workshop},
     {"explore", "外出探索", "assets/game/items/item_pistol_v1.png", "查看地图",
      &MainScreen::_route_to_explore},
@@ -59,12 +59,12 @@ const QString NOBODY = QStringLiteral("无人");
 
 const TaskCardRow* row_of(const QString& card_id) {
     for (const TaskCardRow& row : TASK_CARDS)
-        if (card_id == QLatin1String(row.id)) return &row;
+        if (card_id == row.id) return &row;
     return nullptr;
 }
 
 QString post_of(const Record& assignments, const QString& resident_id) {
-    return rec::get_text(assignments, to_std(resident_id), QStringLiteral("idle"));
+    return rec::get_text(assignments, to_std(resident_id), game_ids::TASK_IDLE);
 }
 
 bool is_exploring(MainScreen& main, const QString& resident_id) {
@@ -75,7 +75,7 @@ QString recommended_cook(MainScreen& main, const Record& assignments) {
     for (const QString& id : main._resident_ids()) {
         const ResidentVitals* vitals = main.get_resident_vitals(id);
         if (vitals && vitals->can_act() && !is_exploring(main, id) &&
-            post_of(assignments, id) == QLatin1String("idle"))
+            post_of(assignments, id) == game_ids::TASK_IDLE)
             return id;
     }
     return QString();
@@ -156,13 +156,13 @@ void _build_task_overview_panel(MainScreen& main, QWidget* overview_section) {
     ui.task_overview_cards.clear();
     for (const TaskCardRow& row : TASK_CARDS) {
         Record def = Record::object();
-        def["id"] = row.id;
+        def["id"] = to_std(row.id);
         def["title"] = row.title;
         def["icon"] = row.icon;
         def["action"] = row.action;
         QWidget* card = main._build_task_overview_card(def);
         list_layout->addWidget(card);
-        ui.task_overview_cards.insert(QString::fromLatin1(row.id), card);
+        ui.task_overview_cards.insert(row.id, card);
     }
     ui.task_overview_list = list;
     overview_section->layout()->addWidget(panel);
@@ -223,18 +223,18 @@ QWidget* _build_task_overview_card(MainScreen& main, const Record& def) {
 void _refresh_task_overview_panel(MainScreen& main) {
     if (!main.residents_ui.task_overview_list) return;
     const Record assignments = main._get_task_assignments();
-    const int guards = main._task_count(assignments, QStringLiteral("guard"));
-    const int cooks = main._task_count(assignments, QStringLiteral("cook"));
-    const int builders = main._task_count(assignments, QStringLiteral("repair"));
+    const int guards = main._task_count(assignments, game_ids::TASK_GUARD);
+    const int cooks = main._task_count(assignments, game_ids::TASK_COOK);
+    const int builders = main._task_count(assignments, game_ids::TASK_REPAIR);
 
-    main._set_task_card(QStringLiteral("guard"), QStringLiteral("已派 %1 · 推荐 %2")
+    main._set_task_card(game_ids::TASK_GUARD, QStringLiteral("已派 %1 · 推荐 %2")
                                                      .arg(guards)
                                                      .arg(main._res_name(main._recommended_guard_id())));
-    main._set_task_card(QStringLiteral("cook"),
+    main._set_task_card(game_ids::TASK_COOK,
                         QStringLiteral("已派 %1 · 推荐 %2")
                             .arg(cooks)
                             .arg(main._res_name(recommended_cook(main, assignments))));
-    main._set_task_card(QStringLiteral("repair"), repair_text(main, builders));
+    main._set_task_card(game_ids::TASK_REPAIR, repair_text(main, builders));
     const int free_hands =
         std::max(main._count_actionable(assignments) - guards - cooks - builders, 0);
     const QString target = explore_target(main);
@@ -263,7 +263,7 @@ int _count_actionable(MainScreen& main, const Record& assignments) {
     for (const QString& id : main._resident_ids()) {
         const ResidentVitals* vitals = main.get_resident_vitals(id);
         if (!vitals || !vitals->can_act() || is_exploring(main, id)) continue;
-        if (post_of(assignments, id) == QLatin1String("away")) continue;
+        if (post_of(assignments, id) == game_ids::TASK_AWAY) continue;
         ++count;
     }
     return count;

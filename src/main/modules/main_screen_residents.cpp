@@ -38,24 +38,24 @@ const IdTable<QString>& VITAL_ICON_PATHS() {
 const IdTable<QString>& TASK_CARD_TEXTURES() {
     static const IdTable<QString> table(
         game_ids::TASK_IDS,
-        {{QStringLiteral("idle"), QStringLiteral("assets/game/items/item_crowbar_v1.png")},
-         {QStringLiteral("rest"), QStringLiteral("assets/game/items/item_energy_bar_v1.png")},
-         {QStringLiteral("guard"), QStringLiteral("assets/game/items/item_pistol_v1.png")},
-         {QStringLiteral("cook"), QStringLiteral("assets/game/items/item_canned_food_v1.png")},
-         {QStringLiteral("repair"), QStringLiteral("assets/game/items/item_toolbox_v1.png")}});
+        {{game_ids::TASK_IDLE, QStringLiteral("assets/game/items/item_crowbar_v1.png")},
+         {game_ids::TASK_REST, QStringLiteral("assets/game/items/item_energy_bar_v1.png")},
+         {game_ids::TASK_GUARD, QStringLiteral("assets/game/items/item_pistol_v1.png")},
+         {game_ids::TASK_COOK, QStringLiteral("assets/game/items/item_canned_food_v1.png")},
+         {game_ids::TASK_REPAIR, QStringLiteral("assets/game/items/item_toolbox_v1.png")}});
     return table;
 }
 
 const IdTable<QString>& TASK_EFFECTS() {
     static const IdTable<QString> table(
         game_ids::TASK_IDS,
-        {{QStringLiteral("idle"), QStringLiteral("大厅待命 · 不产生消耗外的额外效果，可随时转岗")},
-         {QStringLiteral("rest"), QStringLiteral("卧室休息 · 每小时恢复4点精力")},
-         {QStringLiteral("guard"), QStringLiteral("大厅值守 · +22防御；夜间每小时消耗3点精力")},
-         {QStringLiteral("cook"), QStringLiteral("厨房做饭 · 每日食物消耗减少1份（最多1人有效）")},
-         {QStringLiteral("repair"),
+        {{game_ids::TASK_IDLE, QStringLiteral("大厅待命 · 不产生消耗外的额外效果，可随时转岗")},
+         {game_ids::TASK_REST, QStringLiteral("卧室休息 · 每小时恢复4点精力")},
+         {game_ids::TASK_GUARD, QStringLiteral("大厅值守 · +22防御；夜间每小时消耗3点精力")},
+         {game_ids::TASK_COOK, QStringLiteral("厨房做饭 · 每日食物消耗减少1份（最多1人有效）")},
+         {game_ids::TASK_REPAIR,
           QStringLiteral("工坊建设升级 · 至少1人就位后才能完成庇护所升级")},
-         {QStringLiteral("organize"),
+         {game_ids::TASK_ORGANIZE,
           QStringLiteral("仓库整理 · 显示在仓库，负责物资盘点与后续调度")}});
     return table;
 }
@@ -67,7 +67,7 @@ QString name_of(const QString& resident_id) {
 }
 
 QString post_of(const Record& assignments, const QString& resident_id,
-                const QString& fallback = QStringLiteral("idle")) {
+                const QString& fallback = game_ids::TASK_IDLE) {
     return rec::get_text(assignments, to_std(resident_id), fallback);
 }
 
@@ -110,23 +110,23 @@ const QHash<QString, QString>& VITAL_NAMES() {
 
 QString roster_task_name(const QString& task_id) {
     static const QHash<QString, QString> names = {
-        {QStringLiteral("idle"), QStringLiteral("待命")},
-        {QStringLiteral("rest"), QStringLiteral("休息")},
-        {QStringLiteral("guard"), QStringLiteral("值守")},
-        {QStringLiteral("cook"), QStringLiteral("做饭")},
-        {QStringLiteral("repair"), QStringLiteral("建设施工")},
-        {QStringLiteral("away"), QStringLiteral("外出")}};
+        {game_ids::TASK_IDLE, QStringLiteral("待命")},
+        {game_ids::TASK_REST, QStringLiteral("休息")},
+        {game_ids::TASK_GUARD, QStringLiteral("值守")},
+        {game_ids::TASK_COOK, QStringLiteral("做饭")},
+        {game_ids::TASK_REPAIR, QStringLiteral("建设施工")},
+        {game_ids::TASK_AWAY, QStringLiteral("外出")}};
     return names.value(task_id, QStringLiteral("待命"));
 }
 
 QString quick_post_name(const QString& task_id) {
     static const QHash<QString, QString> names = {
-        {QStringLiteral("idle"), QStringLiteral("待命")},
-        {QStringLiteral("rest"), QStringLiteral("休息")},
-        {QStringLiteral("guard"), QStringLiteral("入口值守")},
-        {QStringLiteral("cook"), QStringLiteral("做饭")},
-        {QStringLiteral("repair"), QStringLiteral("建设施工")},
-        {QStringLiteral("organize"), QStringLiteral("整理仓库")}};
+        {game_ids::TASK_IDLE, QStringLiteral("待命")},
+        {game_ids::TASK_REST, QStringLiteral("休息")},
+        {game_ids::TASK_GUARD, QStringLiteral("入口值守")},
+        {game_ids::TASK_COOK, QStringLiteral("做饭")},
+        {game_ids::TASK_REPAIR, QStringLiteral("建设施工")},
+        {game_ids::TASK_ORGANIZE, QStringLiteral("整理仓库")}};
     return names.value(task_id, task_id);
 }
 
@@ -273,7 +273,7 @@ bool _resident_is_actionable(MainScreen& main, const QString& resident_id,
     const ResidentVitals* vitals = main.get_resident_vitals(resident_id);
     if (vitals == nullptr || !vitals->can_act()) return false;
     if (is_exploring(main, resident_id) || is_building(main, resident_id)) return false;
-    return post_of(assignments, resident_id) != QLatin1String("away");
+    return post_of(assignments, resident_id) != game_ids::TASK_AWAY;
 }
 
 int _resident_roster_rank(MainScreen& main, const QString& resident_id, const Record& assignments) {
@@ -285,8 +285,8 @@ int _resident_roster_rank(MainScreen& main, const QString& resident_id, const Re
     if (vital == QLatin1String("hydration") || vital == QLatin1String("satiety")) return 2;
     if (vital == QLatin1String("energy")) return 3;
     const QString post = post_of(assignments, resident_id);
-    if (post == QLatin1String("idle")) return 4;
-    if (is_exploring(main, resident_id) || post == QLatin1String("away")) return 6;
+    if (post == game_ids::TASK_IDLE) return 4;
+    if (is_exploring(main, resident_id) || post == game_ids::TASK_AWAY) return 6;
     return 5;
 }
 
@@ -294,11 +294,11 @@ Record _resident_roster_snapshot(MainScreen& main, const QString& resident_id,
                                  const Record& assignments) {
     const QString post = post_of(assignments, resident_id);
     QString room = QStringLiteral("大厅");
-    if (task_board(main) && post != QLatin1String("away"))
+    if (task_board(main) && post != game_ids::TASK_AWAY)
         room = main._room_display_name(ResidentTaskController::get_task_room(post));
     QString task = roster_task_name(post);
     const ResidentVitals* vitals = main.get_resident_vitals(resident_id);
-    if (is_exploring(main, resident_id) || post == QLatin1String("away")) {
+    if (is_exploring(main, resident_id) || post == game_ids::TASK_AWAY) {
         room = QStringLiteral("废城");
         task = QStringLiteral("外出");
     } else if (vitals && vitals->is_dying) {
@@ -315,9 +315,9 @@ Record _resident_roster_snapshot(MainScreen& main, const QString& resident_id,
 
 Record _recommended_roster_assignment(MainScreen& main, const QString& resident_id,
                                       const ResidentVitals* vitals) {
-    const auto make = [](const char* task, const char* label) {
+    const auto make = [](const QString& task, const char* label) {
         Record r = Record::object();
-        r["task_id"] = task;
+        r["task_id"] = to_std(task);
         r["label"] = label;
         return r;
     };
@@ -325,7 +325,7 @@ Record _recommended_roster_assignment(MainScreen& main, const QString& resident_
     if (vitals->is_dying) return make("", "卧室待救");
     if (is_exploring(main, resident_id)) return make("", "继续外出");
     if (is_building(main, resident_id)) return make("", "完成施工");
-    if (vitals->energy < 45.0 || vitals->health < 45.0) return make("rest", "卧室休息");
+    if (vitals->energy < 45.0 || vitals->health < 45.0) return make(game_ids::TASK_REST, "卧室休息");
     const Record profile = main.resident_metadata
                                ? rec::get_record(*main.resident_metadata, to_std(resident_id))
                                : Record::object();
@@ -337,13 +337,13 @@ Record _recommended_roster_assignment(MainScreen& main, const QString& resident_
         return false;
     };
     if (any_of(specialty, {"烹饪", "食物"}) || role == QStringLiteral("厨师"))
-        return make("cook", "厨房做饭");
+        return make(game_ids::TASK_COOK, "厨房做饭");
     if (any_of(role, {"守卫", "防线", "神射"}) || any_of(specialty, {"警戒"}))
-        return make("guard", "大厅值守");
+        return make(game_ids::TASK_GUARD, "大厅值守");
     if (any_of(specialty, {"维修", "工程", "机械", "设施", "程序"}) ||
         any_of(role, {"技师", "工程师"}))
-        return make("repair", "工坊施工");
-    return make("guard", "大厅值守");
+        return make(game_ids::TASK_REPAIR, "工坊施工");
+    return make(game_ids::TASK_GUARD, "大厅值守");
 }
 
 QString _resident_pronoun(MainScreen& main, const QString& resident_id) {
@@ -384,7 +384,7 @@ QString _resident_monologue(MainScreen& main, const QString& resident_id,
         return pick({QStringLiteral("%s躺在卧室里，呼吸越来越浅，只有急救包能把%s拉回来。"),
                      QStringLiteral("%s的手冰凉，嘴里还在念着没做完的事。")});
     if (vitals->is_dead) return QStringLiteral("名字留在了纪念记录里，大家不会忘记。");
-    if (is_exploring(main, resident_id) || task_id == QLatin1String("away"))
+    if (is_exploring(main, resident_id) || task_id == game_ids::TASK_AWAY)
         return pick({QStringLiteral("%s正在废城里穿行，背包还空着一半。"),
                      QStringLiteral("出门前%s说，天黑之前一定回来。")});
     if (vitals->health < 35.0)
@@ -402,23 +402,23 @@ QString _resident_monologue(MainScreen& main, const QString& resident_id,
     if (vitals->energy < 30.0)
         return pick({QStringLiteral("%s靠着墙就快睡着了。"),
                      QStringLiteral("%s的眼睛里全是血丝，该好好睡一觉了。")});
-    if (task_id == QLatin1String("idle"))
+    if (task_id == game_ids::TASK_IDLE)
         return pick({QStringLiteral("%s在大厅里来回踱步，等着有人派活。"),
                      QStringLiteral("%s擦着手里的工具，随时可以出发。"),
                      QStringLiteral("%s望着门外的雾，不知道在想什么。")});
-    if (task_id == QLatin1String("rest"))
+    if (task_id == game_ids::TASK_REST)
         return pick({QStringLiteral("%s蜷在床上，睡得很沉。"),
                      QStringLiteral("%s闭着眼，把力气一点点攒回来。"),
                      QStringLiteral("卧室很安静，%s总算能歇一会儿。")});
-    if (task_id == QLatin1String("guard"))
+    if (task_id == game_ids::TASK_GUARD)
         return pick({QStringLiteral("%s守在门后，耳朵贴着铁皮听动静。"),
                      QStringLiteral("%s把撬棍靠在手边，一夜都没合眼。"),
                      QStringLiteral("门外稍有响动，%s就会站起来。")});
-    if (task_id == QLatin1String("cook"))
+    if (task_id == game_ids::TASK_COOK)
         return pick({QStringLiteral("%s把罐头和野菜煮成了一锅热汤。"),
                      QStringLiteral("厨房里飘出香味，是%s在忙。"),
                      QStringLiteral("%s精打细算，每一口粮都不浪费。")});
-    if (task_id == QLatin1String("repair"))
+    if (task_id == game_ids::TASK_REPAIR)
         return pick({QStringLiteral("%s满手机油，正在拧最后一颗螺丝。"),
                      QStringLiteral("工坊里叮当作响，%s干得正起劲。"),
                      QStringLiteral("%s对着图纸比划，说再有几天就好。")});
@@ -446,7 +446,7 @@ void _assign_selected_status_task(MainScreen& main, const QString& task_id) {
         main.recommended_status_task_id.clear();
     }
     main._refresh_status_view();
-    if (assigned && task_id == QLatin1String("repair") &&
+    if (assigned && task_id == game_ids::TASK_REPAIR &&
         !main.pending_builder_project_id.isEmpty()) {
         const QString building_id = main.pending_builder_project_id;
         main._clear_pending_builder_assignment();
@@ -485,10 +485,10 @@ void _sleep_selected_resident(MainScreen& main) {
         main._show_toast(QStringLiteral("当前居民无法主动休息"));
         return;
     }
-    main._assign_selected_status_task(QStringLiteral("rest"));
+    main._assign_selected_status_task(game_ids::TASK_REST);
     ResidentTaskController* board = task_board(main);
     const ResidentPost* post = board ? board->get_resident(id) : nullptr;
-    if (post == nullptr || post->task_id != QLatin1String("rest")) return;
+    if (post == nullptr || post->task_id != game_ids::TASK_REST) return;
     if (CalendarManager* calendar = main._get_calendar()) calendar->advance_minutes(8 * 60);
     main._show_toast(QStringLiteral("%1 睡了 8 小时，精力已恢复").arg(name_of(id)));
 }
@@ -504,7 +504,7 @@ bool _can_recommend_resident(MainScreen& main, const QString& resident_id) {
     const ResidentVitals* vitals = main.get_resident_vitals(resident_id);
     if (vitals == nullptr || !vitals->can_act()) return false;
     if (is_exploring(main, resident_id) || is_building(main, resident_id)) return false;
-    return post_of(main._get_task_assignments(), resident_id, QString()) == QLatin1String("idle");
+    return post_of(main._get_task_assignments(), resident_id, QString()) == game_ids::TASK_IDLE;
 }
 
 QString _recommended_guard_id(MainScreen& main) {
@@ -518,8 +518,8 @@ QString _recommended_guard_id(MainScreen& main) {
         const ResidentVitals* vitals = main.get_resident_vitals(id);
         if (vitals == nullptr || !vitals->can_act()) continue;
         if (is_exploring(main, id) || is_building(main, id)) continue;
-        const QString post = post_of(assignments, id, QStringLiteral("away"));
-        if (post != QLatin1String("away") && post != QLatin1String("repair")) return id;
+        const QString post = post_of(assignments, id, game_ids::TASK_AWAY);
+        if (post != game_ids::TASK_AWAY && post != game_ids::TASK_REPAIR) return id;
     }
     return QString();
 }
@@ -532,10 +532,10 @@ QString _recommended_builder_id(MainScreen& main) {
         if (vitals == nullptr || !vitals->can_act()) continue;
         if (is_exploring(main, id) || is_building(main, id)) continue;
         const QString post = post_of(assignments, id);
-        if (post == QLatin1String("guard") || post == QLatin1String("repair") ||
-            post == QLatin1String("away"))
+        if (post == game_ids::TASK_GUARD || post == game_ids::TASK_REPAIR ||
+            post == game_ids::TASK_AWAY)
             continue;
-        if (post == QLatin1String("idle")) return id;
+        if (post == game_ids::TASK_IDLE) return id;
         if (other.isEmpty()) other = id;
     }
     return other;
@@ -579,7 +579,7 @@ void _route_to_cook_assignment(MainScreen& main) {
     for (const QString& id : main._resident_ids()) {
         const ResidentVitals* vitals = main.get_resident_vitals(id);
         if (vitals && vitals->can_act() && !is_exploring(main, id) &&
-            post_of(assignments, id) == QLatin1String("idle")) {
+            post_of(assignments, id) == game_ids::TASK_IDLE) {
             main._open_resident_tasks(id);
             return;
         }

@@ -43,15 +43,15 @@ constexpr VitalRowKind VITAL_ROWS[] = {
     {"hydration", "水分"}, {"satiety", "饱食"}, {"energy", "精力"}, {"health", "健康"}};
 
 struct QuickPostKind {
-    const char* task;
+    QString task;
     const char* text;
     const char* name;
 };
-constexpr QuickPostKind QUICK_POSTS[] = {{"idle", "返回待命", "AssignIdleButton"},
-                                         {"rest", "卧室休息", "AssignRestButton"},
-                                         {"guard", "入口值守", "AssignGuardButton"},
-                                         {"cook", "厨房做饭", "AssignCookButton"},
-                                         {"repair", "建设施工", "AssignRepairButton"}};
+const QuickPostKind QUICK_POSTS[] = {{game_ids::TASK_IDLE, "返回待命", "AssignIdleButton"},
+                                         {game_ids::TASK_REST, "卧室休息", "AssignRestButton"},
+                                         {game_ids::TASK_GUARD, "入口值守", "AssignGuardButton"},
+                                         {game_ids::TASK_COOK, "厨房做饭", "AssignCookButton"},
+                                         {game_ids::TASK_REPAIR, "建设施工", "AssignRepairButton"}};
 
 QString name_of(const QString& resident_id) {
     return ResidentRosterTables::display_name_of(resident_id);
@@ -78,13 +78,13 @@ bool is_vital(const QString& vital_id) {
 
 QString summary_post_name(const QString& task_id) {
     static const QHash<QString, QString> names = {
-        {QStringLiteral("idle"), QStringLiteral("待命")},
-        {QStringLiteral("rest"), QStringLiteral("休息")},
-        {QStringLiteral("guard"), QStringLiteral("值守")},
-        {QStringLiteral("cook"), QStringLiteral("做饭")},
-        {QStringLiteral("repair"), QStringLiteral("建设施工")},
-        {QStringLiteral("organize"), QStringLiteral("整理仓库")},
-        {QStringLiteral("away"), QStringLiteral("外出")}};
+        {game_ids::TASK_IDLE, QStringLiteral("待命")},
+        {game_ids::TASK_REST, QStringLiteral("休息")},
+        {game_ids::TASK_GUARD, QStringLiteral("值守")},
+        {game_ids::TASK_COOK, QStringLiteral("做饭")},
+        {game_ids::TASK_REPAIR, QStringLiteral("建设施工")},
+        {game_ids::TASK_ORGANIZE, QStringLiteral("整理仓库")},
+        {game_ids::TASK_AWAY, QStringLiteral("外出")}};
     return names.value(task_id, QStringLiteral("待命"));
 }
 
@@ -280,7 +280,7 @@ void build_detail_page(MainScreen& main, QVBoxLayout* content) {
     quick_grid->setSpacing(14);
     int index = 0;
     for (const QuickPostKind& kind : QUICK_POSTS) {
-        const QString task = QString::fromLatin1(kind.task);
+        const QString task = kind.task;
         KitButton* button =
             main._image_card_button(QString::fromUtf8(kind.text), QString::fromLatin1(kind.name));
         button->setProperty("task_id", task);
@@ -470,29 +470,29 @@ void _refresh_status_view(MainScreen& main) {
     ui.status_assignment_label->setText(QStringLiteral("%1  ·  %2").arg(post_text, place_text));
 
     // Effect line.
-    const QString post = rec::get_text(assignments, to_std(id), QStringLiteral("idle"));
+    const QString post = rec::get_text(assignments, to_std(id), game_ids::TASK_IDLE);
     const QString name = name_of(id);
     QString effect;
     const QString recommended = main.recommended_status_task_id;
     if (!recommended.isEmpty() && recommended != post) {
         static const QHash<QString, QString> names = {
-            {QStringLiteral("guard"), QStringLiteral("入口值守")},
-            {QStringLiteral("cook"), QStringLiteral("厨房做饭")},
-            {QStringLiteral("repair"), QStringLiteral("建设施工")}};
+            {game_ids::TASK_GUARD, QStringLiteral("入口值守")},
+            {game_ids::TASK_COOK, QStringLiteral("厨房做饭")},
+            {game_ids::TASK_REPAIR, QStringLiteral("建设施工")}};
         effect = QStringLiteral("推荐%1负责%2 · %3 · 点击岗位确认")
                      .arg(name, names.value(recommended, QStringLiteral("当前岗位")),
                           TASK_EFFECTS().value(recommended));
     } else if (!main.pending_builder_project_id.isEmpty() &&
-               main.pending_recommended_builder_id == id && post != QLatin1String("repair")) {
+               main.pending_recommended_builder_id == id && post != game_ids::TASK_REPAIR) {
         static const QHash<QString, QString> notes = {
-            {QStringLiteral("idle"), QStringLiteral("当前待命，不会中断既有岗位")},
-            {QStringLiteral("rest"), QStringLiteral("当前休息，改派将中断精力恢复")},
-            {QStringLiteral("cook"), QStringLiteral("当前做饭，改派将失去食物节省")},
-            {QStringLiteral("organize"), QStringLiteral("当前整理仓库，改派将失去仓储收益")}};
+            {game_ids::TASK_IDLE, QStringLiteral("当前待命，不会中断既有岗位")},
+            {game_ids::TASK_REST, QStringLiteral("当前休息，改派将中断精力恢复")},
+            {game_ids::TASK_COOK, QStringLiteral("当前做饭，改派将失去食物节省")},
+            {game_ids::TASK_ORGANIZE, QStringLiteral("当前整理仓库，改派将失去仓储收益")}};
         effect = QStringLiteral("推荐%1负责建设升级 · %2 · 派工后返回%3")
                      .arg(name, notes.value(post, QStringLiteral("改派会替换当前岗位")),
                           main._building_name(main.pending_builder_project_id));
-    } else if (id == QLatin1String("chen") && post == QLatin1String("idle") &&
+    } else if (id == QLatin1String("chen") && post == game_ids::TASK_IDLE &&
                rec::get_flag(main._day_one_decision_snapshot(), "active")) {
         // The first day's question is tonight's watch, when nothing else is recommended: a
         // builder asked for by the player keeps that request on the line.

@@ -50,7 +50,7 @@ QString name_of(const QString& resident_id) {
 }
 
 QString post_of(const Record& assignments, const QString& resident_id) {
-    return rec::get_text(assignments, to_std(resident_id), QStringLiteral("idle"));
+    return rec::get_text(assignments, to_std(resident_id), game_ids::TASK_IDLE);
 }
 
 bool is_exploring(MainScreen& main, const QString& resident_id) {
@@ -90,11 +90,11 @@ void set_scroll(MainScreen& main, int offset) {
         Qt::QueuedConnection);
 }
 
-int guard_or_cook_count(MainScreen& main, const Record& assignments, const char* task) {
+int guard_or_cook_count(MainScreen& main, const Record& assignments, const QString& task) {
     int count = 0;
     for (const QString& id : main._living_resident_ids()) {
         const ResidentVitals* vitals = main.get_resident_vitals(id);
-        if (vitals && vitals->can_act() && post_of(assignments, id) == QLatin1String(task)) ++count;
+        if (vitals && vitals->can_act() && post_of(assignments, id) == task) ++count;
     }
     return count;
 }
@@ -514,8 +514,8 @@ void _refresh_resident_roster(MainScreen& main, const Record& assignments) {
         if (!main._resident_issue_for_vitals(vitals).empty()) ++attention;
         if (main._resident_is_actionable(id, assignments)) ++actionable;
         const QString post = post_of(assignments, id);
-        if (vitals->can_act() && post == QLatin1String("idle")) ++idle;
-        if (vitals->can_act() && post == QLatin1String("guard")) ++guards;
+        if (vitals->can_act() && post == game_ids::TASK_IDLE) ++idle;
+        if (vitals->can_act() && post == game_ids::TASK_GUARD) ++guards;
     }
     if (ui.status_population_summary) {
         QString summary = QStringLiteral("居民 %1 / %2床 · 异常 %3 · 待命 %4")
@@ -578,10 +578,10 @@ void _refresh_resident_roster(MainScreen& main, const Record& assignments) {
         const bool current = !recommended.isEmpty() && recommended == task_id;
         recommend->setEnabled(!recommended.isEmpty() && !current && vitals && vitals->can_act());
         static const QHash<QString, QString> verbs = {
-            {QStringLiteral("rest"), QStringLiteral("改为休息")},
-            {QStringLiteral("cook"), QStringLiteral("改为做饭")},
-            {QStringLiteral("guard"), QStringLiteral("改为值守")},
-            {QStringLiteral("repair"), QStringLiteral("改为施工")}};
+            {game_ids::TASK_REST, QStringLiteral("改为休息")},
+            {game_ids::TASK_COOK, QStringLiteral("改为做饭")},
+            {game_ids::TASK_GUARD, QStringLiteral("改为值守")},
+            {game_ids::TASK_REPAIR, QStringLiteral("改为施工")}};
         if (current) {
             recommend->setText(QStringLiteral("已在推荐岗"));
             recommend->setToolTip(QStringLiteral("当前已安排%1").arg(label));
@@ -615,9 +615,9 @@ void _refresh_resident_roster(MainScreen& main, const Record& assignments) {
 void _refresh_resident_role_overview(MainScreen& main, const Record& assignments) {
     QWidget* container = main.residents_ui.resident_role_overview;
     if (container == nullptr) return;
-    static const QStringList GROUPS = {QStringLiteral("guard"),      QStringLiteral("cook"),
-                                       QStringLiteral("repair"),     QStringLiteral("rest"),
-                                       QStringLiteral("away"),       QStringLiteral("idle"),
+    static const QStringList GROUPS = {game_ids::TASK_GUARD,      game_ids::TASK_COOK,
+                                       game_ids::TASK_REPAIR,     game_ids::TASK_REST,
+                                       game_ids::TASK_AWAY,       game_ids::TASK_IDLE,
                                        QStringLiteral("unavailable")};
     QHash<QString, QStringList> members;
     for (const QString& id : main._living_resident_ids()) {
@@ -626,10 +626,10 @@ void _refresh_resident_role_overview(MainScreen& main, const Record& assignments
         QString group;
         if (!vitals->can_act())
             group = QStringLiteral("unavailable");
-        else if (is_exploring(main, id) || post == QLatin1String("away"))
-            group = QStringLiteral("away");
+        else if (is_exploring(main, id) || post == game_ids::TASK_AWAY)
+            group = game_ids::TASK_AWAY;
         else if (!GROUPS.contains(post))
-            group = QStringLiteral("idle");
+            group = game_ids::TASK_IDLE;
         else
             group = post;
         members[group] << id;
@@ -650,28 +650,28 @@ void _refresh_resident_role_overview(MainScreen& main, const Record& assignments
     for (const QString& group : GROUPS) {
         const QStringList ids = members.value(group);
         QString heading, effect, gap;
-        if (group == QLatin1String("guard")) {
+        if (group == game_ids::TASK_GUARD) {
             heading = QStringLiteral("入口值守");
             effect = QStringLiteral("当前防御 +%1").arg(22 * ids.size());
             gap = QStringLiteral("安排值守");
-        } else if (group == QLatin1String("cook")) {
+        } else if (group == game_ids::TASK_COOK) {
             heading = QStringLiteral("厨房做饭");
             effect = ids.isEmpty() ? QStringLiteral("安排 1 人可节省食物")
                                    : QStringLiteral("食物 -1/日");
             gap = QStringLiteral("安排做饭");
-        } else if (group == QLatin1String("repair")) {
+        } else if (group == game_ids::TASK_REPAIR) {
             heading = QStringLiteral("建设施工");
             effect = !ids.isEmpty()   ? QStringLiteral("推进当前活动工程")
                      : project_active ? QStringLiteral("活动工程没有施工人员")
                                       : QStringLiteral("暂无活动工程");
             if (project_active) gap = QStringLiteral("安排施工");
-        } else if (group == QLatin1String("rest")) {
+        } else if (group == game_ids::TASK_REST) {
             heading = QStringLiteral("卧室休息");
             effect = QStringLiteral("正在恢复精力；食水充足时也恢复健康");
-        } else if (group == QLatin1String("away")) {
+        } else if (group == game_ids::TASK_AWAY) {
             heading = QStringLiteral("外出探索");
             effect = QStringLiteral("正在外出并承担风险");
-        } else if (group == QLatin1String("idle")) {
+        } else if (group == game_ids::TASK_IDLE) {
             heading = QStringLiteral("待命");
             effect = QStringLiteral("可安排岗位或探索");
         } else {
@@ -728,9 +728,9 @@ void _refresh_resident_role_overview(MainScreen& main, const Record& assignments
 
 void _open_role_gap_assignment(MainScreen& main, const QString& task_id) {
     QString chosen;
-    if (task_id == QLatin1String("guard")) {
+    if (task_id == game_ids::TASK_GUARD) {
         chosen = main._recommended_guard_id();
-    } else if (task_id == QLatin1String("repair")) {
+    } else if (task_id == game_ids::TASK_REPAIR) {
         chosen = main._recommended_builder_id();
     } else {
         const Record assignments = main._get_task_assignments();
@@ -738,12 +738,12 @@ void _open_role_gap_assignment(MainScreen& main, const QString& task_id) {
         for (const QString& id : main._resident_ids()) {
             if (!main._resident_is_actionable(id, assignments)) continue;
             const QString post = post_of(assignments, id);
-            if (post == QLatin1String("idle")) {
+            if (post == game_ids::TASK_IDLE) {
                 chosen = id;
                 break;
             }
-            if (other.isEmpty() && post != QLatin1String("guard") &&
-                post != QLatin1String("repair"))
+            if (other.isEmpty() && post != game_ids::TASK_GUARD &&
+                post != game_ids::TASK_REPAIR)
                 other = id;
         }
         if (chosen.isEmpty()) chosen = other;
@@ -755,9 +755,9 @@ void _open_role_gap_assignment(MainScreen& main, const QString& task_id) {
     main.recommended_status_task_id = task_id;
     main._open_resident_tasks(chosen);
     static const QHash<QString, QString> posts = {
-        {QStringLiteral("guard"), QStringLiteral("入口值守")},
-        {QStringLiteral("cook"), QStringLiteral("厨房做饭")},
-        {QStringLiteral("repair"), QStringLiteral("建设施工")}};
+        {game_ids::TASK_GUARD, QStringLiteral("入口值守")},
+        {game_ids::TASK_COOK, QStringLiteral("厨房做饭")},
+        {game_ids::TASK_REPAIR, QStringLiteral("建设施工")}};
     main._show_toast(QStringLiteral("已推荐%1 · 请确认%2")
                          .arg(name_of(chosen), posts.value(task_id, QStringLiteral("岗位"))));
 }
@@ -792,9 +792,9 @@ QString _build_today_narrative(MainScreen& main, const Record& assignments) {
         return QStringLiteral("%1昨晚摔伤了腿，%2正躺在床上等绷带。")
             .arg(name_of(id), main._resident_pronoun(id));
     }
-    if (guard_or_cook_count(main, assignments, "guard") == 0)
+    if (guard_or_cook_count(main, assignments, game_ids::TASK_GUARD) == 0)
         return QStringLiteral("今晚会很冷，门后必须有人守夜。");
-    if (guard_or_cook_count(main, assignments, "cook") == 0)
+    if (guard_or_cook_count(main, assignments, game_ids::TASK_COOK) == 0)
         return QStringLiteral("今天没人做饭，罐头会消耗得更快。");
     for (const QString& id : main._living_resident_ids()) {
         const ResidentVitals* vitals = main.get_resident_vitals(id);
@@ -809,27 +809,27 @@ QString _build_today_narrative(MainScreen& main, const Record& assignments) {
 
 Record _build_today_action(MainScreen& main, const Record& assignments) {
     const auto make = [](const char* id, const char* label, const QString& resident,
-                         const char* task) {
+                         const QString& task) {
         Record r = Record::object();
         r["id"] = id;
         r["label"] = label;
         r["resident_id"] = to_std(resident);
-        if (task) r["task_id"] = task;
+        if (!task.isNull()) r["task_id"] = to_std(task);
         return r;
     };
     const Record urgent = main._priority_resident_issue();
     if (rec::get_text(urgent, "vital_id") == QLatin1String("health"))
-        return make("treat", "立即治疗", rec::get_text(urgent, "resident_id"), nullptr);
-    if (guard_or_cook_count(main, assignments, "guard") == 0) {
+        return make("treat", "立即治疗", rec::get_text(urgent, "resident_id"), QString());
+    if (guard_or_cook_count(main, assignments, game_ids::TASK_GUARD) == 0) {
         const QString guard = main._recommended_guard_id();
         if (guard.isEmpty()) return Record::object();
-        return make("assign_guard", "立即安排值守", guard, "guard");
+        return make("assign_guard", "立即安排值守", guard, game_ids::TASK_GUARD);
     }
-    if (guard_or_cook_count(main, assignments, "cook") == 0) {
+    if (guard_or_cook_count(main, assignments, game_ids::TASK_COOK) == 0) {
         for (const QString& id : main._living_resident_ids()) {
             const ResidentVitals* vitals = main.get_resident_vitals(id);
-            if (vitals->can_act() && post_of(assignments, id) == QLatin1String("idle"))
-                return make("assign_cook", "立即安排做饭", id, "cook");
+            if (vitals->can_act() && post_of(assignments, id) == game_ids::TASK_IDLE)
+                return make("assign_cook", "立即安排做饭", id, game_ids::TASK_COOK);
         }
     }
     return Record::object();
