@@ -1,5 +1,7 @@
 #include "building/room_level_state.h"
 
+#include "common/game_ids.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -20,10 +22,10 @@ QStringList unique_non_empty(const QStringList& ids) {
 }  // namespace
 
 RoomLevelState::RoomLevelState()
-    : room_levels{{QStringLiteral("kitchen"), 1},
-                  {QStringLiteral("hall"), 1},
-                  {QStringLiteral("workshop"), 1},
-                  {QStringLiteral("bedroom"), 1}} {}
+    : room_levels{{game_ids::ROOM_KITCHEN, 1},
+                  {game_ids::ROOM_HALL, 1},
+                  {game_ids::ROOM_WORKSHOP, 1},
+                  {game_ids::ROOM_BEDROOM, 1}} {}
 
 void RoomLevelState::configure_maximum_bedroom_level(int level) {
     maximum_bedroom_level = std::max(level, 1);

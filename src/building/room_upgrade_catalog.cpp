@@ -1,5 +1,7 @@
 #include "building/room_upgrade_catalog.h"
 
+#include "common/game_ids.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -49,7 +51,7 @@ Record costs(std::initializer_list<std::pair<const char*, int>> entries) {
 }
 
 Record rule(const char* name, Record material_costs, int days, std::vector<const char*> chips,
-            int pressure, const char* required_room = nullptr, int required_level = 1) {
+            int pressure, const QString& required_room = QString(), int required_level = 1) {
     Record out = Record::object();
     out["display_name"] = name;
     out["material_costs"] = std::move(material_costs);
@@ -58,8 +60,8 @@ Record rule(const char* name, Record material_costs, int days, std::vector<const
     for (const char* chip : chips) chip_list.push_back(chip);
     out["effect_chips"] = std::move(chip_list);
     out["threat_pressure"] = pressure;
-    if (required_room) {
-        out["required_room_id"] = required_room;
+    if (!required_room.isEmpty()) {
+        out["required_room_id"] = to_std(required_room);
         out["required_room_level"] = required_level;
     }
     return out;
@@ -67,22 +69,22 @@ Record rule(const char* name, Record material_costs, int days, std::vector<const
 
 Record build_fixed_rules() {
     Record out = Record::object();
-    out["kitchen"]["2"] =
+    out[to_std(game_ids::ROOM_KITCHEN)]["2"] =
         rule("雨水收集设施", costs({{"wood_plank", 3}, {"scrap_metal", 4}, {"cloth", 2}}), 1,
              {"节粮 +1", "雨天净水 +5"}, 2);
-    out["kitchen"]["3"] =
+    out[to_std(game_ids::ROOM_KITCHEN)]["3"] =
         rule("小型种植架", costs({{"wood_plank", 4}, {"scrap_metal", 2}, {"cloth", 2}}), 2,
              {"节粮 +1", "每日口粮 -1"}, 0);
-    out["hall"]["2"] =
+    out[to_std(game_ids::ROOM_HALL)]["2"] =
         rule("大门强化", costs({{"wood_plank", 4}, {"scrap_metal", 6}, {"mechanical_parts", 2}}), 2,
-             {"耐久 60→100", "防御 22→42", "减伤 10%→25%"}, 2, "workshop", 2);
-    out["workshop"]["2"] =
+             {"耐久 60→100", "防御 22→42", "减伤 10%→25%"}, 2, game_ids::ROOM_WORKSHOP, 2);
+    out[to_std(game_ids::ROOM_WORKSHOP)]["2"] =
         rule("基础工作台", costs({{"wood_plank", 4}, {"scrap_metal", 5}, {"mechanical_parts", 2}}),
              2, {"大门维修", "核心分析"}, 2);
     return out;
 }
 
-const QString kBedroom = QStringLiteral("bedroom");
+const QString kBedroom = game_ids::ROOM_BEDROOM;
 
 }  // namespace
 
@@ -135,9 +137,9 @@ bool RoomUpgradeCatalog::prerequisite_met(const Record& rule, const RoomLevelMap
 }
 
 QString RoomUpgradeCatalog::room_short_name(const QString& room_id) {
-    if (room_id == QLatin1String("hall")) return QStringLiteral("大厅");
-    if (room_id == QLatin1String("kitchen")) return QStringLiteral("厨房");
-    if (room_id == QLatin1String("workshop")) return QStringLiteral("工坊");
+    if (room_id == game_ids::ROOM_HALL) return QStringLiteral("大厅");
+    if (room_id == game_ids::ROOM_KITCHEN) return QStringLiteral("厨房");
+    if (room_id == game_ids::ROOM_WORKSHOP) return QStringLiteral("工坊");
     if (room_id == kBedroom) return QStringLiteral("卧室");
     return room_id;
 }
@@ -152,11 +154,11 @@ QString RoomUpgradeCatalog::prerequisite_text(const Record& rule) {
 
 int RoomUpgradeCatalog::daily_threat_pressure(const RoomLevelMap& room_levels) {
     int total = 0;
-    for (const char* room : {"kitchen", "hall", "workshop"})
-        if (room_levels.value(QLatin1String(room), 1) >= 2) total += 2;
+    for (const QString& room : {game_ids::ROOM_KITCHEN, game_ids::ROOM_HALL, game_ids::ROOM_WORKSHOP})
+        if (room_levels.value(room, 1) >= 2) total += 2;
     return total;
 }
 
 int RoomUpgradeCatalog::passive_food_reduction(const RoomLevelMap& room_levels) {
-    return room_levels.value(QStringLiteral("kitchen"), 1) >= 3 ? 1 : 0;
+    return room_levels.value(game_ids::ROOM_KITCHEN, 1) >= 3 ? 1 : 0;
 }

@@ -1,5 +1,6 @@
 #include "building/shelter_progression_manager.h"
 
+#include "common/game_ids.h"
 #include "items/inventory_manager.h"
 #include "weather/weather_definition.h"
 #include "weather/weather_gameplay.h"
@@ -22,9 +23,9 @@ QStringList unique_non_empty(const QStringList& ids) {
 
 QString projected_building(const QString& room_id, int room_level) {
     if (room_level < 2) return {};
-    if (room_id == QLatin1String("kitchen")) return QStringLiteral("rain_collector");
-    if (room_id == QLatin1String("workshop")) return QStringLiteral("workbench");
-    if (room_id == QLatin1String("bedroom")) return QStringLiteral("bedroom_expansion");
+    if (room_id == game_ids::ROOM_KITCHEN) return QStringLiteral("rain_collector");
+    if (room_id == game_ids::ROOM_WORKSHOP) return QStringLiteral("workbench");
+    if (room_id == game_ids::ROOM_BEDROOM) return QStringLiteral("bedroom_expansion");
     return {};
 }
 

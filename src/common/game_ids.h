@@ -20,9 +20,13 @@ inline const QStringList RESIDENT_IDS = {
     QStringLiteral("chengbai"), QStringLiteral("suying"),     QStringLiteral("hezhan")};
 inline const QStringList INITIAL_RESIDENT_IDS = {QStringLiteral("lin"), QStringLiteral("chen")};
 
-inline const QStringList ROOM_IDS = {QStringLiteral("hall"), QStringLiteral("kitchen"),
-                                     QStringLiteral("workshop"), QStringLiteral("bedroom"),
-                                     QStringLiteral("warehouse")};
+inline const QString ROOM_HALL = QStringLiteral("hall");
+inline const QString ROOM_KITCHEN = QStringLiteral("kitchen");
+inline const QString ROOM_WORKSHOP = QStringLiteral("workshop");
+inline const QString ROOM_BEDROOM = QStringLiteral("bedroom");
+inline const QString ROOM_WAREHOUSE = QStringLiteral("warehouse");
+inline const QStringList ROOM_IDS = {ROOM_HALL, ROOM_KITCHEN, ROOM_WORKSHOP, ROOM_BEDROOM,
+                                     ROOM_WAREHOUSE};
 // The rooms that have levels; the warehouse has none.
 inline const QStringList UPGRADE_ROOM_IDS = ROOM_IDS.mid(0, 4);
 

@@ -15,6 +15,7 @@
 #include "main/modules/main_screen_ui_factory.h"
 #include "main/modules/main_screen_warehouse.h"
 
+#include "common/game_ids.h"
 #include "common/record.h"
 #include "residents/resident_vitals.h"
 #include "weather/weather_definition.h"
@@ -186,7 +187,7 @@ public:
     QString recommended_status_task_id;
     QString pending_builder_project_id;
     QString pending_recommended_builder_id;
-    QString selected_workshop_room_id = QStringLiteral("kitchen");
+    QString selected_workshop_room_id = game_ids::ROOM_KITCHEN;
     QString pending_workshop_builder_id;
     QString selected_item_id;
     QString warehouse_filter = QStringLiteral("all");

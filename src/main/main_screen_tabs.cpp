@@ -60,9 +60,9 @@ void MainScreen::select_tab(const QString& tab_id) {
 void MainScreen::_open_shelter_warehouse() { select_tab(TAB_WAREHOUSE); }
 
 void MainScreen::_open_shelter_room_tasks(const QString& room_id) {
-    if (room_id == QLatin1String("hall")) {
+    if (room_id == game_ids::ROOM_HALL) {
         select_tab(TAB_COMM);
-    } else if (room_id == QLatin1String("workshop")) {
+    } else if (room_id == game_ids::ROOM_WORKSHOP) {
         _open_workshop(QString());
     } else {
         select_tab(TAB_STATUS);

@@ -65,11 +65,11 @@ QStringList running_party(const ExplorationManager* exploration) {
 
 QString ShelterWorld::_room_display_name(const QString& room_id) {
     static const QHash<QString, QString> names = {
-        {QStringLiteral("hall"), QStringLiteral("大厅")},
-        {QStringLiteral("kitchen"), QStringLiteral("厨房")},
-        {QStringLiteral("workshop"), QStringLiteral("工坊")},
-        {QStringLiteral("bedroom"), QStringLiteral("卧室")},
-        {QStringLiteral("warehouse"), QStringLiteral("仓库")}};
+        {game_ids::ROOM_HALL, QStringLiteral("大厅")},
+        {game_ids::ROOM_KITCHEN, QStringLiteral("厨房")},
+        {game_ids::ROOM_WORKSHOP, QStringLiteral("工坊")},
+        {game_ids::ROOM_BEDROOM, QStringLiteral("卧室")},
+        {game_ids::ROOM_WAREHOUSE, QStringLiteral("仓库")}};
     return names.value(room_id, room_id);
 }
 
@@ -270,7 +270,7 @@ int ShelterWorld::_effective_kitchen_cook_units(const Record& assignments) const
     const Record& map = assignments.empty() ? current : assignments;
     if (_task_count(map, game_ids::TASK_COOK) == 0) return 0;
     // More cooks than the first add nothing; a bigger kitchen does, up to one unit a mouth.
-    return std::min(room_level_state.room_level(QStringLiteral("kitchen")),
+    return std::min(room_level_state.room_level(game_ids::ROOM_KITCHEN),
                     mortality_manager->living_resident_count());
 }
 
@@ -279,7 +279,7 @@ int ShelterWorld::_kitchen_passive_food_reduction() const {
 }
 
 int ShelterWorld::_current_bed_capacity() const {
-    return 2 * room_level_state.room_level(QStringLiteral("bedroom"));
+    return 2 * room_level_state.room_level(game_ids::ROOM_BEDROOM);
 }
 
 void ShelterWorld::_ensure_resident_runtime(const QString& resident_id, bool recruited,
@@ -312,7 +312,7 @@ Record ShelterWorld::advance_room_upgrade_to_day(qint64 absolute_day) {
     const QString room = rec::get_text(report, "room_id");
     const int level = int(rec::get_int(report, "target_level", 1));
     shelter_progression_manager->apply_room_level_projection(room, level);
-    if (room == QStringLiteral("hall")) gate_state->apply_hall_room_level(level);
+    if (room == game_ids::ROOM_HALL) gate_state->apply_hall_room_level(level);
     for (const QString& id : rec::get_string_list(report, "builder_ids")) {
         resident_tasks->set_resident_task_locked(id, game_ids::TASK_REPAIR, false);
         // A dying or dead builder is refused the post and stays where the mortality rules
@@ -354,7 +354,7 @@ bool ShelterWorld::restore_snapshot(const Record& snapshot) {
     for (const QString& id : candidates)
         _ensure_resident_runtime(id, recruited.contains(id), joined);
     if (save_coordinator.restore_snapshot(snapshot)) {
-        gate_state->apply_hall_room_level(room_level_state.room_level(QStringLiteral("hall")));
+        gate_state->apply_hall_room_level(room_level_state.room_level(game_ids::ROOM_HALL));
         mortality_manager->set_current_absolute_day(today());
         mortality_manager->sync_task_restrictions(resident_tasks);
         active_explorer_ids = running_party(exploration_manager);

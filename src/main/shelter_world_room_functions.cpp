@@ -73,27 +73,27 @@ Record room_function_states(const ShelterWorld& world) {
     const int rest_energy = int(ShelterSurvivalManager::SLEEP_ENERGY_PER_HOUR);
 
     Record rooms = Record::object();
-    rooms["hall"] = with_progress(state(QStringLiteral("大厅警戒"),
+    rooms[to_std(game_ids::ROOM_HALL)] = with_progress(state(QStringLiteral("大厅警戒"),
                                         QStringLiteral("%1 · 大门%2/%3")
                                             .arg(guard_text)
                                             .arg(gate->current_durability)
                                             .arg(gate->max_durability()),
                                         QStringLiteral("%1/1").arg(std::min(guards, 1))),
                                   std::min(guards, 1), 1);
-    rooms["kitchen"] =
+    rooms[to_std(game_ids::ROOM_KITCHEN)] =
         with_progress(state(QStringLiteral("厨房值班"),
                             QStringLiteral("%1 · 每日节省%2份").arg(cook_text).arg(cook_saving),
                             QStringLiteral("食物%1").arg(food)),
                       std::min(cooks, 1), 1);
-    rooms["workshop"] = state(
+    rooms[to_std(game_ids::ROOM_WORKSHOP)] = state(
         QStringLiteral("工坊建设"),
         QStringLiteral("%1 · 建设人员%2人").arg(project_text(world.room_level_state)).arg(builders),
         QStringLiteral("打开"));
-    rooms["bedroom"] =
+    rooms[to_std(game_ids::ROOM_BEDROOM)] =
         state(QStringLiteral("卧室恢复"),
               QStringLiteral("休息%1人 · 每小时恢复%2精力").arg(resting).arg(rest_energy),
               QStringLiteral("床位%1/%2").arg(living).arg(beds));
-    rooms["warehouse"] = state(QStringLiteral("仓库物资"),
+    rooms[to_std(game_ids::ROOM_WAREHOUSE)] = state(QStringLiteral("仓库物资"),
                                QStringLiteral("%1类物资 · %2组堆叠").arg(kinds).arg(stacks),
                                QString::asprintf("%.1fkg", world.inventory->get_total_weight()));
     return rooms;

@@ -47,8 +47,8 @@ bool flag_true(const Record& entry, std::string_view key) {
     return v && v->is_boolean() && v->get<bool>();
 }
 
-const QStringList kProjectedRooms = {QStringLiteral("kitchen"), QStringLiteral("workshop"),
-                                     QStringLiteral("bedroom")};
+const QStringList kProjectedRooms = {game_ids::ROOM_KITCHEN, game_ids::ROOM_WORKSHOP,
+                                     game_ids::ROOM_BEDROOM};
 
 }  // namespace
 
@@ -146,7 +146,7 @@ QStringList GameSaveCoordinator::validation_errors(const Record& snapshot) const
     scratch.restore_state(shelter);
     errors << scratch.state_validation_errors();
     errors << gate->state_validation_errors(gate_section);
-    if (scratch.room_levels.value(QStringLiteral("hall"), 1) !=
+    if (scratch.room_levels.value(game_ids::ROOM_HALL, 1) !=
         rec::get_int(gate_section, "level", 0))
         errors << QStringLiteral("shelter hall level and gate level must agree");
     const Record* building_progression = rec::find(shelter, to_std(BUILDING_PROGRESSION_KEY));

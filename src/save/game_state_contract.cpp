@@ -73,11 +73,11 @@ const Record& layout_defaults() {
 Record GameStateContract::default_resident_entry(const QString& resident_id) {
     Record entry;
     QString task = game_ids::TASK_IDLE;
-    QString room = QStringLiteral("hall");
+    QString room = game_ids::ROOM_HALL;
     if (resident_id == QLatin1String("lin")) {
         entry = real_vitals(68.0, 72.0, 82.0, 88.0);
         task = game_ids::TASK_REST;
-        room = QStringLiteral("bedroom");
+        room = game_ids::ROOM_BEDROOM;
     } else if (resident_id == QLatin1String("chen")) {
         entry = real_vitals(75.0, 66.0, 76.0, 93.0);
     } else {
@@ -139,10 +139,10 @@ Record GameStateContract::empty_snapshot() {
 
     Record shelter = Record::object();
     Record levels = Record::object();
-    levels["kitchen"] = 1;
-    levels["hall"] = 1;
-    levels["workshop"] = 1;
-    levels["bedroom"] = 1;
+    levels[to_std(game_ids::ROOM_KITCHEN)] = 1;
+    levels[to_std(game_ids::ROOM_HALL)] = 1;
+    levels[to_std(game_ids::ROOM_WORKSHOP)] = 1;
+    levels[to_std(game_ids::ROOM_BEDROOM)] = 1;
     shelter["room_levels"] = levels;
     shelter["active_upgrade_room_id"] = "";
     shelter["assigned_builder_ids"] = Record::array();
@@ -262,7 +262,7 @@ Record GameStateContract::normalized_snapshot(Record snapshot) {
             saturate(static_cast<__int128>(today) + kLegacyRescueWindowDays);
         (*entry)["dying_cause_id"] = "unknown";
         (*entry)["task_id"] = to_std(game_ids::TASK_REST);
-        (*entry)["room_id"] = "bedroom";
+        (*entry)["room_id"] = to_std(game_ids::ROOM_BEDROOM);
         (*entry)["is_away"] = false;
         repaired << id;
     }
@@ -298,15 +298,15 @@ Record GameStateContract::migrate_snapshot(Record snapshot) {
     Record gate = rec::get_record(shelter, "gate");
 
     // Version 3 keeps one value for both: whichever was further along wins.
-    qint64 hall = std::max(rec::get_int(levels, "hall", 1), rec::get_int(gate, "level", 1));
+    qint64 hall = std::max(rec::get_int(levels, to_std(game_ids::ROOM_HALL), 1), rec::get_int(gate, "level", 1));
     hall = std::clamp<qint64>(hall, 1, 2);
-    levels["hall"] = hall;
+    levels[to_std(game_ids::ROOM_HALL)] = hall;
     gate["level"] = hall;
     const qint64 maximum = hall == 1 ? 60 : 100;
     const qint64 durability = rec::get_int(gate, "current_durability", maximum);
     gate["current_durability"] = std::clamp<qint64>(durability, 0, maximum);
 
-    if (rec::get_text(shelter, "active_upgrade_room_id") == QLatin1String("hall") &&
+    if (rec::get_text(shelter, "active_upgrade_room_id") == game_ids::ROOM_HALL &&
         rec::get_int(shelter, "target_room_level", 1) <= hall) {
         shelter["active_upgrade_room_id"] = "";
         shelter["assigned_builder_ids"] = Record::array();

@@ -58,7 +58,7 @@ void ResidentTaskController::_setup(const QStringList& candidate_profile_paths) 
         if (id != QStringLiteral("lin") && id != QStringLiteral("chen")) blocked_.insert(id);
     }
     roster_ = {QStringLiteral("lin"), QStringLiteral("chen")};
-    set_viewed_room(QStringLiteral("hall"));
+    set_viewed_room(game_ids::ROOM_HALL);
     for (auto& [id, figure] : figures_) _apply_visibility(figure);
     // Nobody listens yet; these two only put the starting residents in place.
     assign_task(QStringLiteral("lin"), game_ids::TASK_REST);
@@ -105,7 +105,7 @@ void ResidentTaskController::_create_candidate_actors(const QStringList& candida
 bool ResidentTaskController::is_task(const QString& task_id) { return TASK_IDS.contains(task_id); }
 
 QString ResidentTaskController::get_task_room(const QString& task_id) {
-    return TASK_ROOMS.value(task_id, QStringLiteral("hall"));
+    return TASK_ROOMS.value(task_id, game_ids::ROOM_HALL);
 }
 
 QString ResidentTaskController::get_room_label(const QString& room_id) {

@@ -48,13 +48,13 @@ struct ResidentPost {
     // The post.
     QString task_id = game_ids::TASK_IDLE;
     QString task_label = QStringLiteral("待命");
-    QString room_id = QStringLiteral("hall");
+    QString room_id = game_ids::ROOM_HALL;
     QString pose_id = QStringLiteral("standing");
     QString slot_id;
     QPointF position_normalized{0.45, 0.74};
 
     // View state.
-    QString viewed_room_id = QStringLiteral("hall");
+    QString viewed_room_id = game_ids::ROOM_HALL;
     bool externally_hidden = false;
 
     QString get_room_id() const { return room_id; }
@@ -75,18 +75,18 @@ public:
     inline static const QStringList& ROOM_IDS = game_ids::ROOM_IDS;
 
     inline static const QHash<QString, QString> ROOM_LABELS = {
-        {QStringLiteral("hall"), QStringLiteral("公共大厅")},
-        {QStringLiteral("kitchen"), QStringLiteral("厨房")},
-        {QStringLiteral("workshop"), QStringLiteral("工坊")},
-        {QStringLiteral("bedroom"), QStringLiteral("卧室")},
-        {QStringLiteral("warehouse"), QStringLiteral("仓库")}};
+        {game_ids::ROOM_HALL, QStringLiteral("公共大厅")},
+        {game_ids::ROOM_KITCHEN, QStringLiteral("厨房")},
+        {game_ids::ROOM_WORKSHOP, QStringLiteral("工坊")},
+        {game_ids::ROOM_BEDROOM, QStringLiteral("卧室")},
+        {game_ids::ROOM_WAREHOUSE, QStringLiteral("仓库")}};
     inline static const QHash<QString, QString> TASK_ROOMS = {
-        {game_ids::TASK_IDLE, QStringLiteral("hall")},
-        {game_ids::TASK_COOK, QStringLiteral("kitchen")},
-        {game_ids::TASK_REPAIR, QStringLiteral("workshop")},
-        {game_ids::TASK_GUARD, QStringLiteral("hall")},
-        {game_ids::TASK_REST, QStringLiteral("bedroom")},
-        {game_ids::TASK_ORGANIZE, QStringLiteral("warehouse")}};
+        {game_ids::TASK_IDLE, game_ids::ROOM_HALL},
+        {game_ids::TASK_COOK, game_ids::ROOM_KITCHEN},
+        {game_ids::TASK_REPAIR, game_ids::ROOM_WORKSHOP},
+        {game_ids::TASK_GUARD, game_ids::ROOM_HALL},
+        {game_ids::TASK_REST, game_ids::ROOM_BEDROOM},
+        {game_ids::TASK_ORGANIZE, game_ids::ROOM_WAREHOUSE}};
     inline static const QHash<QString, QString> TASK_LABELS = {
         {game_ids::TASK_IDLE, QStringLiteral("待命")},
         {game_ids::TASK_COOK, QStringLiteral("做饭")},
@@ -215,5 +215,5 @@ private:
     QSet<QString> blocked_;
     QSet<QString> external_;
     QHash<QString, QString> pins_;
-    QString viewed_room_ = QStringLiteral("hall");
+    QString viewed_room_ = game_ids::ROOM_HALL;
 };

@@ -11,7 +11,7 @@
 namespace {
 
 const QString THUNDERSTORM = QStringLiteral("thunderstorm");
-const QString BEDROOM = QStringLiteral("bedroom");
+const QString BEDROOM = game_ids::ROOM_BEDROOM;
 
 double wrap01(double v) {
     v = std::fmod(v, 1.0);

@@ -3,6 +3,7 @@
 // wash over the outside view and flashes in a thunderstorm; the interior layer draws the weather
 // on the bedroom's window pane. Only those two cases move; every other look is still.
 
+#include "common/game_ids.h"
 #include "shelter/fx_color.h"
 
 #include <QImage>
@@ -75,7 +76,7 @@ private:
 
     Region region_ = Region::EXTERIOR;
     QString weather_id_ = QStringLiteral("clear");
-    QString room_id_ = QStringLiteral("hall");
+    QString room_id_ = game_ids::ROOM_HALL;
     double phase_ = 0.0;
     QImage glass_;
     QString glass_key_;

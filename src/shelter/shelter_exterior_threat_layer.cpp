@@ -16,7 +16,7 @@ const QStringList ShelterExteriorThreatLayer::MONSTER_TEXTURES = {
 
 namespace {
 
-const QString HALL = QStringLiteral("hall");
+const QString HALL = game_ids::ROOM_HALL;
 // A dim, grey, partly see-through shape.
 const QColor PASSER_TINT = QColor::fromRgbF(0.33f, 0.37f, 0.37f, 0.62f);
 

@@ -4,6 +4,8 @@
 // passages (a deadline, not frames), and runs only while the hall is in view and the shelter tab
 // is open.
 
+#include "common/game_ids.h"
+
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
@@ -60,7 +62,7 @@ private:
     void _finish_passage();
     double _uniform(double low, double high);
 
-    QString room_id_ = QStringLiteral("hall");
+    QString room_id_ = game_ids::ROOM_HALL;
     bool presentation_active_ = true;
     SteppedTimer* wait_timer_ = nullptr;
     Tween* movement_ = nullptr;

@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString kHall = QStringLiteral("hall");
+const QString kHall = game_ids::ROOM_HALL;
 
 // Layers that cover the room picture exactly, so the figures' fractions land on its floor.
 const char* const SCENE_LAYER_NAMES[] = {

@@ -110,7 +110,7 @@ public:
     // --- The view's state (read freely; change it through the operations below) ---
     ShelterConditionSnapshot snapshot;
     WeatherDefinitionPtr preview_weather;
-    QString current_room_id = QStringLiteral("hall");
+    QString current_room_id = game_ids::ROOM_HALL;
     QString selected_resident_id = QStringLiteral("lin");
     bool fireplace_requested_lit = false;
     bool fireplace_visibly_lit = false;

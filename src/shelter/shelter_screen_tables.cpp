@@ -40,15 +40,15 @@ QHash<QString, QString> build_display_text() {
 }  // namespace
 
 const QHash<QString, QString> ShelterScreen::ROOM_TEXTURES = {
-    {QStringLiteral("hall"), shelter("communal_hall_clear_v8.png")},
-    {QStringLiteral("kitchen"), shelter("kitchen_room_clear_v6.png")},
-    {QStringLiteral("workshop"), shelter("workshop_room_v1.png")},
-    {QStringLiteral("bedroom"), shelter("bedroom_room_clear_v1.png")},
-    {QStringLiteral("warehouse"), shelter("warehouse_room_v2.png")},
+    {game_ids::ROOM_HALL, shelter("communal_hall_clear_v8.png")},
+    {game_ids::ROOM_KITCHEN, shelter("kitchen_room_clear_v6.png")},
+    {game_ids::ROOM_WORKSHOP, shelter("workshop_room_v1.png")},
+    {game_ids::ROOM_BEDROOM, shelter("bedroom_room_clear_v1.png")},
+    {game_ids::ROOM_WAREHOUSE, shelter("warehouse_room_v2.png")},
 };
 
 const QHash<QString, QHash<QString, QString>> ShelterScreen::WEATHER_ROOM_TEXTURES = {
-    {QStringLiteral("hall"),
+    {game_ids::ROOM_HALL,
      {
          {QStringLiteral("clear"), shelter("communal_hall_clear_v8.png")},
          {QStringLiteral("rain"), shelter("communal_hall_rain_v8.png")},
@@ -59,7 +59,7 @@ const QHash<QString, QHash<QString, QString>> ShelterScreen::WEATHER_ROOM_TEXTUR
          {QStringLiteral("acid_rain"), shelter("communal_hall_fog_v8.png")},
          {QStringLiteral("dust_storm"), shelter("communal_hall_fog_v8.png")},
      }},
-    {QStringLiteral("kitchen"),
+    {game_ids::ROOM_KITCHEN,
      {
          {QStringLiteral("clear"), shelter("kitchen_room_clear_v6.png")},
          {QStringLiteral("rain"), shelter("kitchen_room_rain_v6.png")},
@@ -82,11 +82,11 @@ const QHash<QString, QString> ShelterScreen::FIRE_LIT_HALL_TEXTURES = {
 };
 
 const QHash<QString, QString> ShelterScreen::SURFACE_SETS = {
-    {QStringLiteral("hall"), QStringLiteral("security_yard")},
-    {QStringLiteral("kitchen"), QStringLiteral("kitchen_garden")},
-    {QStringLiteral("workshop"), QStringLiteral("workshop_yard")},
-    {QStringLiteral("bedroom"), QStringLiteral("residential_roof")},
-    {QStringLiteral("warehouse"), QStringLiteral("security_yard")},  // the hall's yard
+    {game_ids::ROOM_HALL, QStringLiteral("security_yard")},
+    {game_ids::ROOM_KITCHEN, QStringLiteral("kitchen_garden")},
+    {game_ids::ROOM_WORKSHOP, QStringLiteral("workshop_yard")},
+    {game_ids::ROOM_BEDROOM, QStringLiteral("residential_roof")},
+    {game_ids::ROOM_WAREHOUSE, QStringLiteral("security_yard")},  // the hall's yard
 };
 
 const QHash<QString, QString> ShelterScreen::SURFACE_LOOKS = {
@@ -102,23 +102,23 @@ const QHash<QString, QString> ShelterScreen::SURFACE_LOOKS = {
 const QHash<QString, QString> ShelterScreen::DISPLAY_TEXT = build_display_text();
 
 const QHash<QString, QString> ShelterScreen::ROOM_FUNCTION_ICONS = {
-    {QStringLiteral("hall"), QStringLiteral("assets/game/items/item_baseball_bat_v1.png")},
-    {QStringLiteral("kitchen"), QStringLiteral("assets/game/items/item_canned_food_v1.png")},
-    {QStringLiteral("workshop"), QStringLiteral("assets/game/items/item_toolbox_v1.png")},
-    {QStringLiteral("bedroom"), QStringLiteral("assets/game/items/item_bandage_v1.png")},
-    {QStringLiteral("warehouse"), QStringLiteral("assets/game/items/item_scrap_metal_v1.png")},
+    {game_ids::ROOM_HALL, QStringLiteral("assets/game/items/item_baseball_bat_v1.png")},
+    {game_ids::ROOM_KITCHEN, QStringLiteral("assets/game/items/item_canned_food_v1.png")},
+    {game_ids::ROOM_WORKSHOP, QStringLiteral("assets/game/items/item_toolbox_v1.png")},
+    {game_ids::ROOM_BEDROOM, QStringLiteral("assets/game/items/item_bandage_v1.png")},
+    {game_ids::ROOM_WAREHOUSE, QStringLiteral("assets/game/items/item_scrap_metal_v1.png")},
 };
 
 const QHash<QString, ShelterScreen::RoomFunction> ShelterScreen::ROOM_FUNCTIONS = {
-    {QStringLiteral("kitchen"), {QStringLiteral("厨房 · 配给与烹饪"), QStringLiteral("安排做饭")}},
-    {QStringLiteral("bedroom"), {QStringLiteral("卧室 · 恢复与床位"), QStringLiteral("安排休息")}},
-    {QStringLiteral("warehouse"), {QStringLiteral("仓库 · 物资中枢"), QStringLiteral("查看物资")}},
+    {game_ids::ROOM_KITCHEN, {QStringLiteral("厨房 · 配给与烹饪"), QStringLiteral("安排做饭")}},
+    {game_ids::ROOM_BEDROOM, {QStringLiteral("卧室 · 恢复与床位"), QStringLiteral("安排休息")}},
+    {game_ids::ROOM_WAREHOUSE, {QStringLiteral("仓库 · 物资中枢"), QStringLiteral("查看物资")}},
 };
 
 const QHash<QString, QString> ShelterScreen::ROOM_ROLE_LINES = {
-    {QStringLiteral("kitchen"), QStringLiteral("厨房 · 做饭可节省食物")},
-    {QStringLiteral("workshop"), QStringLiteral("工坊 · 建设、维修与解锁")},
-    {QStringLiteral("bedroom"), QStringLiteral("卧室 · 恢复精力、健康与扩充床位")},
+    {game_ids::ROOM_KITCHEN, QStringLiteral("厨房 · 做饭可节省食物")},
+    {game_ids::ROOM_WORKSHOP, QStringLiteral("工坊 · 建设、维修与解锁")},
+    {game_ids::ROOM_BEDROOM, QStringLiteral("卧室 · 恢复精力、健康与扩充床位")},
 };
 
 const QHash<QString, QString> ShelterScreen::BUILDING_MATERIAL_TEXTURES = {
@@ -141,13 +141,13 @@ const QHash<QString, QString> ShelterScreen::TASK_DIALOGUE = {
 };
 
 const QHash<QString, QString> ShelterScreen::EMPTY_ROOM_HINTS = {
-    {QStringLiteral("hall"),
+    {game_ids::ROOM_HALL,
      QStringLiteral("当前没有居民在大厅待命或值守。可在「幸存者」中安排待命或入口警戒。")},
-    {QStringLiteral("kitchen"),
+    {game_ids::ROOM_KITCHEN,
      QStringLiteral("当前没有居民在厨房工作。可在「幸存者」中安排做饭。")},
-    {QStringLiteral("workshop"),
+    {game_ids::ROOM_WORKSHOP,
      QStringLiteral("当前没有居民在工坊工作。可在「幸存者」中安排维修或整理物资。")},
-    {QStringLiteral("bedroom"),
+    {game_ids::ROOM_BEDROOM,
      QStringLiteral("当前没有居民在卧室休息。可在「幸存者」中安排休息。")},
 };
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString kHall = QStringLiteral("hall");
+const QString kHall = game_ids::ROOM_HALL;
 constexpr int kFireplaceGapAboveDialogue = 112;
 
 // The accent of each fireplace state drives the border and the left bar.
@@ -188,13 +188,13 @@ QHash<QString, int> ShelterScreen::_room_task_counts() const {
 
 QString ShelterScreen::_default_room_function_status(const QString& room_id) const {
     const QHash<QString, int> counts = _room_task_counts();
-    if (room_id == QStringLiteral("kitchen"))
+    if (room_id == game_ids::ROOM_KITCHEN)
         return QStringLiteral("做饭 %1人 · 无人值班时不提供节粮效果")
             .arg(counts.value(game_ids::TASK_COOK));
-    if (room_id == QStringLiteral("bedroom"))
+    if (room_id == game_ids::ROOM_BEDROOM)
         return QStringLiteral("休息 %1人 · 持续恢复精力，食水充足时恢复健康")
             .arg(counts.value(game_ids::TASK_REST));
-    if (room_id == QStringLiteral("warehouse")) return QStringLiteral("物资等待清点");
+    if (room_id == game_ids::ROOM_WAREHOUSE) return QStringLiteral("物资等待清点");
     return {};
 }
 
@@ -215,7 +215,7 @@ void ShelterScreen::_update_room_function_panel() {
         status = QStringLiteral("联络站 · 接访客 / 扫描频段 / 营救求救者");
         metric = QStringLiteral("打开");
         hint = QStringLiteral("打开通讯页，接收访客、扫描频段、营救求救者");
-    } else if (room == QStringLiteral("workshop")) {
+    } else if (room == game_ids::ROOM_WORKSHOP) {
         title = QStringLiteral("工坊 · 统一升级");
         status = rec::get_text(state, "status",
                                QStringLiteral("查看四个房间等级、材料、工期与施工人员"));
@@ -246,7 +246,7 @@ void ShelterScreen::_update_room_function_panel() {
 }
 
 void ShelterScreen::_on_room_tracker_pressed() {
-    if (current_room_id == QStringLiteral("warehouse"))
+    if (current_room_id == game_ids::ROOM_WAREHOUSE)
         emit warehouse_requested();
     else
         emit room_action_requested(current_room_id);

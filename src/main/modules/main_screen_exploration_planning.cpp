@@ -73,9 +73,9 @@ FirstDayFigures first_day_figures(MainScreen& main) {
     const Record assignments = main._get_task_assignments();
     figures.guard_count = main._task_count(assignments, game_ids::TASK_GUARD);
     figures.collector_started =
-        main.room_level_at_least(QStringLiteral("kitchen"), 2) ||
+        main.room_level_at_least(game_ids::ROOM_KITCHEN, 2) ||
         (main.room_level_state &&
-         main.room_level_state->active_upgrade_room_id == QLatin1String("kitchen"));
+         main.room_level_state->active_upgrade_room_id == game_ids::ROOM_KITCHEN);
     DailySurvivalManager* rations = main.daily_survival_manager;
     if (rations && rations->pending_shortage.empty()) {
         Record policies = Record::object();

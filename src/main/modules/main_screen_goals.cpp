@@ -691,12 +691,12 @@ void _synchronize_goal_facts(MainScreen& main) {
         if (session && session->is_finished && session->is_searched)
             goals->set_progress(QStringLiteral("completed_exploration"), 1);
     }
-    const auto level = [&](const char* room) {
-        return main.room_level_state ? main.room_level_state->room_level(QLatin1String(room)) : 1;
+    const auto level = [&](const QString& room) {
+        return main.room_level_state ? main.room_level_state->room_level(room) : 1;
     };
-    goals->set_progress(QStringLiteral("kitchen_level"), level("kitchen"));
-    goals->set_progress(QStringLiteral("bedroom_level"), level("bedroom"));
-    goals->set_progress(QStringLiteral("workshop_level"), level("workshop"));
+    goals->set_progress(QStringLiteral("kitchen_level"), level(game_ids::ROOM_KITCHEN));
+    goals->set_progress(QStringLiteral("bedroom_level"), level(game_ids::ROOM_BEDROOM));
+    goals->set_progress(QStringLiteral("workshop_level"), level(game_ids::ROOM_WORKSHOP));
     if (main.recruitment_manager) {
         if (main.recruitment_manager->scan_count > 0)
             goals->set_progress(QStringLiteral("scanned_signal"), main.recruitment_manager->scan_count);

@@ -50,10 +50,10 @@ const IdTable<QString>& MANAGEMENT_ICON_PATHS() {
 const IdTable<QString>& ROOM_FUNCTION_ICON_PATHS() {
     static const IdTable<QString> table(
         game_ids::UPGRADE_ROOM_IDS,
-        {{QStringLiteral("hall"), QStringLiteral("assets/game/items/item_pistol_v1.png")},
-         {QStringLiteral("kitchen"), QStringLiteral("assets/game/items/item_canned_food_v1.png")},
-         {QStringLiteral("workshop"), QStringLiteral("assets/game/items/item_toolbox_v1.png")},
-         {QStringLiteral("bedroom"), QStringLiteral("assets/game/items/item_wood_plank_v1.png")}});
+        {{game_ids::ROOM_HALL, QStringLiteral("assets/game/items/item_pistol_v1.png")},
+         {game_ids::ROOM_KITCHEN, QStringLiteral("assets/game/items/item_canned_food_v1.png")},
+         {game_ids::ROOM_WORKSHOP, QStringLiteral("assets/game/items/item_toolbox_v1.png")},
+         {game_ids::ROOM_BEDROOM, QStringLiteral("assets/game/items/item_wood_plank_v1.png")}});
     return table;
 }
 

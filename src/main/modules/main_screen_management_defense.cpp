@@ -223,7 +223,7 @@ void build_night_defense_panel(MainScreen& main, QWidget* page) {
     ui.gate_workshop_button->setToolTip(QStringLiteral("大门升级与维修统一在工坊大厅卡处理"));
     MainScreen* screen = &main;
     QObject::connect(ui.gate_workshop_button, &QAbstractButton::clicked, ui.gate_workshop_button,
-                     [screen] { screen->_open_workshop(QStringLiteral("hall")); });
+                     [screen] { screen->_open_workshop(game_ids::ROOM_HALL); });
     actions_layout->addWidget(ui.gate_workshop_button);
     column->addWidget(actions);
 
@@ -316,7 +316,7 @@ void _refresh_night_defense_panel(MainScreen& main) {
     if (main.gate_state && !main.gate_state->repair_costs().empty())
         workshop = QStringLiteral("前往工坊维修大门");
     else if (main.room_level_state &&
-             !main.room_level_state->upgrade_rule(QStringLiteral("hall")).empty())
+             !main.room_level_state->upgrade_rule(game_ids::ROOM_HALL).empty())
         workshop = QStringLiteral("前往工坊强化大门");
     ui.gate_workshop_button->setText(workshop);
 }

@@ -48,8 +48,8 @@ const QColor READY_COLOR = QColor(0x83a285);
 const QColor MISSING_COLOR = QColor(0xd06f5f);
 const QColor WARNING_COLOR = QColor(0xd9a45b);
 const QColor OVERLAY_SHADE = QColor(8, 11, 12, 205);
-const QStringList CARD_ORDER = {QStringLiteral("kitchen"), QStringLiteral("hall"),
-                                QStringLiteral("workshop"), QStringLiteral("bedroom")};
+const QStringList CARD_ORDER = {game_ids::ROOM_KITCHEN, game_ids::ROOM_HALL,
+                                game_ids::ROOM_WORKSHOP, game_ids::ROOM_BEDROOM};
 const QString REPAIR = game_ids::TASK_REPAIR;
 const QString IDLE = game_ids::TASK_IDLE;
 
@@ -217,7 +217,7 @@ QWidget* build_summary_card(MainScreen& main, const QString& room_id) {
 // Repairs with the workbench flag; a repair that lands is announced by the gate itself.
 void repair_gate(MainScreen& main) {
     ShelterGateState* gate = main.gate_state;
-    const bool workbench = main.room_level_at_least(QStringLiteral("workshop"), 2);
+    const bool workbench = main.room_level_at_least(game_ids::ROOM_WORKSHOP, 2);
     if (!gate || !gate->repair(main.inventory, workbench))
         main._show_toast(QStringLiteral("维修条件不足：需要基础工作台和全部材料"));
 }
@@ -225,7 +225,7 @@ void repair_gate(MainScreen& main) {
 QWidget* build_gate_repair(MainScreen& main) {
     const ShelterGateState* gate = main.gate_state;
     if (gate == nullptr || gate->repair_costs().empty()) return nullptr;
-    const bool workbench = main.room_level_at_least(QStringLiteral("workshop"), 2);
+    const bool workbench = main.room_level_at_least(game_ids::ROOM_WORKSHOP, 2);
     int planks = 0;
     int scrap = 0;
     for (const auto& [item, units] : gate->repair_costs()) {
@@ -322,7 +322,7 @@ QWidget* build_room_card(MainScreen& main, const QString& room_id) {
     // 2. Nothing left to build here.
     if (rule.empty()) {
         column->addWidget(workshop_chip(QStringLiteral("✓ 当前可建上限"), READY_COLOR));
-        if (room_id == QLatin1String("hall"))
+        if (room_id == game_ids::ROOM_HALL)
             if (QWidget* repair = build_gate_repair(main)) column->addWidget(repair);
         return card;
     }
@@ -424,7 +424,7 @@ QWidget* build_room_card(MainScreen& main, const QString& room_id) {
     }
 
     // 8. The gate.
-    if (room_id == QLatin1String("hall"))
+    if (room_id == game_ids::ROOM_HALL)
         if (QWidget* repair = build_gate_repair(main)) column->addWidget(repair);
     return card;
 }
@@ -621,8 +621,8 @@ void _refresh_workshop_upgrade_panel(MainScreen& main) {
     if (CARD_ORDER.contains(selected)) layout->addWidget(build_room_card(main, selected));
     for (const QString& room_id : CARD_ORDER)
         if (room_id != selected) layout->addWidget(build_summary_card(main, room_id));
-    if (selected == QLatin1String("workshop") &&
-        main.room_level_at_least(QStringLiteral("workshop"), 2)) {
+    if (selected == game_ids::ROOM_WORKSHOP &&
+        main.room_level_at_least(game_ids::ROOM_WORKSHOP, 2)) {
         layout->addWidget(build_core_research_panel(main));
         main._refresh_research_panel();
     }
@@ -701,7 +701,7 @@ void _refresh_research_panel(MainScreen& main) {
     const ResearchConfig defaults;
     const ResearchConfig& config = research->config ? *research->config : defaults;
     const int cores = main.inventory ? main.inventory->get_quantity(config.core_item_id) : 0;
-    const bool workbench = main.room_level_at_least(QStringLiteral("workshop"), 2);
+    const bool workbench = main.room_level_at_least(game_ids::ROOM_WORKSHOP, 2);
     const bool warning = research->has_warning_array();
     const bool ability = research->has_danger_sense_research();
     const bool chosen = !research->chosen_path_id.isEmpty();
@@ -774,7 +774,7 @@ void _refresh_research_panel(MainScreen& main) {
 
 void _choose_research_path(MainScreen& main, const QString& path_id) {
     ResearchManager* research = main.research_manager;
-    const bool workbench = main.room_level_at_least(QStringLiteral("workshop"), 2);
+    const bool workbench = main.room_level_at_least(game_ids::ROOM_WORKSHOP, 2);
     if (!research || !research->choose_path(path_id, main.inventory, workbench, today(main)))
         main._show_toast(
             QStringLiteral("核心分析条件不足：需要基础工作台和1枚感知核心，且只能选择一次"));

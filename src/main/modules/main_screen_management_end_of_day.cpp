@@ -352,7 +352,7 @@ void _advance_room_upgrade_to_day(MainScreen& main, qint64 absolute_day) {
 
     if (PlayerGoalManager* goals = main.goal_manager) {
         static const QStringList GOAL_ROOMS = {
-            QStringLiteral("kitchen"), QStringLiteral("workshop"), QStringLiteral("bedroom")};
+            game_ids::ROOM_KITCHEN, game_ids::ROOM_WORKSHOP, game_ids::ROOM_BEDROOM};
         for (const QString& id : GOAL_ROOMS)
             goals->set_progress(id + QStringLiteral("_level"),
                                 main.room_level_state->room_level(id));

@@ -209,7 +209,7 @@ void _on_gate_repaired(MainScreen& main, const Record& snapshot) {
 
 // The gate pays and announces on success; a refusal changes nothing and saves nothing.
 void _repair_gate(MainScreen& main) {
-    const bool workbench_ready = main.room_level_at_least(QStringLiteral("workshop"), 2);
+    const bool workbench_ready = main.room_level_at_least(game_ids::ROOM_WORKSHOP, 2);
     if (!main.gate_state || !main.gate_state->repair(main.inventory, workbench_ready))
         main._show_toast(QStringLiteral("维修条件不足：需要基础工作台和全部材料"));
 }

@@ -39,8 +39,8 @@ namespace {
 const QString WATER = QStringLiteral("water");
 const QString FOOD = QStringLiteral("food");
 const QColor GOAL_LOG_SHADE = QColor::fromRgbF(0.025, 0.035, 0.033, 0.76);
-const QStringList OVERVIEW_ROOMS = {QStringLiteral("kitchen"), QStringLiteral("hall"),
-                                    QStringLiteral("workshop"), QStringLiteral("bedroom")};
+const QStringList OVERVIEW_ROOMS = {game_ids::ROOM_KITCHEN, game_ids::ROOM_HALL,
+                                    game_ids::ROOM_WORKSHOP, game_ids::ROOM_BEDROOM};
 
 KitLabel* card_summary(QWidget* card, const char* path) {
     return card ? find_node_as<KitLabel>(card, QString::fromLatin1(path)) : nullptr;
@@ -253,7 +253,7 @@ void build_summary_grid(MainScreen& main, QWidget* page) {
         QStringLiteral("查看卧室"), MainScreen::MANAGEMENT_SECTION_OVERVIEW,
         art.value(QStringLiteral("supply")), icons.value(QStringLiteral("survival")),
         MainScreen::TAB_STATUS,
-        [screen] { screen->_open_shelter_room_tasks(QStringLiteral("bedroom")); });
+        [screen] { screen->_open_shelter_room_tasks(game_ids::ROOM_BEDROOM); });
     for (StylePanel* card : {supply, defense, beds}) layout->addWidget(card);
     ui.management_supply_summary = card_summary(supply, "Margin/Content/Summary");
     ui.management_defense_summary = card_summary(defense, "Margin/Content/Summary");
@@ -379,12 +379,12 @@ Record _day_one_decision_snapshot(MainScreen& main) {
                 : 0;
     const int water_available = rations ? rations->available_units(WATER, main.inventory) : 0;
     const int food_available = rations ? rations->available_units(FOOD, main.inventory) : 0;
-    const bool built = main.room_level_at_least(QStringLiteral("kitchen"), 2);
+    const bool built = main.room_level_at_least(game_ids::ROOM_KITCHEN, 2);
     const RoomLevelState* rooms = main.room_level_state;
     const bool started =
-        built || (rooms && rooms->active_upgrade_room_id == QStringLiteral("kitchen"));
+        built || (rooms && rooms->active_upgrade_room_id == game_ids::ROOM_KITCHEN);
     bool available = built;
-    const Record rule = rooms ? rooms->upgrade_rule(QStringLiteral("kitchen")) : Record::object();
+    const Record rule = rooms ? rooms->upgrade_rule(game_ids::ROOM_KITCHEN) : Record::object();
     if (!rule.empty()) {
         available = main.inventory != nullptr;
         const Record costs = rec::get_record(rule, "material_costs");
@@ -488,10 +488,10 @@ QString _first_night_recap_text(MainScreen& main) {
             .arg(guards > 0 ? QStringLiteral("%1人继续值守入口").arg(guards)
                             : QStringLiteral("首夜无人值守，入口风险仍在"));
     QString collector_line = QStringLiteral("集雨：没有开工，错过这次降雨产出");
-    if (main.room_level_at_least(QStringLiteral("kitchen"), 2))
+    if (main.room_level_at_least(game_ids::ROOM_KITCHEN, 2))
         collector_line = QStringLiteral("集雨：设施已经建成，后续降雨可转为净水补给");
     else if (main.room_level_state &&
-             main.room_level_state->active_upgrade_room_id == QStringLiteral("kitchen"))
+             main.room_level_state->active_upgrade_room_id == game_ids::ROOM_KITCHEN)
         collector_line = QStringLiteral("集雨：工程仍在施工，占用建设居民");
     QStringList people;
     for (const QString& id : main._resident_ids()) {
@@ -528,7 +528,7 @@ void _open_day_one_defense_route(MainScreen& main) {
 }
 
 void _open_day_one_collector_route(MainScreen& main) {
-    main._open_workshop(QStringLiteral("kitchen"));
+    main._open_workshop(game_ids::ROOM_KITCHEN);
 }
 
 void _refresh_management_overview(MainScreen& main) {
