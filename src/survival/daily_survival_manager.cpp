@@ -435,8 +435,8 @@ void check_pending_shortage(const Record& pending, QStringList& errors) {
                           QStringLiteral("policy_units.%1 must be a Dictionary").arg(resource));
             continue;
         }
-        for (const char* policy : {"normal", "conserve", "withhold"}) {
-            if (!is_whole_at_least(rec::find(*per_policy, policy), 0)) {
+        for (const QString& policy : game_ids::RATION_POLICY_IDS) {
+            if (!is_whole_at_least(rec::find(*per_policy, to_std(policy)), 0)) {
                 errors.append(
                     prefix +
                     QStringLiteral("policy_units.%1.%2 must be >= 0").arg(resource, policy));

@@ -101,9 +101,9 @@ QString RationShortageDialog::resource_label(const QString& resource_id) {
 }
 
 QString RationShortageDialog::policy_label(const QString& policy_id) {
-    if (policy_id == QStringLiteral("normal")) return QStringLiteral("正常");
-    if (policy_id == QStringLiteral("conserve")) return QStringLiteral("节省");
-    if (policy_id == QStringLiteral("withhold")) return QStringLiteral("停供");
+    if (policy_id == game_ids::POLICY_NORMAL) return QStringLiteral("正常");
+    if (policy_id == game_ids::POLICY_CONSERVE) return QStringLiteral("节省");
+    if (policy_id == game_ids::POLICY_WITHHOLD) return QStringLiteral("停供");
     return policy_id;
 }
 
@@ -344,7 +344,7 @@ void RationShortageDialog::_rebuild_section(const QString& resource_id) {
         section.layout->addWidget(row);
         row->show();
         section.rebuilt.append(row);
-        chosen[to_std(resident_id)] = is_short ? "withhold" : "normal";
+        chosen[to_std(resident_id)] = to_std(is_short ? game_ids::POLICY_WITHHOLD : game_ids::POLICY_NORMAL);
     }
     selections[to_std(resource_id)] = chosen;
 }
@@ -353,18 +353,18 @@ void RationShortageDialog::_choose_initial_policies(const QString& resource_id) 
     if (!_is_short(resource_id)) return;
     const std::string key = to_std(resource_id);
     const QStringList resident_ids = rec::get_string_list(current_report, "resident_ids");
-    const int conserve = _policy_units(resource_id, QStringLiteral("conserve"));
+    const int conserve = _policy_units(resource_id, game_ids::POLICY_CONSERVE);
     const qint64 available = rec::get_int(rec::get_record(current_report, "available"), key);
     Record& chosen = selections[key];
     if (effective_usage(resource_id, qint64(conserve) * resident_ids.size()) <= available) {
-        for (const QString& id : resident_ids) chosen[to_std(id)] = "conserve";
+        for (const QString& id : resident_ids) chosen[to_std(id)] = to_std(game_ids::POLICY_CONSERVE);
         return;
     }
     // Conserve greedily in report order; whoever would push past the stock keeps withhold.
     qint64 running = 0;
     for (const QString& id : resident_ids) {
         if (effective_usage(resource_id, running + conserve) > available) break;
-        chosen[to_std(id)] = "conserve";
+        chosen[to_std(id)] = to_std(game_ids::POLICY_CONSERVE);
         running += conserve;
     }
 }

@@ -52,7 +52,7 @@ Record normal_policies(MainScreen& main, int* living = nullptr) {
     for (const QString& id : main._resident_ids()) {
         const ResidentVitals* vitals = main.get_resident_vitals(id);
         if (!vitals || vitals->is_dead) continue;
-        policies[id.toStdString()] = "normal";
+        policies[id.toStdString()] = to_std(game_ids::POLICY_NORMAL);
         ++count;
     }
     if (living) *living = count;
@@ -474,7 +474,7 @@ QString _first_night_recap_text(MainScreen& main) {
             if (!by_resident.is_object()) continue;
             for (const auto& [id, policy] : by_resident.items()) {
                 (void)id;
-                if (rec::to_text(policy) != QStringLiteral("normal")) saved = true;
+                if (rec::to_text(policy) != game_ids::POLICY_NORMAL) saved = true;
             }
         }
         ration_line = QStringLiteral("配给：%1")

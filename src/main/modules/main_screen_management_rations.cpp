@@ -45,8 +45,8 @@ QString post_text(const QString& task_id) {
 }
 
 QString policy_text(const QString& policy_id) {
-    if (policy_id == QStringLiteral("conserve")) return QStringLiteral("节省");
-    if (policy_id == QStringLiteral("withhold")) return QStringLiteral("停供");
+    if (policy_id == game_ids::POLICY_CONSERVE) return QStringLiteral("节省");
+    if (policy_id == game_ids::POLICY_WITHHOLD) return QStringLiteral("停供");
     return QStringLiteral("正常");
 }
 
@@ -229,7 +229,7 @@ void _refresh_daily_ration_panel(MainScreen& main) {
     for (const QString& id : main._resident_ids()) {
         const ResidentVitals* vitals = main.get_resident_vitals(id);
         if (!vitals || vitals->is_dead) continue;
-        policies[id.toStdString()] = "normal";
+        policies[id.toStdString()] = to_std(game_ids::POLICY_NORMAL);
         ++active;
     }
     const int water_need =

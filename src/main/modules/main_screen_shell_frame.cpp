@@ -584,7 +584,7 @@ void _refresh_shelter_survival_strip(MainScreen& main) {
     for (const QString& id : main._resident_ids()) {
         const ResidentVitals* vitals = main.get_resident_vitals(id);
         if (vitals == nullptr || vitals->is_dead) continue;
-        policies[id.toStdString()] = "normal";
+        policies[id.toStdString()] = to_std(game_ids::POLICY_NORMAL);
         health_sum += vitals->health;
         ++living;
     }
