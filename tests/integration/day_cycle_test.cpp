@@ -154,8 +154,8 @@ TEST(DayCycle, AKitchenUpgradeFinishedOvernightCollectsRainBeforeTheMorningRatio
     const Record rule = h.room_levels.upgrade_rule(QStringLiteral("kitchen"));
     ASSERT_EQ(rec::get_int(rule, "build_duration_days"), 1);
     ASSERT_TRUE(h.room_levels.start_upgrade(QStringLiteral("kitchen"), {chen}, 1, 1));
-    ASSERT_TRUE(h.tasks->assign_task(chen, QStringLiteral("repair")));
-    h.tasks->set_resident_task_locked(chen, QStringLiteral("repair"), true);
+    ASSERT_TRUE(h.tasks->assign_task(chen, game_ids::TASK_REPAIR));
+    h.tasks->set_resident_task_locked(chen, game_ids::TASK_REPAIR, true);
 
     end_day(h);  // day 2 is rainy
     EXPECT_EQ(h.room_levels.room_level(QStringLiteral("kitchen")), 2);
@@ -179,7 +179,7 @@ TEST(DayCycle, RestingAndGuardingResidentsVitalsMoveWithTheClock) {
     ResidentVitals* lin = h.resident(QStringLiteral("lin"));  // on rest from the start
     ResidentVitals* chen = h.resident(QStringLiteral("chen"));
     ASSERT_EQ(h.tasks->get_task_assignments().value("lin", std::string()), "rest");
-    ASSERT_TRUE(h.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard")));
+    ASSERT_TRUE(h.tasks->assign_task(QStringLiteral("chen"), game_ids::TASK_GUARD));
 
     h.calendar->advance_minutes(180);  // 08:00 -> 11:00: three hours of day
     EXPECT_DOUBLE_EQ(lin->energy, 82 + 3 * 4.0);
@@ -303,7 +303,7 @@ TEST(DayCycle, TheWorldStillTurnsWhileAShortageWaits) {
 TEST(DayCycle, ACookStretchesTheFoodOfAShortMorning) {
     MainScreenGame h;
     h.inventory->add_item(QStringLiteral("clean_water"), 1);  // water is covered
-    ASSERT_TRUE(h.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("cook")));
+    ASSERT_TRUE(h.tasks->assign_task(QStringLiteral("chen"), game_ids::TASK_COOK));
 
     end_day(h);  // food 3 held, 4 needed, one cook saves 1
     EXPECT_FALSE(h.daily_survival->has_pending_shortage());
@@ -388,7 +388,7 @@ TEST(DayCycle, AResidentAtZeroHealthDiesAtTheDeadlineUnlessAKitRevivesThem) {
         EXPECT_EQ(chen->dying_cause_id, QStringLiteral("cold_exposure"));
         // The board holds a dying resident on rest and refuses other posts.
         EXPECT_EQ(h.tasks->get_task_assignments().value("chen", std::string()), "rest");
-        EXPECT_FALSE(h.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard")));
+        EXPECT_FALSE(h.tasks->assign_task(QStringLiteral("chen"), game_ids::TASK_GUARD));
 
         end_day(h);  // day 3
         end_day(h);  // day 4, the last day a kit can help
@@ -398,7 +398,7 @@ TEST(DayCycle, AResidentAtZeroHealthDiesAtTheDeadlineUnlessAKitRevivesThem) {
             ASSERT_TRUE(h.mortality->use_item(QStringLiteral("first_aid_kit"), h.inventory,
                                               QStringLiteral("chen")));
             EXPECT_DOUBLE_EQ(chen->health, 25);
-            EXPECT_TRUE(h.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("idle")));
+            EXPECT_TRUE(h.tasks->assign_task(QStringLiteral("chen"), game_ids::TASK_IDLE));
         }
 
         end_day(h);  // day 5: the window has passed
@@ -448,7 +448,7 @@ TEST(DayCycle, TheLastLivingResidentIsRescuedWhenBothDeadlinesPassTogether) {
               (Record{{"clean_water", 2}, {"canned_food", 1}}));
     EXPECT_EQ(h.inventory->get_quantity(QStringLiteral("clean_water")), 0);
     EXPECT_FALSE(h.tasks->is_resident_blocked(QStringLiteral("lin")));
-    EXPECT_TRUE(h.tasks->assign_task(QStringLiteral("lin"), QStringLiteral("guard")));
+    EXPECT_TRUE(h.tasks->assign_task(QStringLiteral("lin"), game_ids::TASK_GUARD));
 }
 
 TEST(DayCycle, AVisitorTakenInEatsAtTheNextMorningAndIsWatchedByTheMortalityRules) {
@@ -523,7 +523,7 @@ TEST(DayCycle, ANightEventWearsTheGateDown) {
 
 TEST(DayCycle, AnExpeditionMemberIsNoGuardAtNight) {
     MainScreenGame h;
-    ASSERT_TRUE(h.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard")));
+    ASSERT_TRUE(h.tasks->assign_task(QStringLiteral("chen"), game_ids::TASK_GUARD));
     h.away_ids.append(QStringLiteral("chen"));
     auto resolved = record_calls(h, h.threat, &ThreatManager::threat_resolved);
     for (int d = 0; d < 8 && resolved->isEmpty(); ++d) end_day(h);
@@ -534,7 +534,7 @@ TEST(DayCycle, AnExpeditionMemberIsNoGuardAtNight) {
 TEST(DayCycle, TwoYearsOfDaysKeepEveryValueInRangeAndLogNothing) {
     ErrorLogCapture log;
     MainScreenGame h;
-    h.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard"));
+    h.tasks->assign_task(QStringLiteral("chen"), game_ids::TASK_GUARD);
     h.climate->set_fireplace_requested(true, h.inventory);
     QSet<QString> weathers;
     for (int d = 0; d < 2 * CalendarManager::DAYS_PER_YEAR; ++d) {
@@ -573,7 +573,7 @@ namespace {
 
 Record play_scripted_week() {
     MainScreenGame h;
-    h.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard"));
+    h.tasks->assign_task(QStringLiteral("chen"), game_ids::TASK_GUARD);
     h.climate->set_fireplace_requested(true, h.inventory);
     h.inventory->add_item(QStringLiteral("clean_water"), 6);
     for (int d = 0; d < 7; ++d) {

@@ -46,7 +46,7 @@ Record through_text(const Record& snapshot) {
 TEST(SavedDayCycle, ALoadedGameContinuesLikeTheUnsavedOne) {
     ErrorLogCapture log;
     SavingShelter played;
-    played.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard"));
+    played.tasks->assign_task(QStringLiteral("chen"), game_ids::TASK_GUARD);
     played.climate->set_fireplace_requested(true, played.inventory);
     play_day(played);  // day 2, 05:00: the start stock leaves the morning short
     ASSERT_TRUE(played.daily_survival->has_pending_shortage());
@@ -91,8 +91,8 @@ void rough_fortnight_day(SavingShelter& h, int day) {
         h.inventory->add_item(QStringLiteral("canned_food"), 30);
         h.inventory->add_item(QStringLiteral("clean_water"), 20);
         h.room_levels.start_upgrade(QStringLiteral("kitchen"), {chen}, 1, 1);
-        h.tasks->assign_task(chen, QStringLiteral("repair"));
-        h.tasks->set_resident_task_locked(chen, QStringLiteral("repair"), true);
+        h.tasks->assign_task(chen, game_ids::TASK_REPAIR);
+        h.tasks->set_resident_task_locked(chen, game_ids::TASK_REPAIR, true);
     }
     if (day == 3) {
         h.resident(chen)->health = 2;
@@ -138,8 +138,8 @@ TEST(SavedDayCycle, ABuilderWhoFallsDyingMidUpgradeKeepsTheSaveValid) {
     const qint64 days = rec::get_int(rule, "build_duration_days");
     ASSERT_GE(days, 2);
     ASSERT_TRUE(h.room_levels.start_upgrade(QStringLiteral("workshop"), {chen}, 1, days));
-    ASSERT_TRUE(h.tasks->assign_task(chen, QStringLiteral("repair")));
-    h.tasks->set_resident_task_locked(chen, QStringLiteral("repair"), true);
+    ASSERT_TRUE(h.tasks->assign_task(chen, game_ids::TASK_REPAIR));
+    h.tasks->set_resident_task_locked(chen, game_ids::TASK_REPAIR, true);
     h.inventory->add_item(QStringLiteral("first_aid_kit"), 1);
     h.resident(chen)->health = 1;
     ASSERT_TRUE(h.set_weather_today(QStringLiteral("snow"), 2, QStringLiteral("clear")));
@@ -156,7 +156,7 @@ TEST(SavedDayCycle, ABuilderWhoFallsDyingMidUpgradeKeepsTheSaveValid) {
     EXPECT_FALSE(h.tasks->is_resident_task_locked(chen));  // released even while dying
 
     ASSERT_TRUE(h.mortality->use_item(QStringLiteral("first_aid_kit"), h.inventory, chen));
-    EXPECT_TRUE(h.tasks->assign_task(chen, QStringLiteral("guard")));
+    EXPECT_TRUE(h.tasks->assign_task(chen, game_ids::TASK_GUARD));
     const Record saved = through_text(h.coordinator.create_snapshot());
     EXPECT_TRUE(h.coordinator.validation_errors(saved).isEmpty());
 }

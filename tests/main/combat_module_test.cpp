@@ -116,8 +116,8 @@ TEST_F(CombatModuleTest, ThePanelAndTheScreenAreBuiltOnceOnTheirLayers) {
 TEST_F(CombatModuleTest, TheGateFightTakesTheFirstFourAbleResidentsAtHomeWhateverTheirPosts) {
     const QStringList recruits = recruit(4);
     ASSERT_EQ(recruits.size(), 4);
-    game.tasks->assign_task(LIN, QStringLiteral("guard"));
-    game.tasks->assign_task(recruits[0], QStringLiteral("cook"));
+    game.tasks->assign_task(LIN, game_ids::TASK_GUARD);
+    game.tasks->assign_task(recruits[0], game_ids::TASK_COOK);
     breach();
     ASSERT_TRUE(game.combat->is_active());
     EXPECT_EQ(game.combat->context_id(), QStringLiteral("gate_breach"));

@@ -116,8 +116,8 @@ TEST_F(WorkshopTest, StartButtonFollowsItsFirstMatchingRowAndAKitchenStartPaysAn
     EXPECT_EQ(game.inventory->get_quantity(QStringLiteral("cloth")), 0);
     EXPECT_EQ(game.room_levels.active_upgrade_room_id, QStringLiteral("kitchen"));
     EXPECT_EQ(game.room_levels.assigned_builder_ids, QStringList{"chen"});
-    EXPECT_EQ(rec::get_text(game.task_assignments(), "chen"), QStringLiteral("repair"));
-    EXPECT_EQ(game.tasks->locked_task_of(QStringLiteral("chen")), QStringLiteral("repair"));
+    EXPECT_EQ(rec::get_text(game.task_assignments(), "chen"), game_ids::TASK_REPAIR);
+    EXPECT_EQ(game.tasks->locked_task_of(QStringLiteral("chen")), game_ids::TASK_REPAIR);
     EXPECT_TRUE(main.pending_workshop_builder_id.isEmpty());
     EXPECT_EQ(game.toasts, QStringList{"雨水收集设施开工 · 1天后完成"});
     EXPECT_TRUE(game.auto_saves.contains(QStringLiteral("room_upgrade_started")));
@@ -169,7 +169,7 @@ TEST_F(WorkshopTest, ABuilderWhoStopsBeingAbleLeadsToTheBuilderToastAndPaysNothi
 TEST_F(WorkshopTest, WithNobodyAvailableTheGridSaysSoAndTheStartStaysDisabled) {
     stock_kitchen_materials();
     game.away_ids = {QStringLiteral("lin")};
-    game.tasks->set_resident_task_locked(QStringLiteral("chen"), QStringLiteral("repair"), true);
+    game.tasks->set_resident_task_locked(QStringLiteral("chen"), game_ids::TASK_REPAIR, true);
     main._open_workshop(QStringLiteral("kitchen"));
     EXPECT_TRUE(main_screen_management::_get_available_builders(main).isEmpty());
     const auto chips =
@@ -344,16 +344,16 @@ TEST_F(WorkshopTest, ABuildingNeverTakesOrFreesTheRoomUpgradesBuilder) {
     click(QStringLiteral("Builder_kitchen_chen"));
     click(QStringLiteral("StartUpgrade_kitchen"));
     ASSERT_EQ(game.room_levels.assigned_builder_ids, QStringList{"chen"});
-    game.tasks->assign_task(QStringLiteral("lin"), QStringLiteral("repair"));
+    game.tasks->assign_task(QStringLiteral("lin"), game_ids::TASK_REPAIR);
 
     game.clear_logs();
     main._on_building_build_requested(QStringLiteral("workbench"));
     EXPECT_EQ(game.toasts, QStringList{"基础工作台已开工 · 1名居民占用2天"});
-    EXPECT_EQ(game.tasks->locked_task_of(QStringLiteral("lin")), QStringLiteral("repair"));
+    EXPECT_EQ(game.tasks->locked_task_of(QStringLiteral("lin")), game_ids::TASK_REPAIR);
 
     emit game.progression->building_completed(
         QStringLiteral("workbench"), Record{{"builder_ids", Record::array({"chen", "lin"})}});
-    EXPECT_EQ(game.tasks->locked_task_of(QStringLiteral("chen")), QStringLiteral("repair"));
+    EXPECT_EQ(game.tasks->locked_task_of(QStringLiteral("chen")), game_ids::TASK_REPAIR);
     EXPECT_TRUE(game.tasks->locked_task_of(QStringLiteral("lin")).isEmpty());
 }
 

@@ -26,8 +26,8 @@ protected:
         return rec::get_text(game.task_assignments(), id.toUtf8().constData());
     }
     void pin_to_repair(const QString& id) {
-        ASSERT_TRUE(game.tasks->assign_task(id, QStringLiteral("repair")));
-        game.tasks->set_resident_task_locked(id, QStringLiteral("repair"), true);
+        ASSERT_TRUE(game.tasks->assign_task(id, game_ids::TASK_REPAIR));
+        game.tasks->set_resident_task_locked(id, game_ids::TASK_REPAIR, true);
     }
     Record card(const QString& room) const {
         return main.shelter_screen->building_projects_by_room.value(room);
@@ -46,7 +46,7 @@ TEST_F(EventsTest, AKitchenUpgradeOfOneDayStartedOnDayThreeCompletesInTheStepFor
     end_day(game);
     EXPECT_EQ(game.room_levels.room_level(QStringLiteral("kitchen")), 2);
     EXPECT_TRUE(game.progression->has_building(QStringLiteral("rain_collector")));
-    EXPECT_EQ(post(chen), QStringLiteral("idle"));
+    EXPECT_EQ(post(chen), game_ids::TASK_IDLE);
     EXPECT_FALSE(game.tasks->is_resident_task_locked(chen));
     EXPECT_TRUE(game.sounds.contains(QStringLiteral("construction_complete")));
     EXPECT_TRUE(game.toasts.contains(QStringLiteral("厨房已升至 Lv.2 · 施工人员已回到待命")));
@@ -61,7 +61,7 @@ TEST_F(EventsTest, AFinishedBuildingFreesItsBuildersAndSaves) {
     main._on_building_completed(QStringLiteral("workbench"),
                                 Record{{"builder_ids", rec::from_string_list(builders)}});
     for (const QString& id : builders) {
-        EXPECT_EQ(post(id), QStringLiteral("idle")) << id.toStdString();
+        EXPECT_EQ(post(id), game_ids::TASK_IDLE) << id.toStdString();
         EXPECT_FALSE(game.tasks->is_resident_task_locked(id));
     }
     EXPECT_EQ(game.toasts.last(),
@@ -72,7 +72,7 @@ TEST_F(EventsTest, AFinishedBuildingFreesItsBuildersAndSaves) {
     // No builders: nobody moves; an unknown building still toasts.
     pin_to_repair(QStringLiteral("chen"));
     main._on_building_completed(QStringLiteral("moon_base"), Record::object());
-    EXPECT_EQ(post(QStringLiteral("chen")), QStringLiteral("repair"));
+    EXPECT_EQ(post(QStringLiteral("chen")), game_ids::TASK_REPAIR);
     EXPECT_EQ(game.toasts.last(), QStringLiteral("moon_base已完成 · 永久效果已启用"));
     EXPECT_EQ(main._building_name(QStringLiteral("moon_base")), QStringLiteral("moon_base"));
 }
@@ -174,7 +174,7 @@ TEST_F(EventsTest, BuildingCardsSayWhetherMaterialsAndWorkersAllowAStart) {
     EXPECT_EQ(rec::get_text(first, "display_name"), QStringLiteral("布料"));
 
     // Someone on repair: the post change alone pushes the cards again.
-    ASSERT_TRUE(game.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("repair")));
+    ASSERT_TRUE(game.tasks->assign_task(QStringLiteral("chen"), game_ids::TASK_REPAIR));
     main._sync_building_ui();
     kitchen = card(QStringLiteral("kitchen"));
     EXPECT_TRUE(rec::get_flag(kitchen, "worker_ready"));

@@ -368,7 +368,7 @@ TEST_F(ExplorationTest, ANewGameSendsLinToTheSupermarketAndBack) {
     click(QStringLiteral("StartExplorationButton"));
     ASSERT_NE(session(), nullptr);
     EXPECT_DOUBLE_EQ(lin->energy, energy - 10.0);
-    EXPECT_EQ(rec::get_text(game.task_assignments(), "lin"), QStringLiteral("away"));
+    EXPECT_EQ(rec::get_text(game.task_assignments(), "lin"), game_ids::TASK_AWAY);
     EXPECT_EQ(calendar().time_minutes, 8 * 60);  // no time passes on the way out
     EXPECT_TRUE(game.sounds.contains(QStringLiteral("departure")))
         << game.sounds.join(' ').toStdString();
@@ -423,7 +423,7 @@ TEST_F(ExplorationTest, ANewGameSendsLinToTheSupermarketAndBack) {
     EXPECT_EQ(game.auto_saves.last(), QStringLiteral("exploration_return"));
     EXPECT_TRUE(game.sounds.contains(QStringLiteral("return_pack")))
         << game.sounds.join(' ').toStdString();
-    EXPECT_NE(rec::get_text(game.task_assignments(), "lin"), QStringLiteral("away"));
+    EXPECT_NE(rec::get_text(game.task_assignments(), "lin"), game_ids::TASK_AWAY);
     // The place is now being refilled, still selected, and cannot be left for.
     EXPECT_FALSE(ui.location_card_buttons.value("supermarket")->isEnabled());
     EXPECT_TRUE(text_of(QStringLiteral("LocationState")).startsWith(QStringLiteral("搜空 · ")));
@@ -464,7 +464,7 @@ TEST_F(ExplorationTest, TheNextStepFollowsThePartyHomeOnceTheReturnSettles) {
     game.goals->set_progress(QStringLiteral("absolute_day"), 2);  // past the first day's question
     game.inventory->add_item(QStringLiteral("clean_water"), 10);  // water is not the question
     const QString chen = QStringLiteral("chen");
-    ASSERT_TRUE(game.tasks->assign_task(chen, QStringLiteral("cook")));
+    ASSERT_TRUE(game.tasks->assign_task(chen, game_ids::TASK_COOK));
     main.selected_explorer_ids = {chen};
     main.selected_explorer_id = chen;
     auto* tracker = named<KitButton>(QStringLiteral("PlayerGoalTracker"));
@@ -480,7 +480,7 @@ TEST_F(ExplorationTest, TheNextStepFollowsThePartyHomeOnceTheReturnSettles) {
     ASSERT_EQ(session()->selected_weight(), 0.0);  // nothing carried: the stock stays
     click(QStringLiteral("ReturnButton"));
     ASSERT_EQ(session(), nullptr);
-    EXPECT_EQ(rec::get_text(game.task_assignments(), "chen"), QStringLiteral("cook"));
+    EXPECT_EQ(rec::get_text(game.task_assignments(), "chen"), game_ids::TASK_COOK);
     EXPECT_EQ(tracker->text(), QStringLiteral("紧急 · 安排一名值守者  ›"));
     click(QStringLiteral("ManagementTabButton"));
     main._select_management_section(MainScreen::MANAGEMENT_SECTION_OVERVIEW);
@@ -684,7 +684,7 @@ TEST_F(ExplorationTest, AbandonKeepsThePlaceAndRestAtHomeTakesSixHours) {
     game.clear_logs();
     click(QStringLiteral("StayHomeButton"));
     EXPECT_EQ(calendar().time_minutes, before + 360);
-    EXPECT_EQ(rec::get_text(game.task_assignments(), "lin"), QStringLiteral("rest"));
+    EXPECT_EQ(rec::get_text(game.task_assignments(), "lin"), game_ids::TASK_REST);
     EXPECT_EQ(game.toasts.last(), QStringLiteral("林 留在庇护所休整了 6 小时"));
     EXPECT_GT(game.resident("lin")->energy, 5.0);
 }

@@ -119,7 +119,7 @@ protected:
             // tomorrow and the day ends.
             ASSERT_EQ(main.current_tab, MainScreen::TAB_MANAGEMENT);
             ASSERT_TRUE(named(QStringLiteral("DayOneDecisionPanel"))->isVisible());
-            if (main._task_count(main._get_task_assignments(), QStringLiteral("guard")) == 0) {
+            if (main._task_count(main._get_task_assignments(), game_ids::TASK_GUARD) == 0) {
                 press(QStringLiteral("DayOneDefenseCardAction"));
                 ASSERT_EQ(main.current_tab, MainScreen::TAB_STATUS);
                 press(QStringLiteral("AssignGuardButton"));
@@ -216,7 +216,7 @@ TEST_F(GoalWalkTest, InFreeSurvivalTheButtonLandsOnTheGoalLogCard) {
     game.goals->set_progress(QStringLiteral("absolute_day"), 7);
     game.inventory->add_item(QStringLiteral("clean_water"), 40);
     game.inventory->add_item(QStringLiteral("canned_food"), 40);
-    game.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard"));
+    game.tasks->assign_task(QStringLiteral("chen"), game_ids::TASK_GUARD);
     settle();
     ASSERT_EQ(named<KitButton>(QStringLiteral("PlayerGoalTracker"))->text(),
               QStringLiteral("下一步 · 查看今日待办  ›"));

@@ -43,7 +43,7 @@ protected:
 
     // The first night is over in the goal chain, so the first day's decision no longer holds.
     void pass_first_goal() { game.goals->set_progress(QStringLiteral("absolute_day"), 2); }
-    void set_guard(const QString& id) { game.tasks->assign_task(id, QStringLiteral("guard")); }
+    void set_guard(const QString& id) { game.tasks->assign_task(id, game_ids::TASK_GUARD); }
     // Tomorrow's needs with everyone on the normal ration, as the rations reckon them.
     int need(const QString& resource) {
         Record policies = Record::object();
@@ -166,7 +166,7 @@ TEST_F(GoalsTest, HealthAdviceComesFirstOnlyWhenHealthIsTheWeakestVital) {
 TEST_F(GoalsTest, TheLadderBelowHealthInOrder) {
     // Day one wins even with no guard and a supply gap.
     set_gaps(2, 0);
-    ASSERT_EQ(main._task_count(main._get_task_assignments(), QStringLiteral("guard")), 0);
+    ASSERT_EQ(main._task_count(main._get_task_assignments(), game_ids::TASK_GUARD), 0);
     EXPECT_EQ(advice(), QStringLiteral("下一步 · 决定今天优先处理什么  ›"));
 
     pass_first_goal();
@@ -227,8 +227,8 @@ TEST_F(GoalsTest, TheButtonFollowsTheHubWithoutATabSwitch) {
     const QString lin = QStringLiteral("lin");
     ASSERT_TRUE(game.room_levels.start_upgrade(QStringLiteral("workshop"), {lin},
                                                game.calendar->absolute_day(), 2));
-    ASSERT_TRUE(game.tasks->assign_task(lin, QStringLiteral("repair")));
-    game.tasks->set_resident_task_locked(lin, QStringLiteral("repair"), true);
+    ASSERT_TRUE(game.tasks->assign_task(lin, game_ids::TASK_REPAIR));
+    game.tasks->set_resident_task_locked(lin, game_ids::TASK_REPAIR, true);
     EXPECT_EQ(tracker_text(), QStringLiteral("下一步 · %1施工剩2天  ›").arg(workshop));
     const auto next_morning = [&] {
         const int t = game.calendar->time_minutes;
@@ -281,8 +281,8 @@ TEST_F(GoalsTest, EachAdviceLeadsToItsPlace) {
 
     // Nobody able to guard: the tasks section and the toast.
     game.tasks->assign_task(QStringLiteral("lin"), QStringLiteral("repair"));
-    game.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("repair"));
-    ASSERT_EQ(kind(), QStringLiteral("guard"));
+    game.tasks->assign_task(QStringLiteral("chen"), game_ids::TASK_REPAIR);
+    ASSERT_EQ(kind(), game_ids::TASK_GUARD);
     game.clear_logs();
     main.select_tab(MainScreen::TAB_SHELTER);
     main._go_to_primary_action();

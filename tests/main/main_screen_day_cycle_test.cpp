@@ -312,12 +312,12 @@ TEST(MainScreenWiring, ABuildingStartedFromTheShelterViewPinsItsBuilders) {
     EXPECT_TRUE(g.toasts.filter(QStringLiteral("开工")).isEmpty());
     g.main.select_tab(MainScreen::TAB_SHELTER);
 
-    ASSERT_TRUE(g.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("repair")));
+    ASSERT_TRUE(g.tasks->assign_task(QStringLiteral("chen"), game_ids::TASK_REPAIR));
     emit view->building_build_requested(QStringLiteral("workbench"));
     ASSERT_TRUE(g.progression->is_resident_building(QStringLiteral("chen")))
         << g.toasts.join('|').toStdString();
     EXPECT_EQ(g.toasts.last(), QStringLiteral("基础工作台已开工 · 1名居民占用2天"));
-    EXPECT_EQ(g.tasks->locked_task_of(QStringLiteral("chen")), QStringLiteral("repair"));
+    EXPECT_EQ(g.tasks->locked_task_of(QStringLiteral("chen")), game_ids::TASK_REPAIR);
     EXPECT_EQ(g.auto_saves.last(), QStringLiteral("construction_started"));
 }
 
@@ -341,11 +341,11 @@ TEST(MainScreenWiring, ARecruitmentBringsTheResidentInOnceWithTheRouteInTheToast
 
 TEST(MainScreenWiring, AFinishedBuildingReleasesItsBuildersToIdle) {
     MainScreenGame g;
-    ASSERT_TRUE(g.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("repair")));
-    g.tasks->set_resident_task_locked(QStringLiteral("chen"), QStringLiteral("repair"), true);
+    ASSERT_TRUE(g.tasks->assign_task(QStringLiteral("chen"), game_ids::TASK_REPAIR));
+    g.tasks->set_resident_task_locked(QStringLiteral("chen"), game_ids::TASK_REPAIR, true);
     emit g.progression->building_completed(QStringLiteral("workbench"),
                                            Record{{"builder_ids", {"chen"}}});
-    EXPECT_EQ(rec::get_text(g.main._get_task_assignments(), "chen"), QStringLiteral("idle"));
+    EXPECT_EQ(rec::get_text(g.main._get_task_assignments(), "chen"), game_ids::TASK_IDLE);
     EXPECT_TRUE(g.tasks->locked_task_of(QStringLiteral("chen")).isEmpty());
 }
 
@@ -354,8 +354,8 @@ TEST(MainScreenWiring, ADyingResidentRestsHeldOnTheBoard) {
     ResidentVitals* chen = g.resident(QStringLiteral("chen"));
     chen->change_health(-200, QStringLiteral("combat"), 1);
     ASSERT_TRUE(chen->is_dying);
-    EXPECT_EQ(rec::get_text(g.main._get_task_assignments(), "chen"), QStringLiteral("rest"));
-    EXPECT_FALSE(g.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard")));
+    EXPECT_EQ(rec::get_text(g.main._get_task_assignments(), "chen"), game_ids::TASK_REST);
+    EXPECT_FALSE(g.tasks->assign_task(QStringLiteral("chen"), game_ids::TASK_GUARD));
     EXPECT_TRUE(g.toasts.contains(QStringLiteral("陈进入濒死，必须在第3天结束前使用急救包")))
         << g.toasts.join('|').toStdString();
 }
@@ -424,8 +424,8 @@ TEST(MainScreenRooms, ANewGamesRoomStatesAndTheKitchenFigures) {
     EXPECT_EQ(g.main._effective_kitchen_cook_units(), 0);
 
     // The summaries follow each post change; two cooks in a level-1 kitchen save one unit.
-    ASSERT_TRUE(g.tasks->assign_task(QStringLiteral("lin"), QStringLiteral("cook")));
-    ASSERT_TRUE(g.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("cook")));
+    ASSERT_TRUE(g.tasks->assign_task(QStringLiteral("lin"), game_ids::TASK_COOK));
+    ASSERT_TRUE(g.tasks->assign_task(QStringLiteral("chen"), game_ids::TASK_COOK));
     EXPECT_EQ(g.main._effective_kitchen_cook_units(), 1);
     EXPECT_EQ(g.main._kitchen_passive_food_reduction(), 0);
     EXPECT_EQ(room_status(g, "kitchen"), QStringLiteral("2人正在做饭 · 每日节省1份"));
@@ -433,7 +433,7 @@ TEST(MainScreenRooms, ANewGamesRoomStatesAndTheKitchenFigures) {
     EXPECT_EQ(rec::get_int(kitchen, "progress_current"), 1);
     EXPECT_EQ(rec::get_int(kitchen, "progress_total"), 1);
 
-    ASSERT_TRUE(g.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard")));
+    ASSERT_TRUE(g.tasks->assign_task(QStringLiteral("chen"), game_ids::TASK_GUARD));
     EXPECT_EQ(room_status(g, "hall"), QStringLiteral("1人值守入口 · 大门60/60"));
     // Stock changes reach the warehouse line.
     g.inventory->remove_item(QStringLiteral("kitchen_knife"), 1);
@@ -462,8 +462,8 @@ TEST(MainScreenRooms, AnUpgradeFinishedOvernightClearsTheWorkshopLine) {
     MainScreenGame g;
     const QString chen = QStringLiteral("chen");
     ASSERT_TRUE(g.room_levels.start_upgrade(QStringLiteral("kitchen"), {chen}, 1, 1));
-    ASSERT_TRUE(g.tasks->assign_task(chen, QStringLiteral("repair")));
-    g.tasks->set_resident_task_locked(chen, QStringLiteral("repair"), true);
+    ASSERT_TRUE(g.tasks->assign_task(chen, game_ids::TASK_REPAIR));
+    g.tasks->set_resident_task_locked(chen, game_ids::TASK_REPAIR, true);
     EXPECT_EQ(room_status(g, "workshop"), QStringLiteral("厨房 Lv.2 · 剩余1天 · 建设人员1人"));
 
     end_day(g);
@@ -473,12 +473,12 @@ TEST(MainScreenRooms, AnUpgradeFinishedOvernightClearsTheWorkshopLine) {
 
 TEST(MainScreenRooms, ThePostMapShowsTheRunningPartyAway) {
     MainScreenGame g;
-    ASSERT_TRUE(g.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard")));
+    ASSERT_TRUE(g.tasks->assign_task(QStringLiteral("chen"), game_ids::TASK_GUARD));
     g.away_ids << QStringLiteral("chen");
     const Record posts = g.main._get_task_assignments();
-    EXPECT_EQ(rec::get_text(posts, "chen"), QStringLiteral("away"));
-    EXPECT_EQ(g.main._task_count(posts, QStringLiteral("guard")), 0);
-    EXPECT_EQ(rec::get_text(g.tasks->get_task_assignments(), "chen"), QStringLiteral("guard"));
+    EXPECT_EQ(rec::get_text(posts, "chen"), game_ids::TASK_AWAY);
+    EXPECT_EQ(g.main._task_count(posts, game_ids::TASK_GUARD), 0);
+    EXPECT_EQ(rec::get_text(g.tasks->get_task_assignments(), "chen"), game_ids::TASK_GUARD);
     EXPECT_EQ(g.main._room_display_name(QStringLiteral("hall")), QStringLiteral("大厅"));
     EXPECT_EQ(g.main._room_display_name(QStringLiteral("roof")), QStringLiteral("roof"));
 }
@@ -566,5 +566,5 @@ TEST(MainScreenWiring, AnExplorerFallingDyingEndsTheExpeditionAndBringsThePartyH
     EXPECT_TRUE(g.main.active_explorer_id.isEmpty());
     for (const QString& id : party)
         EXPECT_FALSE(g.tasks->is_resident_external(id)) << id.toStdString();
-    EXPECT_EQ(rec::get_text(g.main._get_task_assignments(), "chen"), QStringLiteral("rest"));
+    EXPECT_EQ(rec::get_text(g.main._get_task_assignments(), "chen"), game_ids::TASK_REST);
 }

@@ -385,7 +385,7 @@ TEST(MainScreenSave, AGameSavedOnAnExpeditionLoadsWithThePartySelectedAndAway) {
     EXPECT_EQ(g.main.selected_explorer_id, QStringLiteral("chen"));
     EXPECT_EQ(g.main.selected_explorer_ids, QStringList{"chen"});
     EXPECT_EQ(g.main.selected_location_id, QStringLiteral("pharmacy"));
-    EXPECT_EQ(rec::get_text(g.main._get_task_assignments(), "chen"), QStringLiteral("away"));
+    EXPECT_EQ(rec::get_text(g.main._get_task_assignments(), "chen"), game_ids::TASK_AWAY);
     // A save without a settled day says so on the report line.
     if (g.main.management_ui.daily_report_label) {
         EXPECT_EQ(g.main.management_ui.daily_report_label->text(),

@@ -67,7 +67,7 @@ TEST(MainScreenStart, ANewGameOwnsItsManagersAsNamedChildrenAndAliasesTheWorld) 
     EXPECT_EQ(g.main.active_explorer_ids, &g.world.active_explorer_ids);
     EXPECT_EQ(g.main.locations, &g.world.locations);
     g.world.active_explorer_ids << QStringLiteral("chen");
-    EXPECT_EQ(rec::get_text(g.main._get_task_assignments(), "chen"), QStringLiteral("away"));
+    EXPECT_EQ(rec::get_text(g.main._get_task_assignments(), "chen"), game_ids::TASK_AWAY);
     EXPECT_EQ(g.main.audio_director->parent(), &g.main);
     // The shelter view of the main game scene holds the task board the world plays on, and
     // lies below every overlay.
@@ -127,7 +127,7 @@ TEST(MainScreenStart, RoomLevelsAndResidentLookupsNeedAStartedGame) {
     EXPECT_FALSE(idle.room_level_at_least(QStringLiteral("warehouse"), 1));
     EXPECT_EQ(idle.get_resident_vitals(QStringLiteral("lin")), nullptr);
     EXPECT_TRUE(idle._get_task_assignments().empty());
-    EXPECT_EQ(idle._task_count(idle._get_task_assignments(), QStringLiteral("idle")), 0);
+    EXPECT_EQ(idle._task_count(idle._get_task_assignments(), game_ids::TASK_IDLE), 0);
     EXPECT_EQ(idle._weather_water_consumption_multiplier(), 1.0);
 
     MainScreenGame g;
@@ -169,11 +169,11 @@ TEST(MainScreenStart, ARecruitIsWatchedFromTheStartAndOneTakenOutIsHeardNoMore) 
 
 TEST(MainScreenStart, ARecruitAlreadyPresentIsMadeAvailableAgainWithoutANewRecord) {
     MainScreenGame g;
-    ASSERT_TRUE(g.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard")));
+    ASSERT_TRUE(g.tasks->assign_task(QStringLiteral("chen"), game_ids::TASK_GUARD));
     ResidentVitals* before = g.resident(QStringLiteral("chen"));
     g.main._ensure_resident_runtime(QStringLiteral("chen"), true);
     EXPECT_EQ(g.resident(QStringLiteral("chen")), before);
-    EXPECT_EQ(rec::get_text(g.main._get_task_assignments(), "chen"), QStringLiteral("idle"));
+    EXPECT_EQ(rec::get_text(g.main._get_task_assignments(), "chen"), game_ids::TASK_IDLE);
 }
 
 TEST(MainScreenStart, GoingToTheBackgroundSavesOnlyOnceUpAndWithAutoSaveOn) {

@@ -196,8 +196,8 @@ TEST_F(ManagementEndOfDayTest, AHallUpgradeFinishingInTheNightRaisesTheGateAndFr
     ASSERT_TRUE(game.room_levels.start_upgrade(QStringLiteral("hall"), {chen},
                                                calendar->absolute_day(), 2));
     game.room_levels.construction_days_remaining = 1;
-    ASSERT_TRUE(game.tasks->assign_task(chen, QStringLiteral("repair")));
-    game.tasks->set_resident_task_locked(chen, QStringLiteral("repair"), true);
+    ASSERT_TRUE(game.tasks->assign_task(chen, game_ids::TASK_REPAIR));
+    game.tasks->set_resident_task_locked(chen, game_ids::TASK_REPAIR, true);
     game.clear_logs();
 
     main._advance_to_morning();
@@ -205,7 +205,7 @@ TEST_F(ManagementEndOfDayTest, AHallUpgradeFinishingInTheNightRaisesTheGateAndFr
     EXPECT_EQ(game.gate->level, 2);
     EXPECT_EQ(game.gate->current_durability, 70);
     EXPECT_EQ(game.gate->max_durability(), 100);
-    EXPECT_EQ(rec::get_text(game.task_assignments(), "chen"), QStringLiteral("idle"));
+    EXPECT_EQ(rec::get_text(game.task_assignments(), "chen"), game_ids::TASK_IDLE);
     EXPECT_FALSE(game.tasks->is_resident_task_locked(chen));
     EXPECT_TRUE(game.sounds.contains(QStringLiteral("construction_complete")));
     EXPECT_TRUE(game.toasts.contains(QStringLiteral("大厅已升至 Lv.2 · 施工人员已回到待命")));

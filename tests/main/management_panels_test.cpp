@@ -78,7 +78,7 @@ TEST_F(ManagementPanelsTest, ANewGameShowsTheDayOnePanelAndTomorrowsRations) {
 
 TEST_F(ManagementPanelsTest, ACookSavesFoodAndAGuardWithAKnifeHoldsTheGate) {
     const QString chen = QStringLiteral("chen");
-    ASSERT_TRUE(game.tasks->assign_task(chen, QStringLiteral("cook")));
+    ASSERT_TRUE(game.tasks->assign_task(chen, game_ids::TASK_COOK));
     open(MainScreen::MANAGEMENT_SECTION_SURVIVAL);
     EXPECT_EQ(ui.daily_ration_food_label->text(), QStringLiteral("库存 3 · 需 3"));
     EXPECT_EQ(ui.daily_ration_cycle_label->text(),
@@ -86,7 +86,7 @@ TEST_F(ManagementPanelsTest, ACookSavesFoodAndAGuardWithAKnifeHoldsTheGate) {
     EXPECT_EQ(ui.daily_ration_resident_labels.value(chen)->text(),
               QStringLiteral("水2 · 食2 · 做饭"));
 
-    ASSERT_TRUE(game.tasks->assign_task(chen, QStringLiteral("guard")));
+    ASSERT_TRUE(game.tasks->assign_task(chen, game_ids::TASK_GUARD));
     game.inventory->add_item(QStringLiteral("kitchen_knife"), 1);
     redraw();
     EXPECT_EQ(ui.safety_label->text(), QStringLiteral("50 防御"));
@@ -102,7 +102,7 @@ TEST_F(ManagementPanelsTest, OpeningTheTabFromTheResidentsShowsWhatChangedThere)
     ASSERT_EQ(ui.daily_ration_food_label->text(), QStringLiteral("库存 3 · 需 4"));
     QTest::mouseClick(game.child<QAbstractButton>(QStringLiteral("StatusTabButton")),
                       Qt::LeftButton);
-    ASSERT_TRUE(game.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("cook")));
+    ASSERT_TRUE(game.tasks->assign_task(QStringLiteral("chen"), game_ids::TASK_COOK));
     game.inventory->add_item(QStringLiteral("clean_water"), 2);
     main._refresh_status_view();
     QTest::mouseClick(game.child<QAbstractButton>(QStringLiteral("ManagementTabButton")),
@@ -155,7 +155,7 @@ TEST_F(ManagementPanelsTest, TheSleepButtonSendsTheChosenResidentToBedForEightHo
     const int minutes = calendar->time_minutes;
     tap("SleepEightHoursButton");
     EXPECT_EQ(calendar->time_minutes, minutes + 8 * 60);
-    EXPECT_EQ(rec::get_text(game.task_assignments(), "chen"), QStringLiteral("rest"));
+    EXPECT_EQ(rec::get_text(game.task_assignments(), "chen"), game_ids::TASK_REST);
     EXPECT_GT(game.resident(QStringLiteral("chen"))->energy, 6.0 + 20.0);
     EXPECT_EQ(game.toasts.value(0), QStringLiteral("已为陈安排休息"));
     EXPECT_EQ(game.toasts.last(), QStringLiteral("陈 睡了 8 小时，精力已恢复"));

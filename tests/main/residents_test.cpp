@@ -155,11 +155,11 @@ TEST_F(ResidentsTest, RecommendationsFollowVitalsThenTheProfileWords) {
 TEST_F(ResidentsTest, GuardAndBuilderPicks) {
     EXPECT_EQ(main._recommended_guard_id(), QStringLiteral("chen"));
     EXPECT_EQ(main._recommended_builder_id(), QStringLiteral("chen"));
-    ASSERT_TRUE(game.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard")));
-    ASSERT_TRUE(game.tasks->assign_task(QStringLiteral("lin"), QStringLiteral("rest")));
+    ASSERT_TRUE(game.tasks->assign_task(QStringLiteral("chen"), game_ids::TASK_GUARD));
+    ASSERT_TRUE(game.tasks->assign_task(QStringLiteral("lin"), game_ids::TASK_REST));
     EXPECT_EQ(main._recommended_guard_id(), QStringLiteral("chen"));
     EXPECT_EQ(main._recommended_builder_id(), QStringLiteral("lin"));
-    ASSERT_TRUE(game.tasks->assign_task(QStringLiteral("lin"), QStringLiteral("repair")));
+    ASSERT_TRUE(game.tasks->assign_task(QStringLiteral("lin"), game_ids::TASK_REPAIR));
     EXPECT_EQ(main._recommended_builder_id(), QString());
 }
 
@@ -170,7 +170,7 @@ TEST_F(ResidentsTest, SleepingEightHoursFromTenAtNightSettlesTheMorning) {
     game.clear_logs();
     main._open_resident_tasks(QStringLiteral("chen"));
     main._sleep_selected_resident();
-    EXPECT_EQ(rec::get_text(game.task_assignments(), "chen"), QStringLiteral("rest"));
+    EXPECT_EQ(rec::get_text(game.task_assignments(), "chen"), game_ids::TASK_REST);
     EXPECT_EQ(calendar->day, day + 1);
     EXPECT_EQ(calendar->time_minutes, 6 * 60);
     EXPECT_TRUE(game.trace.join(' ').contains(QStringLiteral("rations:")))
@@ -213,9 +213,9 @@ TEST_F(ResidentsTest, ADyingExplorerBetweenFightsEndsTheExpeditionOnce) {
     const qint64 deadline = chen().dying_deadline_absolute_day;
     EXPECT_EQ(toast(), QStringLiteral("陈进入濒死，必须在第%1天结束前使用急救包").arg(deadline));
     // The dying rest and are held there.
-    EXPECT_EQ(rec::get_text(game.task_assignments(), "chen"), QStringLiteral("rest"));
+    EXPECT_EQ(rec::get_text(game.task_assignments(), "chen"), game_ids::TASK_REST);
     main.selected_status_resident_id = QStringLiteral("chen");
-    main._assign_selected_status_task(QStringLiteral("guard"));
+    main._assign_selected_status_task(game_ids::TASK_GUARD);
     EXPECT_EQ(toast(), QStringLiteral("濒死或死亡居民不能分配任务"));
 }
 
@@ -294,7 +294,7 @@ TEST_F(ResidentsTest, OnDayOneChensIdlePostPageGivesTheWatchAdvice) {
     EXPECT_EQ(effect(), advice);
 
     // A recommendation the player asked for comes first.
-    main.recommended_status_task_id = QStringLiteral("cook");
+    main.recommended_status_task_id = game_ids::TASK_COOK;
     main._refresh_status_view();
     EXPECT_TRUE(effect().startsWith(QStringLiteral("推荐陈负责厨房做饭 · ")))
         << effect().toStdString();
@@ -350,7 +350,7 @@ TEST_F(ResidentsTest, ChangesWhileTheTabIsPutAwayShowWhenItComesBack) {
     main.select_tab(MainScreen::TAB_STATUS);
     settle();
     main.select_tab(MainScreen::TAB_SHELTER);
-    ASSERT_TRUE(game.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard")));
+    ASSERT_TRUE(game.tasks->assign_task(QStringLiteral("chen"), game_ids::TASK_GUARD));
     chen().health = 29.6;
     main._refresh_status_view();
     game.inventory->add_item(QStringLiteral("clean_water"), 40);
@@ -400,7 +400,7 @@ TEST_F(ResidentsTest, RoleOverviewGroupsAndGapButtons) {
 
     click(QStringLiteral("ResidentRoleGap_guard"));
     EXPECT_EQ(toast(), QStringLiteral("已推荐陈 · 请确认入口值守"));
-    EXPECT_EQ(main.recommended_status_task_id, QStringLiteral("guard"));
+    EXPECT_EQ(main.recommended_status_task_id, game_ids::TASK_GUARD);
     EXPECT_EQ(ui.resident_detail_back_button->text(), QStringLiteral("← 返回岗位总览"));
     click(QStringLiteral("ResidentDetailBackButton"));
     EXPECT_EQ(main.current_resident_overview, MainScreen::STATUS_OVERVIEW_ROLES);
@@ -551,7 +551,7 @@ TEST_F(ResidentsTest, RoutesAndRoomOpeners) {
     main._open_shelter_room_tasks(QStringLiteral("kitchen"));
     EXPECT_EQ(main.current_tab, MainScreen::TAB_STATUS);
     EXPECT_EQ(main.current_resident_overview, MainScreen::STATUS_OVERVIEW_ROLES);
-    ASSERT_TRUE(game.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard")));
+    ASSERT_TRUE(game.tasks->assign_task(QStringLiteral("chen"), game_ids::TASK_GUARD));
     main._route_to_cook_assignment();
     EXPECT_EQ(toast(), QStringLiteral("没有可安排做饭的居民"));
 }
@@ -605,7 +605,7 @@ TEST_F(ResidentsTest, AcceptingARecommendationAndItsRefusals) {
     main.select_tab(MainScreen::TAB_STATUS);
     click(QStringLiteral("Recommend_chen"));
     EXPECT_EQ(toast(), QStringLiteral("已为陈安排大厅值守"));
-    EXPECT_EQ(rec::get_text(game.task_assignments(), "chen"), QStringLiteral("guard"));
+    EXPECT_EQ(rec::get_text(game.task_assignments(), "chen"), game_ids::TASK_GUARD);
     KitButton* recommend = ui.resident_card_recommend_buttons.value(QStringLiteral("chen"));
     EXPECT_EQ(recommend->text(), QStringLiteral("已在推荐岗"));
     EXPECT_FALSE(recommend->isEnabled());
@@ -629,8 +629,8 @@ TEST_F(ResidentsTest, BuilderTripEndsWhenSomeoneTakesTheRepairPost) {
     EXPECT_TRUE(toast().startsWith(QStringLiteral("陈已到工坊负责建设升级 · 已返回")));
 
     // Nobody free: lin rests, chen guards, both locked out of the pick by guard and repair.
-    ASSERT_TRUE(game.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard")));
-    ASSERT_TRUE(game.tasks->assign_task(QStringLiteral("lin"), QStringLiteral("repair")));
+    ASSERT_TRUE(game.tasks->assign_task(QStringLiteral("chen"), game_ids::TASK_GUARD));
+    ASSERT_TRUE(game.tasks->assign_task(QStringLiteral("lin"), game_ids::TASK_REPAIR));
     main._route_to_builder_assignment(QStringLiteral("rain_collector"));
     EXPECT_EQ(main.pending_builder_project_id, QStringLiteral("rain_collector"));
     EXPECT_TRUE(main.pending_recommended_builder_id.isEmpty());
@@ -642,14 +642,14 @@ TEST_F(ResidentsTest, BuilderTripEndsWhenSomeoneTakesTheRepairPost) {
 }
 
 TEST_F(ResidentsTest, CookGapFallsBackToAnActionableRestingResident) {
-    ASSERT_TRUE(game.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard")));
-    main._open_role_gap_assignment(QStringLiteral("cook"));
+    ASSERT_TRUE(game.tasks->assign_task(QStringLiteral("chen"), game_ids::TASK_GUARD));
+    main._open_role_gap_assignment(game_ids::TASK_COOK);
     EXPECT_EQ(main.selected_status_resident_id, QStringLiteral("lin"));
-    EXPECT_EQ(main.recommended_status_task_id, QStringLiteral("cook"));
+    EXPECT_EQ(main.recommended_status_task_id, game_ids::TASK_COOK);
     EXPECT_EQ(toast(), QStringLiteral("已推荐林 · 请确认厨房做饭"));
     game.away_ids << QStringLiteral("lin");
     main.recommended_status_task_id.clear();
-    main._open_role_gap_assignment(QStringLiteral("cook"));
+    main._open_role_gap_assignment(game_ids::TASK_COOK);
     EXPECT_EQ(toast(), QStringLiteral("当前没有可改派居民；请先结束外出、施工锁定或处理伤势"));
     EXPECT_TRUE(main.recommended_status_task_id.isEmpty());
 }

@@ -200,7 +200,7 @@ TEST_F(TaskOverviewTest, EachButtonLeadsToItsPlace) {
     press(QStringLiteral("TaskAction_cook"));
     EXPECT_EQ(main.current_tab, MainScreen::TAB_STATUS);
     EXPECT_EQ(game.toasts.last(), QStringLiteral("没有可安排做饭的居民"));
-    EXPECT_EQ(rec::get_text(game.task_assignments(), "lin"), QStringLiteral("rest"));
+    EXPECT_EQ(rec::get_text(game.task_assignments(), "lin"), game_ids::TASK_REST);
 }
 
 TEST_F(TaskOverviewTest, TheGoalLogShowsTheCurrentGoalAndItsTwoWaysOn) {

@@ -208,8 +208,8 @@ TEST(DayCycleDriver, TheRoomUpgradeStepRunsInItsPlaceAndTheMainScreenCanReplaceI
     ResidentTaskController* board = g.world.resident_tasks;
     const QString chen = QStringLiteral("chen");
     ASSERT_TRUE(g.world.room_level_state.start_upgrade(QStringLiteral("kitchen"), {chen}, 1, 1));
-    ASSERT_TRUE(board->assign_task(chen, QStringLiteral("repair")));
-    board->set_resident_task_locked(chen, QStringLiteral("repair"), true);
+    ASSERT_TRUE(board->assign_task(chen, game_ids::TASK_REPAIR));
+    board->set_resident_task_locked(chen, game_ids::TASK_REPAIR, true);
 
     QList<qint64> replaced_days;
     g.driver.set_room_upgrade_step([&](qint64 day) {
@@ -228,7 +228,7 @@ TEST(DayCycleDriver, TheRoomUpgradeStepRunsInItsPlaceAndTheMainScreenCanReplaceI
     g.calendar->advance_day(1);
     EXPECT_EQ(g.world.room_level_state.room_level(QStringLiteral("kitchen")), 2);
     EXPECT_FALSE(board->is_resident_task_locked(chen));
-    EXPECT_EQ(rec::get_text(board->get_task_assignments(), "chen"), QStringLiteral("idle"));
+    EXPECT_EQ(rec::get_text(board->get_task_assignments(), "chen"), game_ids::TASK_IDLE);
     EXPECT_TRUE(
         g.world.shelter_progression_manager->has_building(QStringLiteral("rain_collector")));
 }

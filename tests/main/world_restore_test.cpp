@@ -54,7 +54,7 @@ TEST(WorldRestore, TheSavedRecruitsComeInTheOthersGoAndThePartyIsAwayAgain) {
     EXPECT_EQ(rec::get_record(w.resident_metadata, "suri"),
               ResidentRosterTables::metadata_entry(QStringLiteral("suri")));
     EXPECT_EQ(w.active_explorer_ids, QStringList{"chen"});
-    EXPECT_EQ(rec::get_text(w._get_task_assignments(), "chen"), QStringLiteral("away"));
+    EXPECT_EQ(rec::get_text(w._get_task_assignments(), "chen"), game_ids::TASK_AWAY);
     // Everything is as saved, but the goals have since heard which day it is.
     Record loaded = w.save_coordinator.create_snapshot();
     EXPECT_EQ(loaded["goals"]["progress_by_key"], (Record{{"absolute_day", 1}}));
@@ -69,9 +69,9 @@ TEST(WorldRestore, ARefusedSaveLeavesTheRunningGameAsItWasResidentsIncluded) {
     ResidentTaskController* board = w.resident_tasks;
     w._ensure_resident_runtime(QStringLiteral("yun"), true, 3);
     w.get_resident_vitals(QStringLiteral("yun"))->change_energy(-30);
-    ASSERT_TRUE(board->assign_task(QStringLiteral("yun"), QStringLiteral("repair")));
-    board->set_resident_task_locked(QStringLiteral("yun"), QStringLiteral("repair"), true);
-    ASSERT_TRUE(board->assign_task(QStringLiteral("chen"), QStringLiteral("guard")));
+    ASSERT_TRUE(board->assign_task(QStringLiteral("yun"), game_ids::TASK_REPAIR));
+    board->set_resident_task_locked(QStringLiteral("yun"), game_ids::TASK_REPAIR, true);
+    ASSERT_TRUE(board->assign_task(QStringLiteral("chen"), game_ids::TASK_GUARD));
     game.calendar->advance_minutes(300);
     const Record before = w.save_coordinator.create_snapshot();
     const Record metadata_before = w.resident_metadata;
@@ -84,7 +84,7 @@ TEST(WorldRestore, ARefusedSaveLeavesTheRunningGameAsItWasResidentsIncluded) {
 
     EXPECT_EQ(w._resident_ids(), (QStringList{"chen", "lin", "yun"}));
     EXPECT_DOUBLE_EQ(w.get_resident_vitals(QStringLiteral("yun"))->energy, 40);
-    EXPECT_EQ(board->locked_task_of(QStringLiteral("yun")), QStringLiteral("repair"));
+    EXPECT_EQ(board->locked_task_of(QStringLiteral("yun")), game_ids::TASK_REPAIR);
     EXPECT_FALSE(board->is_resident_available(QStringLiteral("suri")));
     EXPECT_EQ(w.resident_metadata, metadata_before);
     EXPECT_EQ(w.save_coordinator.create_snapshot(), before);

@@ -72,7 +72,7 @@ TEST(ShelterWorld, ANewGameHasItsManagersAsNamedChildrenInCreationOrder) {
         lin = world.get_resident_vitals(QStringLiteral("lin"));
     }
     EXPECT_TRUE(lin.isNull());
-    EXPECT_EQ(rec::get_text(board.get_task_assignments(), "lin"), QStringLiteral("rest"));
+    EXPECT_EQ(rec::get_text(board.get_task_assignments(), "lin"), game_ids::TASK_REST);
 }
 
 TEST(ShelterWorld, ANewGameStartsOnDayOneWithLinChenTheStockAndTheSevenLocations) {
@@ -93,8 +93,8 @@ TEST(ShelterWorld, ANewGameStartsOnDayOneWithLinChenTheStockAndTheSevenLocations
     EXPECT_FALSE(chen->is_dying);
     EXPECT_EQ(chen->last_health_change_cause_id, ResidentVitals::UNKNOWN_CAUSE);
     EXPECT_EQ(w.get_resident_vitals(QStringLiteral("yun")), nullptr);
-    EXPECT_EQ(task_of(w, "lin"), QStringLiteral("rest"));
-    EXPECT_EQ(task_of(w, "chen"), QStringLiteral("idle"));
+    EXPECT_EQ(task_of(w, "lin"), game_ids::TASK_REST);
+    EXPECT_EQ(task_of(w, "chen"), game_ids::TASK_IDLE);
     EXPECT_EQ(w.resident_metadata, ResidentRosterTables::new_metadata_map());
 
     QList<QPair<QString, int>> stock;
@@ -253,7 +253,7 @@ TEST(ShelterWorld, ARecruitMovesInWithFreshVitalsAPostAndTheMortalityRulesWatchi
     EXPECT_EQ((std::vector<double>{yun->hydration, yun->satiety, yun->energy, yun->health}),
               (std::vector<double>{65, 60, 70, 72}));
     EXPECT_EQ(rec::get_int(rec::get_record(w.resident_metadata, "yun"), "joined_absolute_day"), 1);
-    EXPECT_EQ(task_of(w, "yun"), QStringLiteral("idle"));
+    EXPECT_EQ(task_of(w, "yun"), game_ids::TASK_IDLE);
     EXPECT_EQ(w.mortality_manager->living_resident_count(), 3);
     EXPECT_EQ(w._resident_ids(), (QStringList{"chen", "lin", "yun"}));
 
@@ -270,9 +270,9 @@ TEST(ShelterWorld, ARecruitAlreadyPresentKeepsTheirRecordAndIsMadeAvailableAgain
     HeadlessGame game;
     ShelterWorld& w = game.world;
     ResidentVitals* chen = w.get_resident_vitals(QStringLiteral("chen"));
-    ASSERT_TRUE(w.resident_tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard")));
-    ASSERT_TRUE(w.resident_tasks->assign_task(QStringLiteral("lin"), QStringLiteral("repair")));
-    w.resident_tasks->set_resident_task_locked(QStringLiteral("lin"), QStringLiteral("repair"),
+    ASSERT_TRUE(w.resident_tasks->assign_task(QStringLiteral("chen"), game_ids::TASK_GUARD));
+    ASSERT_TRUE(w.resident_tasks->assign_task(QStringLiteral("lin"), game_ids::TASK_REPAIR));
+    w.resident_tasks->set_resident_task_locked(QStringLiteral("lin"), game_ids::TASK_REPAIR,
                                                true);
     int created = 0;
     QObject::connect(&w, &ShelterWorld::resident_record_created, &game.root, [&] { ++created; });
@@ -282,8 +282,8 @@ TEST(ShelterWorld, ARecruitAlreadyPresentKeepsTheirRecordAndIsMadeAvailableAgain
     EXPECT_EQ(created, 0);
     EXPECT_EQ(w.get_resident_vitals(QStringLiteral("chen")), chen);
     EXPECT_EQ(rec::get_int(rec::get_record(w.resident_metadata, "chen"), "joined_absolute_day"), 1);
-    EXPECT_EQ(task_of(w, "chen"), QStringLiteral("idle"));   // back to idle
-    EXPECT_EQ(task_of(w, "lin"), QStringLiteral("repair"));  // pinned, so kept
+    EXPECT_EQ(task_of(w, "chen"), game_ids::TASK_IDLE);   // back to idle
+    EXPECT_EQ(task_of(w, "lin"), game_ids::TASK_REPAIR);  // pinned, so kept
 }
 
 TEST(ShelterWorld, AResidentTakenOutIsDisconnectedFreedAndOffTheBoard) {
@@ -325,17 +325,17 @@ TEST(ShelterWorld, AnIdOutsideTheRosterIsRefusedOnTheErrorLog) {
 TEST(ShelterWorld, ThePostMapShowsTheExpeditionAwayAndRoomsGoByTheirShortNames) {
     HeadlessGame game;
     ShelterWorld& w = game.world;
-    ASSERT_TRUE(w.resident_tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard")));
-    EXPECT_EQ(ShelterWorld::_task_count(w._get_task_assignments(), QStringLiteral("guard")), 1);
+    ASSERT_TRUE(w.resident_tasks->assign_task(QStringLiteral("chen"), game_ids::TASK_GUARD));
+    EXPECT_EQ(ShelterWorld::_task_count(w._get_task_assignments(), game_ids::TASK_GUARD), 1);
 
     w.active_explorer_ids = {QStringLiteral("chen")};
     const Record posts = w._get_task_assignments();
     EXPECT_EQ(posts, (Record{{"chen", "away"}, {"lin", "rest"}}));
-    EXPECT_EQ(ShelterWorld::_task_count(posts, QStringLiteral("guard")), 0);
+    EXPECT_EQ(ShelterWorld::_task_count(posts, game_ids::TASK_GUARD), 0);
     EXPECT_TRUE(w.is_resident_away(QStringLiteral("chen")));
     // The board still holds the last post.
-    EXPECT_EQ(task_of(w, "chen"), QStringLiteral("guard"));
-    EXPECT_EQ(ShelterWorld::_task_count(Record::object(), QStringLiteral("idle")), 0);
+    EXPECT_EQ(task_of(w, "chen"), game_ids::TASK_GUARD);
+    EXPECT_EQ(ShelterWorld::_task_count(Record::object(), game_ids::TASK_IDLE), 0);
 
     EXPECT_EQ(ShelterWorld::_room_display_name(QStringLiteral("hall")), QStringLiteral("大厅"));
     EXPECT_EQ(ResidentTaskController::get_room_label(QStringLiteral("hall")),
@@ -372,7 +372,7 @@ TEST(ShelterWorld, TheCooksSaveUpToTheKitchensLevelAndNoMoreThanThereAreMouths) 
         ShelterWorld& w = game.world;
         w.room_level_state.room_levels.insert(QStringLiteral("kitchen"), c.kitchen_level);
         for (const QString& id : c.cooks)
-            ASSERT_TRUE(w.resident_tasks->assign_task(id, QStringLiteral("cook")));
+            ASSERT_TRUE(w.resident_tasks->assign_task(id, game_ids::TASK_COOK));
         if (c.lin_dead) w.get_resident_vitals(QStringLiteral("lin"))->mark_dead();
         EXPECT_EQ(w._effective_kitchen_cook_units(), c.cook_units);
         EXPECT_EQ(w._effective_kitchen_cook_units(w._get_task_assignments()), c.cook_units);
@@ -413,20 +413,20 @@ TEST(ShelterWorld, TheRoomSummariesOfANewGame) {
 TEST(ShelterWorld, TheRoomSummariesFollowPostsTheGateAProjectAndTheStock) {
     HeadlessGame game;
     ShelterWorld& w = game.world;
-    ASSERT_TRUE(w.resident_tasks->assign_task(QStringLiteral("lin"), QStringLiteral("cook")));
-    ASSERT_TRUE(w.resident_tasks->assign_task(QStringLiteral("chen"), QStringLiteral("cook")));
+    ASSERT_TRUE(w.resident_tasks->assign_task(QStringLiteral("lin"), game_ids::TASK_COOK));
+    ASSERT_TRUE(w.resident_tasks->assign_task(QStringLiteral("chen"), game_ids::TASK_COOK));
     Record rooms = room_function_states(w);
     EXPECT_EQ(rooms["kitchen"]["status"], "2人正在做饭 · 每日节省1份");
     EXPECT_EQ(rooms["kitchen"]["progress_current"], 1);
     EXPECT_EQ(rooms["bedroom"]["status"], "休息0人 · 每小时恢复4精力");
 
-    ASSERT_TRUE(w.resident_tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard")));
+    ASSERT_TRUE(w.resident_tasks->assign_task(QStringLiteral("chen"), game_ids::TASK_GUARD));
     w.gate_state->apply_damage(100);
     const QString workshop = QStringLiteral("workshop");
     const qint64 days =
         rec::get_int(w.room_level_state.upgrade_rule(workshop), "build_duration_days");
     ASSERT_TRUE(w.room_level_state.start_upgrade(workshop, {QStringLiteral("lin")}, 1, days));
-    ASSERT_TRUE(w.resident_tasks->assign_task(QStringLiteral("lin"), QStringLiteral("repair")));
+    ASSERT_TRUE(w.resident_tasks->assign_task(QStringLiteral("lin"), game_ids::TASK_REPAIR));
     w.room_level_state.room_levels.insert(QStringLiteral("bedroom"), 2);
     const QList<QPair<QString, int>> held = w.inventory->quantities();
     for (const auto& [item, count] : held) ASSERT_TRUE(w.inventory->remove_item(item, count));
@@ -452,8 +452,8 @@ TEST(ShelterWorld, TheRoomSummariesFollowPostsTheGateAProjectAndTheStock) {
 TEST(ShelterWorld, TheDeadStandAtNoPostInTheRoomSummaries) {
     HeadlessGame game;
     ShelterWorld& w = game.world;
-    ASSERT_TRUE(w.resident_tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard")));
-    ASSERT_TRUE(w.resident_tasks->assign_task(QStringLiteral("lin"), QStringLiteral("rest")));
+    ASSERT_TRUE(w.resident_tasks->assign_task(QStringLiteral("chen"), game_ids::TASK_GUARD));
+    ASSERT_TRUE(w.resident_tasks->assign_task(QStringLiteral("lin"), game_ids::TASK_REST));
     Record rooms = room_function_states(w);
     ASSERT_EQ(rooms["hall"]["metric"], "1/1");
     ASSERT_EQ(rooms["bedroom"]["status"], "休息1人 · 每小时恢复4精力");
@@ -464,7 +464,7 @@ TEST(ShelterWorld, TheDeadStandAtNoPostInTheRoomSummaries) {
         ASSERT_TRUE(vitals->enter_dying(1, QStringLiteral("injury")));
         ASSERT_TRUE(vitals->mark_dead());
     }
-    ASSERT_EQ(rec::get_text(w._get_task_assignments(), "lin"), QStringLiteral("rest"));
+    ASSERT_EQ(rec::get_text(w._get_task_assignments(), "lin"), game_ids::TASK_REST);
     rooms = room_function_states(w);
     EXPECT_EQ(rooms["hall"]["metric"], "0/1");
     EXPECT_EQ(rooms["hall"]["progress_current"], 0);

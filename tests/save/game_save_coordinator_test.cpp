@@ -82,7 +82,7 @@ void make_dying(Record& e, qint64 deadline) {
 TEST(GameSaveCoordinator, NewGameSnapshotHoldsTheLiveResidents) {
     TestGame game;
     game.vitals["lin"]->change_energy(-12.5);
-    game.tasks->assign_task("chen", "cook");
+    game.tasks->assign_task("chen", game_ids::TASK_COOK);
     const Record s = game.coordinator.create_snapshot();
 
     const Record lin = s["residents"]["by_id"]["lin"];
@@ -107,7 +107,7 @@ TEST(GameSaveCoordinator, NewGameRoundTripsThroughTheSaveFile) {
     TestGame game;
     game.calendar->advance_minutes(200);
     game.inventory->add_item("bandage", 3);
-    game.tasks->assign_task("chen", "guard");
+    game.tasks->assign_task("chen", game_ids::TASK_GUARD);
     const Record before = game.coordinator.create_snapshot();
     const Record loaded = through_disk(before, check_of(game.coordinator));
 
@@ -281,7 +281,7 @@ TEST(GameSaveCoordinator, RestoreSendsNoNotifications) {
     source.calendar->advance_minutes(1440 * 2 + 30);
     source.inventory->add_item("wood_plank", 4);
     source.vitals["chen"]->change_health(-20.0, "combat", 3);
-    source.tasks->assign_task("chen", "guard");
+    source.tasks->assign_task("chen", game_ids::TASK_GUARD);
     source.gate->apply_damage(15);
     source.climate->set_fireplace_requested(true, source.inventory);
     source.threat->add_pressure(30, nullptr, 3);
@@ -304,7 +304,7 @@ TEST(GameSaveCoordinator, RefusedRestoreChangesNothing) {
     TestGame source;
     source.calendar->advance_minutes(1440 * 3);
     source.inventory->add_item("bandage", 2);
-    source.tasks->assign_task("chen", "cook");
+    source.tasks->assign_task("chen", game_ids::TASK_COOK);
     Record snapshot = source.coordinator.create_snapshot();
     // Everything sound but the last section.
     snapshot["goals"]["current_goal_index"] = -5;

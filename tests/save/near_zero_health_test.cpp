@@ -57,13 +57,13 @@ TEST(NearZeroHealth, ColdAfterShortRestsLeavesTheResidentDyingAndTheGameSaves) {
     lin->health = 10;
 
     // Six short rests on day 1, twenty minutes each.
-    ASSERT_TRUE(game.tasks->assign_task("lin", "rest"));
+    ASSERT_TRUE(game.tasks->assign_task("lin", game_ids::TASK_REST));
     for (int i = 0; i < 6; ++i) game.advance(20);
     ASSERT_GT(lin->health, 12.0);
     ASSERT_LT(lin->health, 12.0 + 1e-12);  // the drift the rests leave behind
 
     // Three cold nights at home; each morning's cold costs 4.
-    ASSERT_TRUE(game.tasks->assign_task("lin", "idle"));
+    ASSERT_TRUE(game.tasks->assign_task("lin", game_ids::TASK_IDLE));
     for (int night = 0; night < 3; ++night) game.advance(24 * 60);
     ASSERT_EQ(game.calendar->absolute_day(), 4);
 

@@ -96,14 +96,14 @@ TEST(SaveRoundTrip, MidGameStateSurvivesDiskAndContinuesTheSameWay) {
                                                rec::get_int(rule, "build_duration_days")));
     ASSERT_TRUE(
         game.progression->start_building("rain_collector", game.inventory, {recruit}, today));
-    game.tasks->assign_task(recruit, "repair");
+    game.tasks->assign_task(recruit, game_ids::TASK_REPAIR);
 
     // chen is out searching the pharmacy, loot found.
     const LocationDefinition* pharmacy = nullptr;
     for (const auto& l : game.locations)
         if (l.location_id == "pharmacy") pharmacy = &l;
     ASSERT_NE(pharmacy, nullptr);
-    game.tasks->assign_task("chen", "guard");
+    game.tasks->assign_task("chen", game_ids::TASK_GUARD);
     ExplorationSession* trip = game.exploration->start_exploration(
         pharmacy, 30.0, ExplorationManager::expedition_seed(20260718, 0), Record::object(), "chen",
         {"chen"});

@@ -77,23 +77,23 @@ TEST(TaskBoard, KnowsAllTwentyOneResidentsWithoutAFigureLayer) {
 
 TEST(TaskBoard, RecruitJoinsIdleAndCookSlotsFillInOrderThenOverflow) {
     ResidentTaskController board;
-    EXPECT_FALSE(board.assign_task("yun", "cook"));  // not joined: blocked
+    EXPECT_FALSE(board.assign_task("yun", game_ids::TASK_COOK));  // not joined: blocked
     EXPECT_EQ(board.get_resident("yun")->task_id, "idle");
     EXPECT_TRUE(board.get_resident("yun")->slot_id.isEmpty());
 
     join(board, "yun");
     EXPECT_EQ(slot_of(board, "yun"), "hall_left_floor");
-    ASSERT_TRUE(board.assign_task("lin", "cook"));
-    ASSERT_TRUE(board.assign_task("chen", "cook"));
-    ASSERT_TRUE(board.assign_task("yun", "cook"));
+    ASSERT_TRUE(board.assign_task("lin", game_ids::TASK_COOK));
+    ASSERT_TRUE(board.assign_task("chen", game_ids::TASK_COOK));
+    ASSERT_TRUE(board.assign_task("yun", game_ids::TASK_COOK));
     EXPECT_EQ(slot_of(board, "lin"), "kitchen_stove");
     EXPECT_EQ(slot_of(board, "chen"), "kitchen_prep");
     EXPECT_EQ(slot_of(board, "yun"), "kitchen_table");
 
     join(board, "mia");
     join(board, "suri");
-    ASSERT_TRUE(board.assign_task("mia", "cook"));
-    ASSERT_TRUE(board.assign_task("suri", "cook"));
+    ASSERT_TRUE(board.assign_task("mia", game_ids::TASK_COOK));
+    ASSERT_TRUE(board.assign_task("suri", game_ids::TASK_COOK));
     EXPECT_EQ(slot_of(board, "mia"), "cook_overflow_0");
     EXPECT_EQ(board.get_resident("mia")->position_normalized, QPointF(0.34f, 0.64f));
     EXPECT_EQ(slot_of(board, "suri"), "cook_overflow_1");
@@ -102,9 +102,9 @@ TEST(TaskBoard, RecruitJoinsIdleAndCookSlotsFillInOrderThenOverflow) {
     EXPECT_EQ(board.get_resident("suri")->task_label, "做饭");
 
     // The lowest free overflow slot is reused.
-    ASSERT_TRUE(board.assign_task("mia", "idle"));
+    ASSERT_TRUE(board.assign_task("mia", game_ids::TASK_IDLE));
     join(board, "luowei");
-    ASSERT_TRUE(board.assign_task("luowei", "cook"));
+    ASSERT_TRUE(board.assign_task("luowei", game_ids::TASK_COOK));
     EXPECT_EQ(slot_of(board, "luowei"), "cook_overflow_0");
 }
 
@@ -127,29 +127,29 @@ TEST(TaskBoard, BedsPreferredBedsAndSleepAnchors) {
     ResidentTaskController board;
     join(board, "mia");
     // Only lin sleeps: a recruit without a preferred slot takes the free right bed.
-    ASSERT_TRUE(board.assign_task("mia", "rest"));
+    ASSERT_TRUE(board.assign_task("mia", game_ids::TASK_REST));
     EXPECT_EQ(slot_of(board, "mia"), "bedroom_right_bed");
     EXPECT_EQ(board.get_resident("mia")->sleep_anchor_in_visible_rect, QPointF(0.27, 0.5));
     // chen's bed is taken, so chen takes the aisle and keeps his own anchor.
-    ASSERT_TRUE(board.assign_task("chen", "rest"));
+    ASSERT_TRUE(board.assign_task("chen", game_ids::TASK_REST));
     EXPECT_EQ(slot_of(board, "chen"), "bedroom_door_aisle");
     EXPECT_EQ(board.get_resident("chen")->sleep_anchor_in_visible_rect, QPointF(0.5, 0.5));
     // Both beds and the aisle taken: overflow, and a diagonal sleeper there lies straight.
     join(board, "suri");
-    ASSERT_TRUE(board.assign_task("suri", "rest"));
+    ASSERT_TRUE(board.assign_task("suri", game_ids::TASK_REST));
     EXPECT_EQ(slot_of(board, "suri"), "rest_overflow_0");
     EXPECT_EQ(board.get_resident("suri")->sleep_anchor_in_visible_rect, QPointF(0.5, 0.5));
 }
 
 TEST(TaskBoard, NonDiagonalSleeperKeepsItsAnchorOnEveryBed) {
     ResidentTaskController board;
-    ASSERT_TRUE(board.assign_task("lin", "idle"));
-    ASSERT_TRUE(board.assign_task("chen", "rest"));
+    ASSERT_TRUE(board.assign_task("lin", game_ids::TASK_IDLE));
+    ASSERT_TRUE(board.assign_task("chen", game_ids::TASK_REST));
     EXPECT_EQ(slot_of(board, "chen"), "bedroom_right_bed");
     EXPECT_EQ(board.get_resident("chen")->sleep_anchor_in_visible_rect, QPointF(0.5, 0.5));
     // A diagonal sleeper whose preferred bed is free lies across it.
     join(board, "yun");
-    ASSERT_TRUE(board.assign_task("yun", "rest"));
+    ASSERT_TRUE(board.assign_task("yun", game_ids::TASK_REST));
     EXPECT_EQ(slot_of(board, "yun"), "bedroom_left_bed");
     EXPECT_EQ(board.get_resident("yun")->sleep_anchor_in_visible_rect, QPointF(0.78, 0.5));
 }
@@ -158,13 +158,13 @@ TEST(TaskBoard, AssignRefusalsChangeNothingAndSendNothing) {
     ResidentTaskController board;
     int changes = 0;
     QObject::connect(&board, &ResidentTaskController::task_changed, [&] { ++changes; });
-    board.set_resident_task_locked("chen", "repair", true);
-    EXPECT_FALSE(board.assign_task("ghost", "idle"));
-    EXPECT_FALSE(board.assign_task("lin", "away"));
+    board.set_resident_task_locked("chen", game_ids::TASK_REPAIR, true);
+    EXPECT_FALSE(board.assign_task("ghost", game_ids::TASK_IDLE));
+    EXPECT_FALSE(board.assign_task("lin", game_ids::TASK_AWAY));
     EXPECT_FALSE(board.assign_task("lin", ""));
-    EXPECT_FALSE(board.assign_task("chen", "idle"));  // pinned elsewhere
+    EXPECT_FALSE(board.assign_task("chen", game_ids::TASK_IDLE));  // pinned elsewhere
     board.set_resident_blocked("lin", true);
-    EXPECT_FALSE(board.assign_task("lin", "cook"));
+    EXPECT_FALSE(board.assign_task("lin", game_ids::TASK_COOK));
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(board.get_resident("lin")->task_id, "rest");
     EXPECT_EQ(board.get_resident("chen")->task_id, "idle");
@@ -173,18 +173,18 @@ TEST(TaskBoard, AssignRefusalsChangeNothingAndSendNothing) {
     QStringList seen;
     QObject::connect(&board, &ResidentTaskController::task_changed,
                      [&](const QString& id, const QString& task) { seen << id + ":" + task; });
-    EXPECT_TRUE(board.assign_task("chen", "repair"));
-    EXPECT_TRUE(board.assign_task("chen", "repair"));
+    EXPECT_TRUE(board.assign_task("chen", game_ids::TASK_REPAIR));
+    EXPECT_TRUE(board.assign_task("chen", game_ids::TASK_REPAIR));
     EXPECT_EQ(seen, (QStringList{"chen:repair", "chen:repair"}));
     EXPECT_EQ(slot_of(board, "chen"), "workshop_radio");
 }
 
 TEST(TaskBoard, PinnedResidentIsRestoredToRestAndKeepsThePin) {
     ResidentTaskController board;
-    ASSERT_TRUE(board.assign_task("chen", "repair"));
-    board.set_resident_task_locked("chen", "repair", true);
+    ASSERT_TRUE(board.assign_task("chen", game_ids::TASK_REPAIR));
+    board.set_resident_task_locked("chen", game_ids::TASK_REPAIR, true);
     EXPECT_TRUE(board.is_resident_task_locked("chen"));
-    EXPECT_FALSE(board.assign_task("chen", "idle"));
+    EXPECT_FALSE(board.assign_task("chen", game_ids::TASK_IDLE));
 
     int changes = 0;
     QObject::connect(&board, &ResidentTaskController::task_changed, [&] { ++changes; });
@@ -254,7 +254,7 @@ TEST(TaskBoard, RestoreAppliesEntriesInMapOrderIgnoringBlocksAndRoster) {
 
 TEST(TaskBoard, ExternalResidentIsHiddenButKeepsPostAndSlot) {
     ResidentTaskController board;
-    ASSERT_TRUE(board.assign_task("lin", "idle"));
+    ASSERT_TRUE(board.assign_task("lin", game_ids::TASK_IDLE));
     EXPECT_EQ(slot_of(board, "lin"), "hall_center_floor");
     board.set_resident_external("lin", true);
     EXPECT_TRUE(board.get_resident("lin")->externally_hidden);
@@ -272,10 +272,10 @@ TEST(TaskBoard, ExternalResidentIsHiddenButKeepsPostAndSlot) {
 TEST(TaskBoard, LeavingTheRosterFreesTheSlotAndClearsFlags) {
     ResidentTaskController board;
     join(board, "mia");
-    ASSERT_TRUE(board.assign_task("mia", "organize"));
+    ASSERT_TRUE(board.assign_task("mia", game_ids::TASK_ORGANIZE));
     EXPECT_EQ(slot_of(board, "mia"), "warehouse_left_aisle");
     board.set_resident_external("mia", true);
-    board.set_resident_task_locked("mia", "organize", true);
+    board.set_resident_task_locked("mia", game_ids::TASK_ORGANIZE, true);
 
     board.set_resident_available("mia", false);
     EXPECT_FALSE(board.get_task_assignments().contains("mia"));
@@ -286,14 +286,14 @@ TEST(TaskBoard, LeavingTheRosterFreesTheSlotAndClearsFlags) {
     EXPECT_TRUE(board.get_resident("mia")->externally_hidden);
     EXPECT_EQ(board.get_resident("mia")->task_id, "organize");  // keeps its last post
 
-    ASSERT_TRUE(board.assign_task("lin", "organize"));
+    ASSERT_TRUE(board.assign_task("lin", game_ids::TASK_ORGANIZE));
     EXPECT_EQ(slot_of(board, "lin"), "warehouse_left_aisle");
 }
 
 TEST(TaskBoard, JoiningWhilePinnedKeepsTheOldPost) {
     ResidentTaskController board;
     ASSERT_TRUE(board.restore_state(assignments({{"yun", "repair"}}), false));
-    board.set_resident_task_locked("yun", "repair", true);
+    board.set_resident_task_locked("yun", game_ids::TASK_REPAIR, true);
     int changes = 0;
     QObject::connect(&board, &ResidentTaskController::task_changed, [&] { ++changes; });
     join(board, "yun");
@@ -334,7 +334,7 @@ TEST(TaskBoard, RoomAndLabelLookups) {
     EXPECT_FALSE(board.is_resident_available("ghost"));
     board.set_resident_available("ghost", true);
     board.set_resident_external("ghost", true);
-    board.set_resident_task_locked("ghost", "idle", true);
+    board.set_resident_task_locked("ghost", game_ids::TASK_IDLE, true);
     EXPECT_FALSE(board.is_resident_external("ghost"));
     EXPECT_FALSE(board.is_resident_task_locked("ghost"));
     EXPECT_EQ(board.get_task_assignments().size(), 2u);
@@ -368,7 +368,7 @@ TEST(TaskBoard, ResidentWithoutLyingPictureStandsAtItsBed) {
     EXPECT_EQ(walker->initial_position_normalized, QPointF(0.5f, 0.72f));
     EXPECT_DOUBLE_EQ(walker->character_height_screen_width_ratio, 0.38);
     join(board, "walker");
-    ASSERT_TRUE(board.assign_task("walker", "rest"));
+    ASSERT_TRUE(board.assign_task("walker", game_ids::TASK_REST));
     EXPECT_EQ(walker->pose_id, "standing");
     EXPECT_EQ(board.get_resident("lin")->pose_id, "sleeping");
     EXPECT_EQ(board.state_validation_errors(assignments({{"suri", "idle"}})),

@@ -359,7 +359,7 @@ TEST_F(MortalityTest, TaskBoardFollowsEveryCondition) {
     EXPECT_FALSE(board.is_resident_external("chen"));
     EXPECT_TRUE(board.is_resident_blocked("yun"));
     EXPECT_TRUE(board.is_resident_external("yun"));
-    EXPECT_FALSE(board.assign_task("chen", "guard"));
+    EXPECT_FALSE(board.assign_task("chen", game_ids::TASK_GUARD));
 
     // advance_to_day ends with the same sync.
     board.set_resident_blocked("chen", false);
