@@ -7,10 +7,10 @@
 
 namespace {
 
-const QString kKitchen = QStringLiteral("kitchen");
-const QString kHall = QStringLiteral("hall");
-const QString kWorkshop = QStringLiteral("workshop");
-const QString kBedroom = QStringLiteral("bedroom");
+const QString kKitchen = game_ids::ROOM_KITCHEN;
+const QString kHall = game_ids::ROOM_HALL;
+const QString kWorkshop = game_ids::ROOM_WORKSHOP;
+const QString kBedroom = game_ids::ROOM_BEDROOM;
 
 Record costs_of(const Record& rule) { return rec::get_record(rule, "material_costs"); }
 
@@ -57,7 +57,7 @@ TEST(RoomUpgradeCatalog, MaximumLevels) {
     EXPECT_EQ(RoomUpgradeCatalog::maximum_level(kWorkshop, 11), 2);
     EXPECT_EQ(RoomUpgradeCatalog::maximum_level(kBedroom, 11), 11);
     EXPECT_EQ(RoomUpgradeCatalog::maximum_level(kBedroom, 0), 1);
-    EXPECT_EQ(RoomUpgradeCatalog::maximum_level(QStringLiteral("warehouse"), 11), 1);
+    EXPECT_EQ(RoomUpgradeCatalog::maximum_level(game_ids::ROOM_WAREHOUSE, 11), 1);
 }
 
 TEST(RoomUpgradeCatalog, RulesAreIndependentCopies) {
@@ -101,7 +101,7 @@ TEST(RoomLevelState, NoRuleAtTheLimit) {
     EXPECT_TRUE(state.upgrade_rule(kKitchen).empty());
     EXPECT_EQ(state.maximum_level(kKitchen), 3);
     EXPECT_TRUE(state.upgrade_rule(kBedroom).empty());
-    EXPECT_TRUE(state.upgrade_rule(QStringLiteral("warehouse")).empty());
+    EXPECT_TRUE(state.upgrade_rule(game_ids::ROOM_WAREHOUSE).empty());
     EXPECT_FALSE(state.start_upgrade(kKitchen, {"lin"}, 2, 2));
     EXPECT_FALSE(state.start_upgrade(kBedroom, {"lin"}, 2, 4));
 }
@@ -135,7 +135,7 @@ TEST(RoomLevelState, StartRefusals) {
         {"zero duration", kKitchen, {"lin"}, 5, 0},
         {"no builders", kKitchen, {}, 5, 1},
         {"only empty builders", kKitchen, {"", ""}, 5, 1},
-        {"warehouse has no level", QStringLiteral("warehouse"), {"lin"}, 5, 1},
+        {"warehouse has no level", game_ids::ROOM_WAREHOUSE, {"lin"}, 5, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

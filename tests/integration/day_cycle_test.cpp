@@ -151,14 +151,14 @@ TEST(DayCycle, TheWeatherTakesTheCalendarsSeasonBeforeTheWorldDays) {
 TEST(DayCycle, AKitchenUpgradeFinishedOvernightCollectsRainBeforeTheMorningRations) {
     MainScreenGame h;
     const QString chen = QStringLiteral("chen");
-    const Record rule = h.room_levels.upgrade_rule(QStringLiteral("kitchen"));
+    const Record rule = h.room_levels.upgrade_rule(game_ids::ROOM_KITCHEN);
     ASSERT_EQ(rec::get_int(rule, "build_duration_days"), 1);
-    ASSERT_TRUE(h.room_levels.start_upgrade(QStringLiteral("kitchen"), {chen}, 1, 1));
+    ASSERT_TRUE(h.room_levels.start_upgrade(game_ids::ROOM_KITCHEN, {chen}, 1, 1));
     ASSERT_TRUE(h.tasks->assign_task(chen, game_ids::TASK_REPAIR));
     h.tasks->set_resident_task_locked(chen, game_ids::TASK_REPAIR, true);
 
     end_day(h);  // day 2 is rainy
-    EXPECT_EQ(h.room_levels.room_level(QStringLiteral("kitchen")), 2);
+    EXPECT_EQ(h.room_levels.room_level(game_ids::ROOM_KITCHEN), 2);
     EXPECT_TRUE(h.progression->has_building(QStringLiteral("rain_collector")));
     EXPECT_EQ(h.progression->last_production_report["produced"], (Record{{"clean_water", 5}}));
     EXPECT_EQ(h.tasks->get_task_assignments().value("chen", std::string()), "idle");

@@ -90,7 +90,7 @@ void rough_fortnight_day(SavingShelter& h, int day) {
     if (day == 1) {
         h.inventory->add_item(QStringLiteral("canned_food"), 30);
         h.inventory->add_item(QStringLiteral("clean_water"), 20);
-        h.room_levels.start_upgrade(QStringLiteral("kitchen"), {chen}, 1, 1);
+        h.room_levels.start_upgrade(game_ids::ROOM_KITCHEN, {chen}, 1, 1);
         h.tasks->assign_task(chen, game_ids::TASK_REPAIR);
         h.tasks->set_resident_task_locked(chen, game_ids::TASK_REPAIR, true);
     }
@@ -126,7 +126,7 @@ TEST(SavedDayCycle, EveryStateARoughFortnightReachesSavesAndLoadsWhole) {
     // The fortnight really went through those states.
     EXPECT_TRUE(someone_died);
     EXPECT_TRUE(gate_hit);
-    EXPECT_EQ(h.room_levels.room_level(QStringLiteral("kitchen")), 2);
+    EXPECT_EQ(h.room_levels.room_level(game_ids::ROOM_KITCHEN), 2);
     EXPECT_GE(h.vitals.size(), 3);
     EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join('\n').toStdString();
 }
@@ -134,10 +134,10 @@ TEST(SavedDayCycle, EveryStateARoughFortnightReachesSavesAndLoadsWhole) {
 TEST(SavedDayCycle, ABuilderWhoFallsDyingMidUpgradeKeepsTheSaveValid) {
     SavingShelter h;
     const QString chen = QStringLiteral("chen");
-    const Record rule = h.room_levels.upgrade_rule(QStringLiteral("workshop"));
+    const Record rule = h.room_levels.upgrade_rule(game_ids::ROOM_WORKSHOP);
     const qint64 days = rec::get_int(rule, "build_duration_days");
     ASSERT_GE(days, 2);
-    ASSERT_TRUE(h.room_levels.start_upgrade(QStringLiteral("workshop"), {chen}, 1, days));
+    ASSERT_TRUE(h.room_levels.start_upgrade(game_ids::ROOM_WORKSHOP, {chen}, 1, days));
     ASSERT_TRUE(h.tasks->assign_task(chen, game_ids::TASK_REPAIR));
     h.tasks->set_resident_task_locked(chen, game_ids::TASK_REPAIR, true);
     h.inventory->add_item(QStringLiteral("first_aid_kit"), 1);
@@ -152,7 +152,7 @@ TEST(SavedDayCycle, ABuilderWhoFallsDyingMidUpgradeKeepsTheSaveValid) {
         const QStringList errors = h.coordinator.validation_errors(h.coordinator.create_snapshot());
         EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     }
-    EXPECT_EQ(h.room_levels.room_level(QStringLiteral("workshop")), 2);
+    EXPECT_EQ(h.room_levels.room_level(game_ids::ROOM_WORKSHOP), 2);
     EXPECT_FALSE(h.tasks->is_resident_task_locked(chen));  // released even while dying
 
     ASSERT_TRUE(h.mortality->use_item(QStringLiteral("first_aid_kit"), h.inventory, chen));

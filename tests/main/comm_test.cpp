@@ -55,7 +55,7 @@ protected:
     void open_comm() { click(QStringLiteral("CommTabButton")); }
     // Six beds, and water and food for everyone for days.
     void make_room() {
-        game.room_levels.room_levels.insert(QStringLiteral("bedroom"), 3);
+        game.room_levels.room_levels.insert(game_ids::ROOM_BEDROOM, 3);
         game.inventory->add_item(QStringLiteral("clean_water"), 40);
         game.inventory->add_item(QStringLiteral("canned_food"), 40);
     }
@@ -394,13 +394,13 @@ TEST(DevelopmentScreenshots, CommTabAndWorkshop) {
         g.recruitment->recruited_ids.clear();
         g.recruitment->pending_signal = signal;
 
-        g.main._open_workshop(QStringLiteral("kitchen"));
+        g.main._open_workshop(game_ids::ROOM_KITCHEN);
         shoot(QStringLiteral("workshop_kitchen"));
         g.gate->apply_damage(20);
-        g.main._open_workshop(QStringLiteral("hall"));
+        g.main._open_workshop(game_ids::ROOM_HALL);
         shoot(QStringLiteral("workshop_hall"));
-        g.room_levels.room_levels.insert(QStringLiteral("workshop"), 2);
-        g.main._open_workshop(QStringLiteral("workshop"));
+        g.room_levels.room_levels.insert(game_ids::ROOM_WORKSHOP, 2);
+        g.main._open_workshop(game_ids::ROOM_WORKSHOP);
         shoot(QStringLiteral("workshop_research"));
     }
 }

@@ -58,11 +58,11 @@ protected:
 
 TEST_F(WorkshopTest, OpensOverTheShelterTabWithoutTheStripAndClosesBack) {
     main.select_tab(MainScreen::TAB_COMM);
-    main._open_workshop(QStringLiteral("hall"));
+    main._open_workshop(game_ids::ROOM_HALL);
     EXPECT_EQ(main.current_tab, MainScreen::TAB_SHELTER);
     EXPECT_TRUE(main.shell_ui.workshop_view->isVisible());
     EXPECT_FALSE(main.shell_ui.shelter_survival_strip->isVisible());
-    EXPECT_EQ(main.selected_workshop_room_id, QStringLiteral("hall"));
+    EXPECT_EQ(main.selected_workshop_room_id, game_ids::ROOM_HALL);
     EXPECT_EQ(card_names(), (QStringList{"RoomCard_hall", "RoomSummary_kitchen",
                                          "RoomSummary_workshop", "RoomSummary_bedroom"}));
     EXPECT_EQ(label(QStringLiteral("PopulationCapacitySummary"))->text(),
@@ -74,7 +74,7 @@ TEST_F(WorkshopTest, OpensOverTheShelterTabWithoutTheStripAndClosesBack) {
 
     // A tab switch hides it too; the cancel key closes it first.
     main._open_workshop(QString());
-    EXPECT_EQ(main.selected_workshop_room_id, QStringLiteral("hall"));  // kept between openings
+    EXPECT_EQ(main.selected_workshop_room_id, game_ids::ROOM_HALL);  // kept between openings
     main.select_tab(MainScreen::TAB_STATUS);
     EXPECT_FALSE(main.shell_ui.workshop_view->isVisible());
     main._open_workshop(QString());
@@ -84,7 +84,7 @@ TEST_F(WorkshopTest, OpensOverTheShelterTabWithoutTheStripAndClosesBack) {
 
 TEST_F(WorkshopTest, StartButtonFollowsItsFirstMatchingRowAndAKitchenStartPaysAndPins) {
     stock({{"wood_plank", 0}, {"scrap_metal", 0}, {"cloth", 0}});
-    main._open_workshop(QStringLiteral("kitchen"));
+    main._open_workshop(game_ids::ROOM_KITCHEN);
     KitButton* start = button(QStringLiteral("StartUpgrade_kitchen"));
     ASSERT_NE(start, nullptr);
     EXPECT_EQ(start->text(), QStringLiteral("材料不足"));
@@ -114,7 +114,7 @@ TEST_F(WorkshopTest, StartButtonFollowsItsFirstMatchingRowAndAKitchenStartPaysAn
     EXPECT_EQ(game.inventory->get_quantity(QStringLiteral("wood_plank")), 0);
     EXPECT_EQ(game.inventory->get_quantity(QStringLiteral("scrap_metal")), 0);
     EXPECT_EQ(game.inventory->get_quantity(QStringLiteral("cloth")), 0);
-    EXPECT_EQ(game.room_levels.active_upgrade_room_id, QStringLiteral("kitchen"));
+    EXPECT_EQ(game.room_levels.active_upgrade_room_id, game_ids::ROOM_KITCHEN);
     EXPECT_EQ(game.room_levels.assigned_builder_ids, QStringList{"chen"});
     EXPECT_EQ(rec::get_text(game.task_assignments(), "chen"), game_ids::TASK_REPAIR);
     EXPECT_EQ(game.tasks->locked_task_of(QStringLiteral("chen")), game_ids::TASK_REPAIR);
@@ -133,12 +133,12 @@ TEST_F(WorkshopTest, StartButtonFollowsItsFirstMatchingRowAndAKitchenStartPaysAn
 
 TEST_F(WorkshopTest, DuringAnUpgradeOnlyTheUpgradingRoomHasItsFullCard) {
     stock({{"wood_plank", 10}, {"scrap_metal", 10}, {"cloth", 10}});
-    ASSERT_TRUE(game.room_levels.start_upgrade(QStringLiteral("bedroom"), {QStringLiteral("chen")},
+    ASSERT_TRUE(game.room_levels.start_upgrade(game_ids::ROOM_BEDROOM, {QStringLiteral("chen")},
                                                MainScreen::_calendar_absolute_day(game.calendar),
                                                2));
     main._open_workshop(QString());
     EXPECT_EQ(card_names().value(0), QStringLiteral("RoomCard_bedroom"));
-    main._open_workshop(QStringLiteral("hall"));
+    main._open_workshop(game_ids::ROOM_HALL);
     EXPECT_EQ(card_names().value(0), QStringLiteral("RoomCard_bedroom"));
     click(QStringLiteral("OpenRoomUpgrade_kitchen"));
     EXPECT_EQ(card_names().value(0), QStringLiteral("RoomCard_bedroom"));
@@ -149,7 +149,7 @@ TEST_F(WorkshopTest, DuringAnUpgradeOnlyTheUpgradingRoomHasItsFullCard) {
 
 TEST_F(WorkshopTest, ABuilderWhoStopsBeingAbleLeadsToTheBuilderToastAndPaysNothing) {
     stock_kitchen_materials();
-    main._open_workshop(QStringLiteral("kitchen"));
+    main._open_workshop(game_ids::ROOM_KITCHEN);
     click(QStringLiteral("Builder_kitchen_chen"));
     // Dying between the pick and the start.
     game.resident(QStringLiteral("chen"))->change_health(-1000.0);
@@ -170,7 +170,7 @@ TEST_F(WorkshopTest, WithNobodyAvailableTheGridSaysSoAndTheStartStaysDisabled) {
     stock_kitchen_materials();
     game.away_ids = {QStringLiteral("lin")};
     game.tasks->set_resident_task_locked(QStringLiteral("chen"), game_ids::TASK_REPAIR, true);
-    main._open_workshop(QStringLiteral("kitchen"));
+    main._open_workshop(game_ids::ROOM_KITCHEN);
     EXPECT_TRUE(main_screen_management::_get_available_builders(main).isEmpty());
     const auto chips =
         game.child<QWidget>(QStringLiteral("RoomCard_kitchen"))->findChildren<KitLabel*>();
@@ -183,7 +183,7 @@ TEST_F(WorkshopTest, WithNobodyAvailableTheGridSaysSoAndTheStartStaysDisabled) {
 
 TEST_F(WorkshopTest, HallGateRepairFollowsTheWorkshopLevelAndTheGate) {
     game.gate->apply_damage(25);
-    main._open_workshop(QStringLiteral("hall"));
+    main._open_workshop(game_ids::ROOM_HALL);
     KitButton* repair = button(QStringLiteral("WorkshopRepairGateButton"));
     ASSERT_NE(repair, nullptr);
     EXPECT_EQ(repair->text(), QStringLiteral("维修需要工坊 Lv.2"));
@@ -192,8 +192,8 @@ TEST_F(WorkshopTest, HallGateRepairFollowsTheWorkshopLevelAndTheGate) {
     EXPECT_FALSE(button(QStringLiteral("StartUpgrade_hall"))->isEnabled());
 
     // Hall at its highest level, the workbench built.
-    game.room_levels.room_levels.insert(QStringLiteral("hall"), 2);
-    game.room_levels.room_levels.insert(QStringLiteral("workshop"), 2);
+    game.room_levels.room_levels.insert(game_ids::ROOM_HALL, 2);
+    game.room_levels.room_levels.insert(game_ids::ROOM_WORKSHOP, 2);
     game.gate->apply_hall_room_level(2);
     game.gate->apply_damage(30);
     stock({{"wood_plank", 20}, {"scrap_metal", 20}});
@@ -227,9 +227,9 @@ TEST_F(WorkshopTest, HallGateRepairFollowsTheWorkshopLevelAndTheGate) {
 class ResearchPanelTest : public WorkshopTest {
 protected:
     void open_workbench(int cores) {
-        game.room_levels.room_levels.insert(QStringLiteral("workshop"), 2);
+        game.room_levels.room_levels.insert(game_ids::ROOM_WORKSHOP, 2);
         stock({{"perception_core", cores}});
-        main._open_workshop(QStringLiteral("workshop"));
+        main._open_workshop(game_ids::ROOM_WORKSHOP);
         settle();
     }
     int progress() {
@@ -238,7 +238,7 @@ protected:
 };
 
 TEST_F(ResearchPanelTest, ShownOnlyOnTheWorkshopsOwnCardFromLevelTwo) {
-    main._open_workshop(QStringLiteral("workshop"));
+    main._open_workshop(game_ids::ROOM_WORKSHOP);
     EXPECT_EQ(game.child<QWidget>(QStringLiteral("CoreResearchPanel")), nullptr);
     open_workbench(0);
     ASSERT_NE(game.child<QWidget>(QStringLiteral("CoreResearchPanel")), nullptr);
@@ -287,9 +287,9 @@ TEST_F(ResearchPanelTest, StatesFromTheResearchManager) {
 
 TEST_F(ResearchPanelTest, WithoutAWorkbenchThePathsAreLockedAndDangerSenseCanBeEquipped) {
     stock({{"perception_core", 1}});
-    game.room_levels.room_levels.insert(QStringLiteral("workshop"), 2);
-    main._open_workshop(QStringLiteral("workshop"));
-    game.room_levels.room_levels.insert(QStringLiteral("workshop"), 1);
+    game.room_levels.room_levels.insert(game_ids::ROOM_WORKSHOP, 2);
+    main._open_workshop(game_ids::ROOM_WORKSHOP);
+    game.room_levels.room_levels.insert(game_ids::ROOM_WORKSHOP, 1);
     main._refresh_research_panel();
     EXPECT_EQ(progress(), 0);
     EXPECT_EQ(label(QStringLiteral("CoreResearchStage"))->text(), QStringLiteral("未解锁"));
@@ -297,7 +297,7 @@ TEST_F(ResearchPanelTest, WithoutAWorkbenchThePathsAreLockedAndDangerSenseCanBeE
               QStringLiteral("感知核心 ×1\n工作台 · 未完成"));
     EXPECT_FALSE(button(QStringLiteral("ChooseDangerSenseResearch"))->isEnabled());
 
-    game.room_levels.room_levels.insert(QStringLiteral("workshop"), 2);
+    game.room_levels.room_levels.insert(game_ids::ROOM_WORKSHOP, 2);
     main._refresh_research_panel();
     click(QStringLiteral("ChooseDangerSenseResearch"));
     EXPECT_EQ(label(QStringLiteral("CoreResearchStatus"))->text(),
@@ -314,10 +314,10 @@ TEST_F(ResearchPanelTest, WithoutAWorkbenchThePathsAreLockedAndDangerSenseCanBeE
 }
 
 TEST_F(WorkshopTest, SeveralRequestsInOneFrameRebuildOnce) {
-    main._open_workshop(QStringLiteral("kitchen"));
+    main._open_workshop(game_ids::ROOM_KITCHEN);
     QWidget* before = game.child<QWidget>(QStringLiteral("RoomCard_kitchen"));
-    main._select_workshop_room(QStringLiteral("bedroom"));
-    main._select_workshop_room(QStringLiteral("hall"));
+    main._select_workshop_room(game_ids::ROOM_BEDROOM);
+    main._select_workshop_room(game_ids::ROOM_HALL);
     main._defer_workshop_refresh();
     // Nothing changed on screen before the end of the frame.
     EXPECT_EQ(game.child<QWidget>(QStringLiteral("RoomCard_kitchen")), before);
@@ -333,14 +333,14 @@ TEST_F(WorkshopTest, SeveralRequestsInOneFrameRebuildOnce) {
     // An ignored id changes nothing.
     main._select_workshop_room(QStringLiteral("storage"));
     settle();
-    EXPECT_EQ(main.selected_workshop_room_id, QStringLiteral("hall"));
+    EXPECT_EQ(main.selected_workshop_room_id, game_ids::ROOM_HALL);
 }
 
 // A building started while a room upgrade runs takes only the repair post's free hands, and its
 // completion leaves the upgrade's builder pinned.
 TEST_F(WorkshopTest, ABuildingNeverTakesOrFreesTheRoomUpgradesBuilder) {
     stock({{"wood_plank", 20}, {"scrap_metal", 20}, {"cloth", 10}, {"mechanical_parts", 5}});
-    main._open_workshop(QStringLiteral("kitchen"));
+    main._open_workshop(game_ids::ROOM_KITCHEN);
     click(QStringLiteral("Builder_kitchen_chen"));
     click(QStringLiteral("StartUpgrade_kitchen"));
     ASSERT_EQ(game.room_levels.assigned_builder_ids, QStringList{"chen"});
@@ -365,20 +365,20 @@ TEST_F(WorkshopTest, OpeningABuildingProjectShowsItsRoomOrNothingForAnUnknownId)
     EXPECT_EQ(main.current_tab, MainScreen::TAB_STATUS);
     main._open_building_project(QStringLiteral("workbench"));
     EXPECT_EQ(main.current_tab, MainScreen::TAB_SHELTER);
-    EXPECT_EQ(view->current_room_id, QStringLiteral("workshop"));
+    EXPECT_EQ(view->current_room_id, game_ids::ROOM_WORKSHOP);
 }
 
 TEST_F(WorkshopTest, AnUpgradeFinishingInTheNightRedrawsTheOpenWorkshop) {
     stock_kitchen_materials();
-    main._open_workshop(QStringLiteral("kitchen"));
+    main._open_workshop(game_ids::ROOM_KITCHEN);
     click(QStringLiteral("Builder_kitchen_chen"));
     click(QStringLiteral("StartUpgrade_kitchen"));
-    main._open_workshop(QStringLiteral("kitchen"));
+    main._open_workshop(game_ids::ROOM_KITCHEN);
     game.inventory->add_item(QStringLiteral("clean_water"), 20);
     game.inventory->add_item(QStringLiteral("canned_food"), 20);
     const int t = game.calendar->time_minutes;
     game.calendar->advance_minutes(t < 300 ? 300 - t : 1440 - t + 300);
-    ASSERT_EQ(game.room_levels.room_level(QStringLiteral("kitchen")), 2);
+    ASSERT_EQ(game.room_levels.room_level(game_ids::ROOM_KITCHEN), 2);
     settle();
     ASSERT_TRUE(main.shell_ui.workshop_view->isVisible());
     EXPECT_EQ(game.child<QWidget>(QStringLiteral("RoomCard_kitchen"))

@@ -39,19 +39,19 @@ TEST_F(EventsTest, AKitchenUpgradeOfOneDayStartedOnDayThreeCompletesInTheStepFor
     end_day(game);
     ASSERT_EQ(game.calendar->absolute_day(), 3);
     const QString chen = QStringLiteral("chen");
-    ASSERT_TRUE(game.room_levels.start_upgrade(QStringLiteral("kitchen"), {chen}, 3, 1));
+    ASSERT_TRUE(game.room_levels.start_upgrade(game_ids::ROOM_KITCHEN, {chen}, 3, 1));
     pin_to_repair(chen);
     game.clear_logs();
 
     end_day(game);
-    EXPECT_EQ(game.room_levels.room_level(QStringLiteral("kitchen")), 2);
+    EXPECT_EQ(game.room_levels.room_level(game_ids::ROOM_KITCHEN), 2);
     EXPECT_TRUE(game.progression->has_building(QStringLiteral("rain_collector")));
     EXPECT_EQ(post(chen), game_ids::TASK_IDLE);
     EXPECT_FALSE(game.tasks->is_resident_task_locked(chen));
     EXPECT_TRUE(game.sounds.contains(QStringLiteral("construction_complete")));
     EXPECT_TRUE(game.toasts.contains(QStringLiteral("厨房已升至 Lv.2 · 施工人员已回到待命")));
     EXPECT_TRUE(game.auto_saves.contains(QStringLiteral("room_upgrade_completed")));
-    EXPECT_TRUE(rec::get_flag(card(QStringLiteral("kitchen")), "completed"));
+    EXPECT_TRUE(rec::get_flag(card(game_ids::ROOM_KITCHEN), "completed"));
 }
 
 TEST_F(EventsTest, AFinishedBuildingFreesItsBuildersAndSaves) {
@@ -145,7 +145,7 @@ TEST_F(EventsTest, GateRepairNeedsTheWorkbenchAndEveryMaterial) {
     EXPECT_EQ(game.inventory->export_state(), stock_before);
     EXPECT_TRUE(game.auto_saves.isEmpty());
 
-    game.room_levels.room_levels.insert(QStringLiteral("workshop"), 2);
+    game.room_levels.room_levels.insert(game_ids::ROOM_WORKSHOP, 2);
     game.clear_logs();
     main._repair_gate();
     EXPECT_EQ(game.gate->current_durability, game.gate->max_durability());
@@ -163,7 +163,7 @@ TEST_F(EventsTest, GateRepairNeedsTheWorkbenchAndEveryMaterial) {
 TEST_F(EventsTest, BuildingCardsSayWhetherMaterialsAndWorkersAllowAStart) {
     main._sync_building_ui();
     // All materials of the rain collector are in stock, nobody is on repair.
-    Record kitchen = card(QStringLiteral("kitchen"));
+    Record kitchen = card(game_ids::ROOM_KITCHEN);
     EXPECT_EQ(rec::get_text(kitchen, "building_id"), QStringLiteral("rain_collector"));
     EXPECT_TRUE(rec::get_flag(kitchen, "material_ready"));
     EXPECT_FALSE(rec::get_flag(kitchen, "worker_ready"));
@@ -176,7 +176,7 @@ TEST_F(EventsTest, BuildingCardsSayWhetherMaterialsAndWorkersAllowAStart) {
     // Someone on repair: the post change alone pushes the cards again.
     ASSERT_TRUE(game.tasks->assign_task(QStringLiteral("chen"), game_ids::TASK_REPAIR));
     main._sync_building_ui();
-    kitchen = card(QStringLiteral("kitchen"));
+    kitchen = card(game_ids::ROOM_KITCHEN);
     EXPECT_TRUE(rec::get_flag(kitchen, "worker_ready"));
     EXPECT_TRUE(rec::get_flag(kitchen, "can_build"));
 
@@ -184,7 +184,7 @@ TEST_F(EventsTest, BuildingCardsSayWhetherMaterialsAndWorkersAllowAStart) {
     ASSERT_TRUE(game.progression->start_building(QStringLiteral("rain_collector"), game.inventory,
                                                  {QStringLiteral("chen")},
                                                  game.world.today()));
-    kitchen = card(QStringLiteral("kitchen"));
+    kitchen = card(game_ids::ROOM_KITCHEN);
     EXPECT_TRUE(rec::get_flag(kitchen, "in_progress"));
     EXPECT_TRUE(rec::get_flag(kitchen, "material_ready"));
     EXPECT_TRUE(rec::get_flag(kitchen, "worker_ready"));

@@ -242,22 +242,22 @@ TEST_F(FrameTest, TabsShowTheirViewsAndAnUnknownIdChangesNothing) {
 
 TEST_F(FrameTest, LeavingTheResidentsTabDropsAPendingBuilderPick) {
     main.select_tab(MainScreen::TAB_STATUS);
-    main.pending_builder_project_id = QStringLiteral("kitchen");
+    main.pending_builder_project_id = game_ids::ROOM_KITCHEN;
     main.pending_recommended_builder_id = QStringLiteral("lin");
     main.select_tab(MainScreen::TAB_STATUS);
-    EXPECT_EQ(main.pending_builder_project_id, QStringLiteral("kitchen"));
+    EXPECT_EQ(main.pending_builder_project_id, game_ids::ROOM_KITCHEN);
     main.select_tab(MainScreen::TAB_COMM);
     EXPECT_TRUE(main.pending_builder_project_id.isEmpty());
     EXPECT_TRUE(main.pending_recommended_builder_id.isEmpty());
 }
 
 TEST_F(FrameTest, RoomOpenersRouteToTheirTabs) {
-    main._open_shelter_room_tasks(QStringLiteral("hall"));
+    main._open_shelter_room_tasks(game_ids::ROOM_HALL);
     EXPECT_EQ(main.current_tab, MainScreen::TAB_COMM);
-    main._open_shelter_room_tasks(QStringLiteral("kitchen"));
+    main._open_shelter_room_tasks(game_ids::ROOM_KITCHEN);
     EXPECT_EQ(main.current_tab, MainScreen::TAB_STATUS);
     EXPECT_EQ(main.current_resident_overview, MainScreen::STATUS_OVERVIEW_ROLES);
-    main._open_shelter_room_tasks(QStringLiteral("workshop"));
+    main._open_shelter_room_tasks(game_ids::ROOM_WORKSHOP);
     EXPECT_EQ(main.current_tab, MainScreen::TAB_SHELTER);
     EXPECT_FALSE(ui.workshop_view->isHidden());
     EXPECT_TRUE(ui.shelter_survival_strip->isHidden());

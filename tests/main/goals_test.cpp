@@ -194,10 +194,10 @@ TEST_F(GoalsTest, TheLadderBelowHealthInOrder) {
     EXPECT_EQ(ui.goal_tracker_action_button->toolTip(), game.threat->warning_text(false));
     game.threat->pressure = 0;
 
-    game.room_levels.active_upgrade_room_id = QStringLiteral("kitchen");
+    game.room_levels.active_upgrade_room_id = game_ids::ROOM_KITCHEN;
     game.room_levels.construction_days_remaining = 0;
     EXPECT_EQ(advice(), QStringLiteral("下一步 · %1施工剩1天  ›")
-                            .arg(main._room_display_name(QStringLiteral("kitchen"))));
+                            .arg(main._room_display_name(game_ids::ROOM_KITCHEN)));
     game.room_levels.active_upgrade_room_id.clear();
 
     EXPECT_EQ(advice(), QStringLiteral("下一步 · 完成首次外出搜索  ›"));
@@ -223,9 +223,9 @@ TEST_F(GoalsTest, TheButtonFollowsTheHubWithoutATabSwitch) {
     EXPECT_EQ(tracker_text(), QStringLiteral("下一步 · 完成首次外出搜索  ›"));
 
     // A room upgrade counts down at each morning and its end gives the goal back.
-    const QString workshop = main._room_display_name(QStringLiteral("workshop"));
+    const QString workshop = main._room_display_name(game_ids::ROOM_WORKSHOP);
     const QString lin = QStringLiteral("lin");
-    ASSERT_TRUE(game.room_levels.start_upgrade(QStringLiteral("workshop"), {lin},
+    ASSERT_TRUE(game.room_levels.start_upgrade(game_ids::ROOM_WORKSHOP, {lin},
                                                game.calendar->absolute_day(), 2));
     ASSERT_TRUE(game.tasks->assign_task(lin, game_ids::TASK_REPAIR));
     game.tasks->set_resident_task_locked(lin, game_ids::TASK_REPAIR, true);
@@ -238,7 +238,7 @@ TEST_F(GoalsTest, TheButtonFollowsTheHubWithoutATabSwitch) {
     ASSERT_EQ(game.room_levels.construction_days_remaining, 1);
     EXPECT_EQ(tracker_text(), QStringLiteral("下一步 · %1施工剩1天  ›").arg(workshop));
     next_morning();
-    ASSERT_EQ(game.room_levels.room_level(QStringLiteral("workshop")), 2);
+    ASSERT_EQ(game.room_levels.room_level(game_ids::ROOM_WORKSHOP), 2);
     EXPECT_EQ(tracker_text(), QStringLiteral("下一步 · 完成首次外出搜索  ›"));
 }
 
@@ -297,7 +297,7 @@ TEST_F(GoalsTest, EachAdviceLeadsToItsPlace) {
     EXPECT_EQ(main.current_tab, MainScreen::TAB_MANAGEMENT);
     EXPECT_EQ(main.current_management_section, MainScreen::MANAGEMENT_SECTION_SURVIVAL);
     game.threat->pressure = 0;
-    game.room_levels.active_upgrade_room_id = QStringLiteral("kitchen");
+    game.room_levels.active_upgrade_room_id = game_ids::ROOM_KITCHEN;
     main.select_tab(MainScreen::TAB_SHELTER);
     main._go_to_primary_action();
     EXPECT_EQ(main.current_tab, MainScreen::TAB_MANAGEMENT);
@@ -315,7 +315,7 @@ TEST_F(GoalsTest, EachAdviceLeadsToItsPlace) {
     main._go_to_primary_action();
     EXPECT_EQ(main.current_tab, MainScreen::TAB_SHELTER);
     EXPECT_TRUE(main.shell_ui.workshop_view->isVisible());
-    EXPECT_EQ(main.selected_workshop_room_id, QStringLiteral("kitchen"));
+    EXPECT_EQ(main.selected_workshop_room_id, game_ids::ROOM_KITCHEN);
     main._close_workshop();
     game.goals->set_progress(QStringLiteral("kitchen_level"), 2);
     game.goals->set_progress(QStringLiteral("bedroom_level"), 2);
@@ -397,7 +397,7 @@ TEST_F(GoalsTest, TheGoalCentreShowsTheCurrentGoalTheChaptersAndTheChaptersGoals
     main._toggle_goal_center();
     EXPECT_FALSE(ui.goal_center_view->isVisible());
     main._toggle_goal_center();
-    main._open_workshop(QStringLiteral("kitchen"));
+    main._open_workshop(game_ids::ROOM_KITCHEN);
     ASSERT_TRUE(ui.goal_center_view->isVisible());
     EXPECT_TRUE(main._handle_cancel());
     EXPECT_FALSE(main.shell_ui.workshop_view->isVisible());
@@ -417,7 +417,7 @@ TEST_F(GoalsTest, TheGoalCentreShowsTheCurrentGoalTheChaptersAndTheChaptersGoals
     QTest::mouseClick(ui.goal_center_action_button, Qt::LeftButton);
     EXPECT_FALSE(ui.goal_center_view->isVisible());
     EXPECT_TRUE(main.shell_ui.workshop_view->isVisible());
-    EXPECT_EQ(main.selected_workshop_room_id, QStringLiteral("kitchen"));
+    EXPECT_EQ(main.selected_workshop_room_id, game_ids::ROOM_KITCHEN);
 }
 
 TEST_F(GoalsTest, InFreeSurvivalTheCentreLooksBackOnTheLastChapter) {
@@ -432,7 +432,7 @@ TEST_F(GoalsTest, InFreeSurvivalTheCentreLooksBackOnTheLastChapter) {
 }
 
 TEST_F(GoalsTest, TheFactSyncPushesEveryFactFromTheLiveGame) {
-    game.room_levels.room_levels.insert(QStringLiteral("kitchen"), 2);
+    game.room_levels.room_levels.insert(game_ids::ROOM_KITCHEN, 2);
     game.inventory->add_item(QStringLiteral("perception_core"), 1);
     game.recruitment->scan_count = 1;
     main._synchronize_goal_facts();
@@ -442,7 +442,7 @@ TEST_F(GoalsTest, TheFactSyncPushesEveryFactFromTheLiveGame) {
     EXPECT_EQ(game.goals->progress_by_key.value(QStringLiteral("completed_exploration")), 0);
     EXPECT_EQ(game.goals->progress_by_key.value(QStringLiteral("completed_core_research")), 0);
     // Offers that raise nothing change nothing.
-    game.room_levels.room_levels.insert(QStringLiteral("kitchen"), 1);
+    game.room_levels.room_levels.insert(game_ids::ROOM_KITCHEN, 1);
     main._synchronize_goal_facts();
     EXPECT_EQ(game.goals->progress_by_key.value(QStringLiteral("kitchen_level")), 2);
 }

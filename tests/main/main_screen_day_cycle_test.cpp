@@ -275,9 +275,9 @@ TEST(MainScreenWiring, TheShelterViewsRequestsReachTheGame) {
 
     emit view->warehouse_requested();
     EXPECT_EQ(g.main.current_tab, QStringLiteral("warehouse"));
-    emit view->room_action_requested(QStringLiteral("hall"));
+    emit view->room_action_requested(game_ids::ROOM_HALL);
     EXPECT_EQ(g.main.current_tab, QStringLiteral("comm"));
-    emit view->room_action_requested(QStringLiteral("kitchen"));
+    emit view->room_action_requested(game_ids::ROOM_KITCHEN);
     EXPECT_EQ(g.main.current_tab, QStringLiteral("status"));
     emit view->advance_day_requested();
     EXPECT_EQ(g.main.current_tab, QStringLiteral("management"));
@@ -461,13 +461,13 @@ TEST(MainScreenRooms, InsideASettlementTheSummariesAreWorkedOutOnceAtTheEnd) {
 TEST(MainScreenRooms, AnUpgradeFinishedOvernightClearsTheWorkshopLine) {
     MainScreenGame g;
     const QString chen = QStringLiteral("chen");
-    ASSERT_TRUE(g.room_levels.start_upgrade(QStringLiteral("kitchen"), {chen}, 1, 1));
+    ASSERT_TRUE(g.room_levels.start_upgrade(game_ids::ROOM_KITCHEN, {chen}, 1, 1));
     ASSERT_TRUE(g.tasks->assign_task(chen, game_ids::TASK_REPAIR));
     g.tasks->set_resident_task_locked(chen, game_ids::TASK_REPAIR, true);
     EXPECT_EQ(room_status(g, "workshop"), QStringLiteral("厨房 Lv.2 · 剩余1天 · 建设人员1人"));
 
     end_day(g);
-    EXPECT_EQ(g.room_levels.room_level(QStringLiteral("kitchen")), 2);
+    EXPECT_EQ(g.room_levels.room_level(game_ids::ROOM_KITCHEN), 2);
     EXPECT_EQ(room_status(g, "workshop"), QStringLiteral("暂无工程 · 点击查看升级 · 建设人员0人"));
 }
 
@@ -479,7 +479,7 @@ TEST(MainScreenRooms, ThePostMapShowsTheRunningPartyAway) {
     EXPECT_EQ(rec::get_text(posts, "chen"), game_ids::TASK_AWAY);
     EXPECT_EQ(g.main._task_count(posts, game_ids::TASK_GUARD), 0);
     EXPECT_EQ(rec::get_text(g.tasks->get_task_assignments(), "chen"), game_ids::TASK_GUARD);
-    EXPECT_EQ(g.main._room_display_name(QStringLiteral("hall")), QStringLiteral("大厅"));
+    EXPECT_EQ(g.main._room_display_name(game_ids::ROOM_HALL), QStringLiteral("大厅"));
     EXPECT_EQ(g.main._room_display_name(QStringLiteral("roof")), QStringLiteral("roof"));
 }
 

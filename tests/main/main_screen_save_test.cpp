@@ -420,7 +420,7 @@ TEST(MainScreenSave, ALoadedGameCountsItsGoalFactsAgain) {
     QByteArray bytes;
     {
         MainScreenGame played;
-        played.room_levels.room_levels.insert(QStringLiteral("kitchen"), 2);
+        played.room_levels.room_levels.insert(game_ids::ROOM_KITCHEN, 2);
         played.goals->set_progress(QStringLiteral("absolute_day"), 2);
         ASSERT_EQ(played.goals->progress_by_key.value(QStringLiteral("kitchen_level")), 1);
         ASSERT_TRUE(played.main.save_game_now());

@@ -124,15 +124,15 @@ TEST(MainScreenStart, EveryGameOpensClearForOneDayWithRainNextWhateverTheSeed) {
 TEST(MainScreenStart, RoomLevelsAndResidentLookupsNeedAStartedGame) {
     GameServices services(ShelterWorld::NEW_GAME_WEATHER_SEED);
     MainScreen idle;
-    EXPECT_FALSE(idle.room_level_at_least(QStringLiteral("warehouse"), 1));
+    EXPECT_FALSE(idle.room_level_at_least(game_ids::ROOM_WAREHOUSE, 1));
     EXPECT_EQ(idle.get_resident_vitals(QStringLiteral("lin")), nullptr);
     EXPECT_TRUE(idle._get_task_assignments().empty());
     EXPECT_EQ(idle._task_count(idle._get_task_assignments(), game_ids::TASK_IDLE), 0);
     EXPECT_EQ(idle._weather_water_consumption_multiplier(), 1.0);
 
     MainScreenGame g;
-    EXPECT_TRUE(g.main.room_level_at_least(QStringLiteral("warehouse"), 1));
-    EXPECT_FALSE(g.main.room_level_at_least(QStringLiteral("warehouse"), 2));
+    EXPECT_TRUE(g.main.room_level_at_least(game_ids::ROOM_WAREHOUSE, 1));
+    EXPECT_FALSE(g.main.room_level_at_least(game_ids::ROOM_WAREHOUSE, 2));
     EXPECT_EQ(g.main.get_resident_vitals(QStringLiteral("lin")), g.vitals.value("lin"));
     EXPECT_EQ(g.main.get_resident_vitals(QStringLiteral("yun")), nullptr);
 }

@@ -192,8 +192,8 @@ TEST_F(ManagementEndOfDayTest, AHallUpgradeFinishingInTheNightRaisesTheGateAndFr
     game.gate->current_durability = 30;
     ASSERT_EQ(game.gate->max_durability(), 60);
     // The hall's next level needs the workshop at 2; one of its two days is left.
-    game.room_levels.room_levels.insert(QStringLiteral("workshop"), 2);
-    ASSERT_TRUE(game.room_levels.start_upgrade(QStringLiteral("hall"), {chen},
+    game.room_levels.room_levels.insert(game_ids::ROOM_WORKSHOP, 2);
+    ASSERT_TRUE(game.room_levels.start_upgrade(game_ids::ROOM_HALL, {chen},
                                                calendar->absolute_day(), 2));
     game.room_levels.construction_days_remaining = 1;
     ASSERT_TRUE(game.tasks->assign_task(chen, game_ids::TASK_REPAIR));
@@ -201,7 +201,7 @@ TEST_F(ManagementEndOfDayTest, AHallUpgradeFinishingInTheNightRaisesTheGateAndFr
     game.clear_logs();
 
     main._advance_to_morning();
-    EXPECT_EQ(game.room_levels.room_level(QStringLiteral("hall")), 2);
+    EXPECT_EQ(game.room_levels.room_level(game_ids::ROOM_HALL), 2);
     EXPECT_EQ(game.gate->level, 2);
     EXPECT_EQ(game.gate->current_durability, 70);
     EXPECT_EQ(game.gate->max_durability(), 100);

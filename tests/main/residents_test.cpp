@@ -548,7 +548,7 @@ TEST_F(ResidentsTest, RoutesAndRoomOpeners) {
     EXPECT_TRUE(main.selected_status_vital_id.isEmpty());
     main._route_to_explore();
     EXPECT_EQ(main.current_tab, MainScreen::TAB_EXPLORE);
-    main._open_shelter_room_tasks(QStringLiteral("kitchen"));
+    main._open_shelter_room_tasks(game_ids::ROOM_KITCHEN);
     EXPECT_EQ(main.current_tab, MainScreen::TAB_STATUS);
     EXPECT_EQ(main.current_resident_overview, MainScreen::STATUS_OVERVIEW_ROLES);
     ASSERT_TRUE(game.tasks->assign_task(QStringLiteral("chen"), game_ids::TASK_GUARD));

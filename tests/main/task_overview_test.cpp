@@ -135,8 +135,8 @@ TEST_F(TaskOverviewTest, TheLinesOfANewGameAndAfterPostsChange) {
 }
 
 TEST_F(TaskOverviewTest, TheConstructionLineNamesTheRoomTheDaysAndTheWorkers) {
-    const QString kitchen = main._room_display_name(QStringLiteral("kitchen"));
-    game.room_levels.active_upgrade_room_id = QStringLiteral("kitchen");
+    const QString kitchen = main._room_display_name(game_ids::ROOM_KITCHEN);
+    game.room_levels.active_upgrade_room_id = game_ids::ROOM_KITCHEN;
     game.room_levels.construction_days_remaining = 2;
     EXPECT_EQ(line(QStringLiteral("repair")), QStringLiteral("%1 · 剩余 2 天").arg(kitchen));
     post("lin", "repair");
@@ -236,7 +236,7 @@ TEST_F(TaskOverviewTest, TheGoalLogShowsTheCurrentGoalAndItsTwoWaysOn) {
 
 TEST_F(TaskOverviewTest, GrabOfTheTodayPage) {
     game.resident(QStringLiteral("lin"))->hydration = 20;
-    ASSERT_TRUE(game.room_levels.start_upgrade(QStringLiteral("workshop"), {QStringLiteral("lin")},
+    ASSERT_TRUE(game.room_levels.start_upgrade(game_ids::ROOM_WORKSHOP, {QStringLiteral("lin")},
                                                1, 2));
     post("lin", "repair");
     post("chen", "guard");

@@ -207,7 +207,7 @@ TEST(DayCycleDriver, TheRoomUpgradeStepRunsInItsPlaceAndTheMainScreenCanReplaceI
     RecordedGame g;
     ResidentTaskController* board = g.world.resident_tasks;
     const QString chen = QStringLiteral("chen");
-    ASSERT_TRUE(g.world.room_level_state.start_upgrade(QStringLiteral("kitchen"), {chen}, 1, 1));
+    ASSERT_TRUE(g.world.room_level_state.start_upgrade(game_ids::ROOM_KITCHEN, {chen}, 1, 1));
     ASSERT_TRUE(board->assign_task(chen, game_ids::TASK_REPAIR));
     board->set_resident_task_locked(chen, game_ids::TASK_REPAIR, true);
 
@@ -220,13 +220,13 @@ TEST(DayCycleDriver, TheRoomUpgradeStepRunsInItsPlaceAndTheMainScreenCanReplaceI
     EXPECT_EQ(replaced_days, (QList<qint64>{2, 3}));
     EXPECT_EQ(g.steps.indexOf("screen_step:2"), g.steps.indexOf("room_upgrade:2") + 1);
     EXPECT_EQ(g.steps.indexOf("buildings:2"), g.steps.indexOf("screen_step:2") + 1);
-    EXPECT_EQ(g.world.room_level_state.room_level(QStringLiteral("kitchen")), 1);  // not ours
+    EXPECT_EQ(g.world.room_level_state.room_level(game_ids::ROOM_KITCHEN), 1);  // not ours
 
     // An empty step puts the world's rule step back: the kitchen is finished on the next day,
     // the builder freed, and the buildings of that same day already see the new level.
     g.driver.set_room_upgrade_step({});
     g.calendar->advance_day(1);
-    EXPECT_EQ(g.world.room_level_state.room_level(QStringLiteral("kitchen")), 2);
+    EXPECT_EQ(g.world.room_level_state.room_level(game_ids::ROOM_KITCHEN), 2);
     EXPECT_FALSE(board->is_resident_task_locked(chen));
     EXPECT_EQ(rec::get_text(board->get_task_assignments(), "chen"), game_ids::TASK_IDLE);
     EXPECT_TRUE(

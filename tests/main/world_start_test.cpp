@@ -337,17 +337,17 @@ TEST(ShelterWorld, ThePostMapShowsTheExpeditionAwayAndRoomsGoByTheirShortNames) 
     EXPECT_EQ(task_of(w, "chen"), game_ids::TASK_GUARD);
     EXPECT_EQ(ShelterWorld::_task_count(Record::object(), game_ids::TASK_IDLE), 0);
 
-    EXPECT_EQ(ShelterWorld::_room_display_name(QStringLiteral("hall")), QStringLiteral("大厅"));
-    EXPECT_EQ(ResidentTaskController::get_room_label(QStringLiteral("hall")),
+    EXPECT_EQ(ShelterWorld::_room_display_name(game_ids::ROOM_HALL), QStringLiteral("大厅"));
+    EXPECT_EQ(ResidentTaskController::get_room_label(game_ids::ROOM_HALL),
               QStringLiteral("公共大厅"));
-    EXPECT_EQ(ShelterWorld::_room_display_name(QStringLiteral("warehouse")),
+    EXPECT_EQ(ShelterWorld::_room_display_name(game_ids::ROOM_WAREHOUSE),
               QStringLiteral("仓库"));
     EXPECT_EQ(ShelterWorld::_room_display_name(QStringLiteral("roof")), QStringLiteral("roof"));
 
-    EXPECT_TRUE(w.room_level_at_least(QStringLiteral("warehouse"), 1));
-    EXPECT_FALSE(w.room_level_at_least(QStringLiteral("warehouse"), 2));
-    w.room_level_state.room_levels.insert(QStringLiteral("kitchen"), 3);
-    EXPECT_TRUE(w.room_level_at_least(QStringLiteral("kitchen"), 3));
+    EXPECT_TRUE(w.room_level_at_least(game_ids::ROOM_WAREHOUSE, 1));
+    EXPECT_FALSE(w.room_level_at_least(game_ids::ROOM_WAREHOUSE, 2));
+    w.room_level_state.room_levels.insert(game_ids::ROOM_KITCHEN, 3);
+    EXPECT_TRUE(w.room_level_at_least(game_ids::ROOM_KITCHEN, 3));
 }
 
 TEST(ShelterWorld, TheCooksSaveUpToTheKitchensLevelAndNoMoreThanThereAreMouths) {
@@ -370,7 +370,7 @@ TEST(ShelterWorld, TheCooksSaveUpToTheKitchensLevelAndNoMoreThanThereAreMouths) 
         SCOPED_TRACE(c.name);
         HeadlessGame game;
         ShelterWorld& w = game.world;
-        w.room_level_state.room_levels.insert(QStringLiteral("kitchen"), c.kitchen_level);
+        w.room_level_state.room_levels.insert(game_ids::ROOM_KITCHEN, c.kitchen_level);
         for (const QString& id : c.cooks)
             ASSERT_TRUE(w.resident_tasks->assign_task(id, game_ids::TASK_COOK));
         if (c.lin_dead) w.get_resident_vitals(QStringLiteral("lin"))->mark_dead();
@@ -422,12 +422,12 @@ TEST(ShelterWorld, TheRoomSummariesFollowPostsTheGateAProjectAndTheStock) {
 
     ASSERT_TRUE(w.resident_tasks->assign_task(QStringLiteral("chen"), game_ids::TASK_GUARD));
     w.gate_state->apply_damage(100);
-    const QString workshop = QStringLiteral("workshop");
+    const QString workshop = game_ids::ROOM_WORKSHOP;
     const qint64 days =
         rec::get_int(w.room_level_state.upgrade_rule(workshop), "build_duration_days");
     ASSERT_TRUE(w.room_level_state.start_upgrade(workshop, {QStringLiteral("lin")}, 1, days));
     ASSERT_TRUE(w.resident_tasks->assign_task(QStringLiteral("lin"), game_ids::TASK_REPAIR));
-    w.room_level_state.room_levels.insert(QStringLiteral("bedroom"), 2);
+    w.room_level_state.room_levels.insert(game_ids::ROOM_BEDROOM, 2);
     const QList<QPair<QString, int>> held = w.inventory->quantities();
     for (const auto& [item, count] : held) ASSERT_TRUE(w.inventory->remove_item(item, count));
     rooms = room_function_states(w);

@@ -86,7 +86,7 @@ TEST(ShelterFxScene, Screenshots) {
         scene.snapshot.entrance_state = StructuralState::DAMAGED;
         scene.snapshot.heating_state = OperationalState::INACTIVE;
         scene.show();
-        for (const QString& room : {QStringLiteral("hall"), QStringLiteral("bedroom")}) {
+        for (const QString& room : {game_ids::ROOM_HALL, game_ids::ROOM_BEDROOM}) {
             const bool hall = room == "hall";
             scene.set_room(room);
             for (auto [time, minute] :

@@ -237,12 +237,12 @@ TEST_F(Figure, AFigureWithoutALayerSizeIsNotPlacedUntilTheLayerIsSized) {
 
 TEST_F(Figure, ShownOnlyInItsRoomAndWhenNotHiddenFromOutside) {
     ResidentPost post = post_at("cook", "kitchen_stove", slot_position("cook", "kitchen_stove"));
-    post.viewed_room_id = QStringLiteral("hall");
+    post.viewed_room_id = game_ids::ROOM_HALL;
     actor->enter_scene(post, {}, {});
     actor->apply_post(post);
     EXPECT_FALSE(actor->is_shown());
     EXPECT_TRUE(actor->isHidden());
-    post.viewed_room_id = QStringLiteral("kitchen");
+    post.viewed_room_id = game_ids::ROOM_KITCHEN;
     actor->apply_post(post);
     EXPECT_TRUE(actor->is_shown());
     EXPECT_FALSE(actor->isHidden());
