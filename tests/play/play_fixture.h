@@ -121,10 +121,10 @@ public:
 
     // Splits the short morning on the dialog: the given policy for everyone, falling back to
     // leaner ones while the stock refuses it. False when the dialog is still up.
-    bool answer_rations(const QString& first = QStringLiteral("normal")) {
+    bool answer_rations(const QString& first = game_ids::POLICY_NORMAL) {
         if (!short_of_rations()) return true;
-        const QStringList order = {QStringLiteral("normal"), QStringLiteral("conserve"),
-                                   QStringLiteral("withhold")};
+        const QStringList order = {game_ids::POLICY_NORMAL, game_ids::POLICY_CONSERVE,
+                                   game_ids::POLICY_WITHHOLD};
         for (int from = order.indexOf(first); from < order.size() && short_of_rations(); ++from) {
             const QString suffix = QLatin1Char('_') + order[from];
             for (const QString& name : pressable_names())
