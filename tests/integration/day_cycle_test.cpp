@@ -1,6 +1,7 @@
 // Plays a few days in the shelter without screens: the real calendar drives the real managers
 // through the day-cycle driver, on the shipped data files.
 
+#include "support/calendar_steps.h"
 #include "support/error_log_capture.h"
 #include "support/main_screen_game.h"
 
@@ -14,22 +15,11 @@
 
 namespace {
 
-// Minutes from now to the next 05:00, as the end-of-day flow moves the clock.
-qint64 minutes_to_next_morning(const CalendarManager& calendar) {
-    const int t = calendar.time_minutes;
-    return t < 300 ? 300 - t : CalendarManager::MINUTES_PER_DAY - t + 300;
-}
-
-void end_day(MainScreenGame& h) {
-    h.calendar->advance_minutes(minutes_to_next_morning(*h.calendar));
-}
+void end_day(MainScreenGame& h) { advance_to_next_morning(*h.calendar); }
 
 // Moves the clock forward to the given minute of the current day (or of the next one when it
 // has passed already).
-void advance_to_minute(MainScreenGame& h, int minute) {
-    const int t = h.calendar->time_minutes;
-    h.calendar->advance_minutes(minute >= t ? minute - t : 1440 - t + minute);
-}
+void advance_to_minute(MainScreenGame& h, int minute) { ::advance_to_minute(*h.calendar, minute); }
 
 Record allocation(const Record& water, const Record& food) {
     return Record{{"water", water}, {"food", food}};

@@ -2,6 +2,7 @@
 // rest of the night still settles before the first blow, and the fight's end settles the breach.
 
 #include "combat/combat_manager.h"
+#include "support/calendar_steps.h"
 #include "support/error_log_capture.h"
 #include "support/main_screen_game.h"
 
@@ -34,8 +35,7 @@ struct ShelterWithGateFights : MainScreenGame {
 };
 
 void end_day(MainScreenGame& h) {
-    const int t = h.calendar->time_minutes;
-    h.calendar->advance_minutes(t < 300 ? 300 - t : 1440 - t + 300);
+    advance_to_next_morning(*h.calendar);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The short morning the real rations find reaches the main screen's shortage dialog, and what
 // the player confirms there goes back to the rations.
 
+#include "support/calendar_steps.h"
 #include "support/main_screen_game.h"
 #include "support/qt_print.h"
 #include "survival/ration_shortage_dialog.h"
@@ -33,8 +34,7 @@ struct ShelterWithDialog : MainScreenGame {
 };
 
 void end_day(MainScreenGame& h) {
-    const int t = h.calendar->time_minutes;
-    h.calendar->advance_minutes(t < 300 ? 300 - t : 1440 - t + 300);
+    advance_to_next_morning(*h.calendar);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "common/game_data.h"
 #include "save/game_save_coordinator.h"
+#include "support/calendar_steps.h"
 #include "support/error_log_capture.h"
 #include "support/main_screen_game.h"
 
@@ -20,8 +21,7 @@ struct SavingShelter : MainScreenGame {
 // morning is short.
 void play_day(MainScreenGame& h) {
     h.calendar->advance_minutes(240);
-    const int t = h.calendar->time_minutes;
-    h.calendar->advance_minutes(t < 300 ? 300 - t : 1440 - t + 300);
+    advance_to_next_morning(*h.calendar);
 }
 
 void answer_shortage(MainScreenGame& h) {

@@ -1,6 +1,7 @@
 // The combat module on the real main screen: starting gate and expedition fights, their
 // settlement, the result panel and the threat line; fights played through the screen's clock.
 
+#include "support/calendar_steps.h"
 #include "support/main_screen_game.h"
 
 #include "combat/combat_screen.h"
@@ -445,7 +446,7 @@ TEST_F(CombatModuleTest, TheThreatLineAndTheEnemyLookups) {
 
 TEST_F(CombatModuleTest, ABreachAtNightStartsTheGateFightOnScreenAndTheClockPlaysIt) {
     CalendarManager* calendar = main._get_calendar();
-    calendar->time_minutes = 22 * 60;
+    pose_clock(*calendar, 22 * 60);
     game.clear_logs();
     breach(1340);
     ASSERT_TRUE(game.combat->is_active());

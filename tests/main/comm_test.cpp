@@ -3,6 +3,7 @@
 // rescued signal, survivor met while searching) through to the morning rations and a reload, and
 // the daily report texts. Screenshots of the comm tab and the workshop.
 
+#include "support/calendar_steps.h"
 #include "support/main_screen_game.h"
 
 #include "building/room_level_state.h"
@@ -22,8 +23,7 @@
 namespace {
 
 void end_day(MainScreenGame& g) {
-    const int t = g.calendar->time_minutes;
-    g.calendar->advance_minutes(t < 300 ? 300 - t : 1440 - t + 300);
+    advance_to_next_morning(*g.calendar);
 }
 
 class CommTest : public ::testing::Test {

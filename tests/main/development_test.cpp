@@ -1,6 +1,7 @@
 // The workshop overlay on a running game: opening and closing, the room cards, the builder pick
 // and the start, the gate repair, the core research panel, and the research requests.
 
+#include "support/calendar_steps.h"
 #include "support/main_screen_game.h"
 
 #include "building/room_level_state.h"
@@ -376,8 +377,7 @@ TEST_F(WorkshopTest, AnUpgradeFinishingInTheNightRedrawsTheOpenWorkshop) {
     main._open_workshop(game_ids::ROOM_KITCHEN);
     game.inventory->add_item(QStringLiteral("clean_water"), 20);
     game.inventory->add_item(QStringLiteral("canned_food"), 20);
-    const int t = game.calendar->time_minutes;
-    game.calendar->advance_minutes(t < 300 ? 300 - t : 1440 - t + 300);
+    advance_to_next_morning(*game.calendar);
     ASSERT_EQ(game.room_levels.room_level(game_ids::ROOM_KITCHEN), 2);
     settle();
     ASSERT_TRUE(main.shell_ui.workshop_view->isVisible());

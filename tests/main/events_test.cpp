@@ -1,6 +1,7 @@
 // The main screen's answers to the shelter's services on a new game: buildings, the gate, the
 // night threat and cold nights, the building cards pushed to the shelter view and the gate repair.
 
+#include "support/calendar_steps.h"
 #include "support/main_screen_game.h"
 
 #include "building/room_level_state.h"
@@ -13,8 +14,7 @@
 namespace {
 
 void end_day(MainScreenGame& g) {
-    const int t = g.calendar->time_minutes;
-    g.calendar->advance_minutes(t < 300 ? 300 - t : 1440 - t + 300);
+    advance_to_next_morning(*g.calendar);
 }
 
 class EventsTest : public ::testing::Test {

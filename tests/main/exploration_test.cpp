@@ -2,6 +2,7 @@
 // checks and their texts, the return time and the risk briefing, the party and the dock, the
 // map's compact width, the search screen's texts, and a whole trip to the supermarket and back.
 
+#include "support/calendar_steps.h"
 #include "support/main_screen_game.h"
 #include "support/qt_print.h"
 
@@ -44,8 +45,7 @@ protected:
 
     CalendarManager& calendar() { return *main._get_calendar(); }
     void set_clock(int day, int minutes) {
-        calendar().day = day;
-        calendar().time_minutes = minutes;
+        pose_clock(calendar(), day, minutes);
     }
 
     LocationDefinition& supermarket() { return (*main.locations)[0]; }

@@ -1,6 +1,7 @@
 // The frame on a new game: the stacking of views and overlays, the header, the toast, the
 // navigation, the survival strip and tab switching.
 
+#include "support/calendar_steps.h"
 #include "support/main_screen_game.h"
 
 #include "main/modules/main_screen_shell.h"
@@ -49,8 +50,7 @@ protected:
     }
     void set_clock(int day, int minutes) {
         CalendarManager* calendar = main._get_calendar();
-        calendar->day = day;
-        calendar->time_minutes = minutes;
+        pose_clock(*calendar, day, minutes);
         main._update_status_bar();
     }
 };

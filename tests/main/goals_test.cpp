@@ -1,6 +1,7 @@
 // The goal screens on a new game: the next-step button and its advice, where a tap leads, the
 // goal centre, the fact sync and the completion toast.
 
+#include "support/calendar_steps.h"
 #include "support/main_screen_game.h"
 
 #include "building/room_level_state.h"
@@ -230,10 +231,7 @@ TEST_F(GoalsTest, TheButtonFollowsTheHubWithoutATabSwitch) {
     ASSERT_TRUE(game.tasks->assign_task(lin, game_ids::TASK_REPAIR));
     game.tasks->set_resident_task_locked(lin, game_ids::TASK_REPAIR, true);
     EXPECT_EQ(tracker_text(), QStringLiteral("下一步 · %1施工剩2天  ›").arg(workshop));
-    const auto next_morning = [&] {
-        const int t = game.calendar->time_minutes;
-        game.calendar->advance_minutes(t < 300 ? 300 - t : 1440 - t + 300);
-    };
+    const auto next_morning = [&] { advance_to_next_morning(*game.calendar); };
     next_morning();
     ASSERT_EQ(game.room_levels.construction_days_remaining, 1);
     EXPECT_EQ(tracker_text(), QStringLiteral("下一步 · %1施工剩1天  ›").arg(workshop));

@@ -4,6 +4,7 @@
 
 #include "exploration/exploration_session.h"
 #include "shelter/shelter_screen.h"
+#include "support/calendar_steps.h"
 #include "support/main_screen_game.h"
 #include "support/qt_print.h"
 
@@ -18,8 +19,7 @@
 namespace {
 
 void end_day(MainScreenGame& g) {
-    const int t = g.calendar->time_minutes;
-    g.calendar->advance_minutes(t < 300 ? 300 - t : 1440 - t + 300);
+    advance_to_next_morning(*g.calendar);
 }
 
 QString room_status(const MainScreenGame& g, const char* room) {

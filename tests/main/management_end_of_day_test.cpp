@@ -1,6 +1,7 @@
 // The end of the day on a new game: the minutes to the next 05:00, the transition on stepped
 // time with its texts, layer and re-entry guard, and a room upgrade finishing in the night.
 
+#include "support/calendar_steps.h"
 #include "support/main_screen_game.h"
 
 #include "building/room_level_state.h"
@@ -28,8 +29,7 @@ protected:
     CalendarManager* calendar = game.main._get_calendar();
 
     void set_clock(int day, int minutes) {
-        calendar->day = day;
-        calendar->time_minutes = minutes;
+        pose_clock(*calendar, day, minutes);
         game.driver.reset_baselines();
     }
     QWidget* overlay() { return game.child<QWidget>(QStringLiteral("AdvanceDayTransition")); }

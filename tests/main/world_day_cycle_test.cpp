@@ -5,6 +5,7 @@
 #include "goals/player_goal_manager.h"
 #include "items/inventory_manager.h"
 #include "shelter/resident_task_controller.h"
+#include "support/calendar_steps.h"
 #include "support/error_log_capture.h"
 #include "support/headless_game.h"
 #include "survival/daily_survival_manager.h"
@@ -37,10 +38,7 @@ struct RecordedGame : HeadlessGame {
         world.inventory->add_item(QStringLiteral("canned_food"), 120);
     }
 
-    void to_minute(int minute) {
-        const int t = calendar->time_minutes;
-        calendar->advance_minutes(minute >= t ? minute - t : 1440 - t + minute);
-    }
+    void to_minute(int minute) { advance_to_minute(*calendar, minute); }
     void clear() {
         steps.clear();
         days_counted.clear();

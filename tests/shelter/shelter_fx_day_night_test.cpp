@@ -4,6 +4,7 @@
 #include "shelter/shelter_day_night_layer.h"
 
 #include "common/service_registry.h"
+#include "support/calendar_steps.h"
 #include "time/calendar_manager.h"
 #include "ui/stepped_time.h"
 
@@ -90,7 +91,7 @@ TEST_F(ShelterFxDayNight, WithoutACalendarItShowsTheTransparentEightOClock) {
 
 TEST_F(ShelterFxDayNight, ItTakesTheCalendarsMinuteAtOnceAndEasesToEachChange) {
     CalendarManager calendar;
-    calendar.time_minutes = 1260;
+    pose_clock(calendar, 1260);
     ServiceRegistry::register_service("GameCalendar", &calendar);
     L layer;
     layer.resize(400, 400);
