@@ -50,17 +50,6 @@ QString policy_text(const QString& policy_id) {
     return QStringLiteral("正常");
 }
 
-KitLabel* line_label(MainScreen& main, const QString& name, int pixels, const QColor& color) {
-    KitLabel* label = main._body_label(QString());
-    label->setObjectName(name);
-    label->setWordWrap(false);
-    label->set_max_lines(1);
-    label->set_elide(true);
-    label->set_color(color);
-    pixel_font::set_text_size(label, pixels);
-    return label;
-}
-
 KitProgressBar* coverage_bar(const QString& name) {
     auto* bar = new KitProgressBar;
     bar->setObjectName(name);
@@ -97,10 +86,10 @@ StylePanel* resource_card(MainScreen& main, const QString& resource_id, const QS
     KitLabel* title = main._section_label(heading);
     pixel_font::set_text_size(title, 30);
     column->addWidget(title);
-    KitLabel* value = line_label(main,
-                                 resource_id == WATER ? QStringLiteral("DailyRationWaterValue")
-                                                      : QStringLiteral("DailyRationFoodValue"),
-                                 28, MainScreen::COLOR_TEXT);
+    KitLabel* value = KitLabel::make(QString(), 28, MainScreen::COLOR_TEXT,
+                                     resource_id == WATER ? QStringLiteral("DailyRationWaterValue")
+                                                          : QStringLiteral("DailyRationFoodValue"),
+                                     nullptr, KitLabel::OneLine);
     column->addWidget(value);
     KitProgressBar* bar = coverage_bar(resource_id == WATER ? QStringLiteral("DailyRationWaterBar")
                                                             : QStringLiteral("DailyRationFoodBar"));
@@ -124,14 +113,16 @@ void build_daily_ration_panel(MainScreen& main, QWidget* page) {
     heading->set_color(MainScreen::COLOR_BRASS);
     header->addWidget(heading, 1);
     ui.daily_report_label =
-        line_label(main, QStringLiteral("DailyRationReport"), 26, MainScreen::COLOR_MUTED);
+        KitLabel::make(QString(), 26, MainScreen::COLOR_MUTED, QStringLiteral("DailyRationReport"),
+                       nullptr, KitLabel::OneLine);
     ui.daily_report_label->setText(QStringLiteral("尚未进行每日配给结算"));
     ui.daily_report_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     header->addWidget(ui.daily_report_label, 1);
     column->addLayout(header);
 
     ui.daily_ration_cycle_label =
-        line_label(main, QStringLiteral("DailyRationCycleSummary"), 28, MainScreen::COLOR_TEXT);
+        KitLabel::make(QString(), 28, MainScreen::COLOR_TEXT,
+                       QStringLiteral("DailyRationCycleSummary"), nullptr, KitLabel::OneLine);
     column->addWidget(ui.daily_ration_cycle_label);
 
     auto* grid_box = new QWidget;
@@ -166,12 +157,13 @@ void build_daily_ration_panel(MainScreen& main, QWidget* page) {
         row_layout->setSpacing(14);
         row_layout->addWidget(
             picture(main, ResidentRosterTables::RESIDENT_CARD_TEXTURES().value(id), 56));
-        KitLabel* name = line_label(main, QStringLiteral("Name"), 28, MainScreen::COLOR_TEXT);
+        KitLabel* name = KitLabel::make(QString(), 28, MainScreen::COLOR_TEXT,
+                                        QStringLiteral("Name"), nullptr, KitLabel::OneLine);
         name->setText(ResidentRosterTables::display_name_of(id));
         name->setMinimumWidth(120);
         row_layout->addWidget(name);
-        KitLabel* line =
-            line_label(main, QStringLiteral("Allocation"), 28, MainScreen::COLOR_MUTED);
+        KitLabel* line = KitLabel::make(QString(), 28, MainScreen::COLOR_MUTED,
+                                        QStringLiteral("Allocation"), nullptr, KitLabel::OneLine);
         row_layout->addWidget(line, 1);
         row->hide();
         rows_layout->addWidget(row);
