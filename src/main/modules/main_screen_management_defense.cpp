@@ -45,14 +45,6 @@ const QColor CARD_FACE = QColor(0x171d1e);
 const QColor CARD_BORDER = QColor(0x3b4240);
 const QColor BAR_TRACK = QColor(0x2a3031);
 
-TintedPicture* icon(MainScreen& main, const QString& path, int size) {
-    auto* picture = new TintedPicture;
-    picture->set_image(main._load_runtime_texture(path));
-    picture->set_fit(TintedPicture::Fit::KeepAspect);
-    picture->setFixedSize(size, size);
-    return picture;
-}
-
 StylePanel* panel_with_art(MainScreen& main, const QString& name, const QString& art,
                            double shade_alpha) {
     const StyleBox face = main._information_panel_style();
@@ -120,7 +112,8 @@ void build_night_briefing_panel(MainScreen& main, QWidget* page) {
         auto* row = new QHBoxLayout(card);
         row->setContentsMargins(18, 14, 18, 14);
         row->setSpacing(14);
-        TintedPicture* picture = icon(main, first_icons.value(id), 72);
+        TintedPicture* picture =
+            TintedPicture::square(main._load_runtime_texture(first_icons.value(id)), 72);
         row->addWidget(picture, 0, Qt::AlignVCenter);
         KitLabel* text = main._body_label(QString());
         text->setObjectName(QStringLiteral("Text"));
@@ -170,7 +163,8 @@ void build_night_defense_panel(MainScreen& main, QWidget* page) {
         auto* row = new QHBoxLayout(card);
         row->setContentsMargins(18, 14, 18, 14);
         row->setSpacing(14);
-        row->addWidget(icon(main, icon_path, 64), 0, Qt::AlignVCenter);
+        row->addWidget(TintedPicture::square(main._load_runtime_texture(icon_path), 64), 0,
+                       Qt::AlignVCenter);
         auto* text = new QVBoxLayout;
         text->setSpacing(8);
         KitLabel* title_label = main._section_label(title);

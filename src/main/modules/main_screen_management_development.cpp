@@ -98,22 +98,6 @@ void play(MainScreen& main, const QString& event_id) {
     if (main.audio_director) main.audio_director->play_event(event_id);
 }
 
-TintedPicture* picture(MainScreen& main, const QString& path, int side) {
-    auto* icon = new TintedPicture;
-    icon->set_image(main._load_runtime_texture(path));
-    icon->set_fit(TintedPicture::Fit::KeepAspect);
-    icon->setFixedSize(side, side);
-    return icon;
-}
-
-TintedPicture* picture(const QImage& image, int side) {
-    auto* icon = new TintedPicture;
-    icon->set_image(image);
-    icon->set_fit(TintedPicture::Fit::KeepAspect);
-    icon->setFixedSize(side, side);
-    return icon;
-}
-
 StylePanel* card_panel(MainScreen& main, const QString& name, bool highlighted) {
     StyleBox box =
         main._panel_style(highlighted ? CARD_ACTIVE_FACE : CARD_FACE,
@@ -177,7 +161,7 @@ QWidget* build_summary_card(MainScreen& main, const QString& room_id) {
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(24, 18, 24, 18);
     row->setSpacing(18);
-    row->addWidget(picture(main.ROOM_FUNCTION_ICONS_FOR_MAIN.value(room_id), 64), 0,
+    row->addWidget(TintedPicture::square(main.ROOM_FUNCTION_ICONS_FOR_MAIN.value(room_id), 64), 0,
                    Qt::AlignVCenter);
     auto* column = new QVBoxLayout;
     column->setSpacing(6);
@@ -244,8 +228,10 @@ QWidget* build_active_progress(MainScreen& main) {
     row->setSpacing(16);
     const QString builder = rooms.assigned_builder_ids.value(0);
     if (!builder.isEmpty())
-        row->addWidget(
-            picture(main, ResidentRosterTables::RESIDENT_CARD_TEXTURES().value(builder), 84));
+        row->addWidget(TintedPicture::square(
+            main._load_runtime_texture(
+                ResidentRosterTables::RESIDENT_CARD_TEXTURES().value(builder)),
+            84));
     auto* column = new QVBoxLayout;
     column->addWidget(KitLabel::make(
         builder.isEmpty() ? QStringLiteral("未安排")
@@ -272,7 +258,9 @@ QWidget* build_material_tile(MainScreen& main, const QString& item_id, int cost)
     auto* column = new QVBoxLayout(tile);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(4);
-    if (item) column->addWidget(picture(main, item->icon_path, 56), 0, Qt::AlignHCenter);
+    if (item)
+        column->addWidget(TintedPicture::square(main._load_runtime_texture(item->icon_path), 56), 0,
+                          Qt::AlignHCenter);
     KitLabel* name =
         KitLabel::make(item && !item->display_name.isEmpty() ? item->display_name : item_id, 28,
                        MainScreen::COLOR_TEXT, QStringLiteral("Name"));
@@ -297,7 +285,7 @@ QWidget* build_room_card(MainScreen& main, const QString& room_id) {
     // 1. Title and what comes next.
     auto* head = new QHBoxLayout;
     head->setSpacing(18);
-    head->addWidget(picture(main.ROOM_FUNCTION_ICONS_FOR_MAIN.value(room_id), 84), 0,
+    head->addWidget(TintedPicture::square(main.ROOM_FUNCTION_ICONS_FOR_MAIN.value(room_id), 84), 0,
                     Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     QString title = room_title(main, room_id);

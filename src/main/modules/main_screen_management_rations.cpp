@@ -61,14 +61,6 @@ KitProgressBar* coverage_bar(const QString& name) {
     return bar;
 }
 
-TintedPicture* picture(MainScreen& main, const QString& path, int size) {
-    auto* icon = new TintedPicture;
-    icon->set_image(main._load_runtime_texture(path));
-    icon->set_fit(TintedPicture::Fit::KeepAspect);
-    icon->setFixedSize(size, size);
-    return icon;
-}
-
 StylePanel* resource_card(MainScreen& main, const QString& resource_id, const QString& heading,
                           const QString& icon_path) {
     ManagementUi& ui = main.management_ui;
@@ -80,7 +72,8 @@ StylePanel* resource_card(MainScreen& main, const QString& resource_id, const QS
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(face.content_margin);
     row->setSpacing(14);
-    row->addWidget(picture(main, icon_path, 64), 0, Qt::AlignVCenter);
+    row->addWidget(TintedPicture::square(main._load_runtime_texture(icon_path), 64), 0,
+                   Qt::AlignVCenter);
     auto* column = new QVBoxLayout;
     column->setSpacing(8);
     KitLabel* title = main._section_label(heading);
@@ -155,8 +148,9 @@ void build_daily_ration_panel(MainScreen& main, QWidget* page) {
         auto* row_layout = new QHBoxLayout(row);
         row_layout->setContentsMargins(0, 0, 0, 0);
         row_layout->setSpacing(14);
-        row_layout->addWidget(
-            picture(main, ResidentRosterTables::RESIDENT_CARD_TEXTURES().value(id), 56));
+        row_layout->addWidget(TintedPicture::square(
+            main._load_runtime_texture(ResidentRosterTables::RESIDENT_CARD_TEXTURES().value(id)),
+            56));
         KitLabel* name = KitLabel::make(QString(), 28, MainScreen::COLOR_TEXT,
                                         QStringLiteral("Name"), nullptr, KitLabel::OneLine);
         name->setText(ResidentRosterTables::display_name_of(id));

@@ -92,11 +92,8 @@ QWidget* named_box(const QString& name, QBoxLayout* layout, int spacing) {
 }
 
 TintedPicture* icon_picture(MainScreen& main, const QString& path, int size) {
-    auto* picture = new TintedPicture;
+    TintedPicture* picture = TintedPicture::square(main._load_runtime_texture(path), size);
     picture->setObjectName(QStringLiteral("Icon"));
-    picture->set_image(main._load_runtime_texture(path));
-    picture->set_fit(TintedPicture::Fit::KeepAspect);
-    picture->setFixedSize(size, size);
     pointer_mode::set(picture, PointerMode::Ignore);
     return picture;
 }
