@@ -1,7 +1,7 @@
 #include "building/building_catalog.h"
 #include "common/record_slots.h"
 
-#include "common/game_data.h"
+#include "common/config_loader.h"
 
 #include <QSet>
 
@@ -43,18 +43,9 @@ Record BuildingCatalog::to_record() const {
 }
 
 std::shared_ptr<BuildingCatalog> BuildingCatalog::load(const QString& data_id, QString* error) {
-    const DataFile file = GameData::load(data_id);
     QString reason;
-    if (file.status == DataFile::Status::Missing)
-        reason = QStringLiteral("building catalog not found: %1").arg(data_id);
-    else if (file.status == DataFile::Status::Malformed)
-        reason = file.error;
-    else if (!rec::find(file.record, "definitions") ||
-             !rec::find(file.record, "definitions")->is_array())
-        reason = QStringLiteral("building catalog has no definitions list: %1").arg(data_id);
-    if (!reason.isEmpty()) {
-        if (error) *error = reason;
-        return nullptr;
-    }
-    return std::make_shared<BuildingCatalog>(from_record(file.record));
+    auto catalog =
+        load_catalog<BuildingCatalog>(data_id, QStringLiteral("building catalog"), &reason);
+    if (error) *error = reason;
+    return catalog;
 }

@@ -1,8 +1,8 @@
 #include "goals/player_goal_catalog.h"
 #include "common/record_slots.h"
 
+#include "common/config_loader.h"
 #include "common/error_log.h"
-#include "common/game_data.h"
 
 #include <QSet>
 
@@ -50,18 +50,8 @@ Record PlayerGoalCatalog::to_record() const {
 }
 
 std::shared_ptr<const PlayerGoalCatalog> PlayerGoalCatalog::load(const QString& data_id) {
-    const DataFile file = GameData::load(data_id);
-    if (file.status == DataFile::Status::Missing) {
-        report_error(QStringLiteral("goal catalog is missing: %1").arg(data_id));
-        return nullptr;
-    }
-    if (!file.ok()) return nullptr;  // the loader has reported the parse error
-    if (!file.record.is_object() || !rec::has(file.record, "definitions") ||
-        !rec::find(file.record, "definitions")->is_array()) {
-        report_error(QStringLiteral("goal catalog must hold a definitions list: %1").arg(data_id));
-        return nullptr;
-    }
-    auto catalog = std::make_shared<PlayerGoalCatalog>(from_record(file.record));
+    auto catalog = load_catalog<PlayerGoalCatalog>(data_id, QStringLiteral("goal catalog"));
+    if (!catalog) return nullptr;
     const QStringList errors = catalog->validation_errors();
     if (!errors.isEmpty())
         report_error(

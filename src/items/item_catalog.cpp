@@ -1,7 +1,7 @@
 #include "items/item_catalog.h"
 #include "common/record_slots.h"
 
-#include "common/game_data.h"
+#include "common/config_loader.h"
 
 #include <QSet>
 
@@ -68,20 +68,8 @@ Record ItemCatalog::to_record() const {
 }
 
 std::shared_ptr<ItemCatalog> ItemCatalog::load(const QString& data_id, QString* error) {
-    const DataFile file = GameData::load(data_id);
     QString reason;
-    if (file.status == DataFile::Status::Missing) {
-        reason = QStringLiteral("item catalog not found: %1").arg(data_id);
-    } else if (file.status == DataFile::Status::Malformed) {
-        reason = file.error;
-    } else if (!file.record.is_object() || !rec::find(file.record, "definitions") ||
-               !rec::find(file.record, "definitions")->is_array()) {
-        reason = QStringLiteral("item catalog must hold a definitions Array: %1").arg(data_id);
-    }
-    if (!reason.isEmpty()) {
-        if (error) *error = reason;
-        return nullptr;
-    }
-    if (error) error->clear();
-    return std::make_shared<ItemCatalog>(from_record(file.record));
+    auto catalog = load_catalog<ItemCatalog>(data_id, QStringLiteral("item catalog"), &reason);
+    if (error) *error = reason;
+    return catalog;
 }

@@ -67,15 +67,6 @@ StyleBox button_face(const QColor& background, const QColor& border) {
     return box;
 }
 
-KitLabel* make_label(const QString& name, int pixels, const QColor& color, QWidget* parent) {
-    auto* label = new KitLabel(QString(), parent);
-    label->setObjectName(name);
-    pixel_font::set_text_size(label, pixels);
-    label->set_color(color);
-    label->setWordWrap(true);
-    return label;
-}
-
 // The selected look replaces only the normal face and its text colour.
 void set_selected_look(KitButton* button, bool selected) {
     StyleBox face =
@@ -133,7 +124,8 @@ void LiaisonPanel::_build() {
 
     auto* title_row = new QHBoxLayout;
     title_row->setSpacing(20);
-    title_ = make_label(QStringLiteral("LiaisonTitle"), TITLE_TEXT, BRASS, card_);
+    title_ = KitLabel::make(QString(), TITLE_TEXT, BRASS, QStringLiteral("LiaisonTitle"), card_,
+                            KitLabel::Wrap);
     title_row->addWidget(title_, 1);
     close_button_ =
         make_button(QStringLiteral("返回庇护所"), QStringLiteral("LiaisonCloseButton"), card_);
@@ -168,9 +160,12 @@ void LiaisonPanel::_build() {
     head->addWidget(portrait_, 0, Qt::AlignTop);
     auto* head_text = new QVBoxLayout;
     head_text->setSpacing(10);
-    name_ = make_label(QStringLiteral("LiaisonName"), NAME_TEXT, TEXT, body);
-    role_ = make_label(QStringLiteral("LiaisonRole"), BODY_TEXT, BRASS, body);
-    description_ = make_label(QStringLiteral("LiaisonDescription"), BODY_TEXT, MUTED, body);
+    name_ = KitLabel::make(QString(), NAME_TEXT, TEXT, QStringLiteral("LiaisonName"), body,
+                           KitLabel::Wrap);
+    role_ = KitLabel::make(QString(), BODY_TEXT, BRASS, QStringLiteral("LiaisonRole"), body,
+                           KitLabel::Wrap);
+    description_ = KitLabel::make(QString(), BODY_TEXT, MUTED, QStringLiteral("LiaisonDescription"),
+                                  body, KitLabel::Wrap);
     head_text->addWidget(name_);
     head_text->addWidget(role_);
     head_text->addWidget(description_);
@@ -178,9 +173,11 @@ void LiaisonPanel::_build() {
     head->addLayout(head_text, 1);
     body_layout->addLayout(head);
 
-    meta_ = make_label(QStringLiteral("LiaisonMeta"), BODY_TEXT, TEXT, body);
+    meta_ = KitLabel::make(QString(), BODY_TEXT, TEXT, QStringLiteral("LiaisonMeta"), body,
+                           KitLabel::Wrap);
     body_layout->addWidget(meta_);
-    carry_ = make_label(QStringLiteral("LiaisonCarry"), BODY_TEXT, BRASS, body);
+    carry_ = KitLabel::make(QString(), BODY_TEXT, BRASS, QStringLiteral("LiaisonCarry"), body,
+                            KitLabel::Wrap);
     body_layout->addWidget(carry_);
 
     StyleBox protocol_look = flat_box(PROTOCOL_FACE, BUTTON_BORDER, 6);
@@ -190,7 +187,8 @@ void LiaisonPanel::_build() {
     auto* protocol_layout = new QVBoxLayout(protocol_box_);
     protocol_layout->setContentsMargins(28, 22, 28, 22);
     protocol_text_ =
-        make_label(QStringLiteral("LiaisonProtocolText"), LINE_TEXT, TEXT, protocol_box_);
+        KitLabel::make(QString(), LINE_TEXT, TEXT, QStringLiteral("LiaisonProtocolText"),
+                       protocol_box_, KitLabel::Wrap);
     protocol_layout->addWidget(protocol_text_);
     body_layout->addWidget(protocol_box_);
 
@@ -200,7 +198,8 @@ void LiaisonPanel::_build() {
     rescuer_layout->setContentsMargins(0, 8, 0, 0);
     rescuer_layout->setSpacing(16);
     KitLabel* rescuer_title =
-        make_label(QStringLiteral("LiaisonRescuerTitle"), SECTION_TEXT, TEXT, rescuer_section_);
+        KitLabel::make(QString(), SECTION_TEXT, TEXT, QStringLiteral("LiaisonRescuerTitle"),
+                       rescuer_section_, KitLabel::Wrap);
     rescuer_title->setText(QStringLiteral("选择营救人员"));
     rescuer_layout->addWidget(rescuer_title);
     rescuer_grid_ = new QGridLayout;

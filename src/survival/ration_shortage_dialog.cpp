@@ -46,13 +46,6 @@ constexpr int OUTER_MARGIN = 60;
 const QString HINT_TEXT_DEFAULT =
     QStringLiteral("库存无法满足全部正常配给。请分别安排饮水和食物，确认后才会完成今日结算。");
 
-KitLabel* make_label(const QString& text, int pixels, const QColor& color) {
-    auto* label = new KitLabel(text);
-    pixel_font::set_text_size(label, pixels);
-    label->set_color(color);
-    return label;
-}
-
 StyleBox box(const QColor& background, const QColor& border, int border_width, int radius) {
     StyleBox style;
     style.background = background;
@@ -131,10 +124,10 @@ void RationShortageDialog::_build() {
     panel_layout->setContentsMargins(36, 32, 36, 32);
     panel_layout->setSpacing(18);
 
-    title_label_ = make_label(QString(), TITLE_TEXT, BRASS);
+    title_label_ = KitLabel::make(QString(), TITLE_TEXT, BRASS);
     title_label_->setObjectName(QStringLiteral("RationTitle"));
     panel_layout->addWidget(title_label_);
-    hint_label_ = make_label(HINT_TEXT_DEFAULT, HINT_TEXT, MUTED);
+    hint_label_ = KitLabel::make(HINT_TEXT_DEFAULT, HINT_TEXT, MUTED);
     hint_label_->setObjectName(QStringLiteral("RationHint"));
     hint_label_->setWordWrap(true);
     panel_layout->addWidget(hint_label_);
@@ -164,7 +157,7 @@ void RationShortageDialog::_build() {
         section.layout = new QVBoxLayout(section.frame);
         section.layout->setContentsMargins(20, 16, 20, 16);
         section.layout->setSpacing(10);
-        section.usage = make_label(QString(), USAGE_TEXT, MUTED);
+        section.usage = KitLabel::make(QString(), USAGE_TEXT, MUTED);
         section.usage->setObjectName(capitalised(resource) + QStringLiteral("Usage"));
         section.layout->addWidget(section.usage);
         content_layout->addWidget(section.frame);
@@ -309,7 +302,7 @@ void RationShortageDialog::_rebuild_section(const QString& resource_id) {
     }
 
     KitLabel* heading =
-        make_label(resource_label(resource_id) + QStringLiteral("分配"), HEADING_TEXT, BRASS);
+        KitLabel::make(resource_label(resource_id) + QStringLiteral("分配"), HEADING_TEXT, BRASS);
     heading->setObjectName(capitalised(resource_id) + QStringLiteral("Heading"));
     section.layout->insertWidget(0, heading);
     heading->show();  // counts in the layout before the dialog is shown
@@ -326,7 +319,7 @@ void RationShortageDialog::_rebuild_section(const QString& resource_id) {
         row_layout->setContentsMargins(0, 0, 0, 0);
         row_layout->setSpacing(12);
         KitLabel* name =
-            make_label(resident_names.value(resident_id, resident_id), NAME_TEXT, TEXT);
+            KitLabel::make(resident_names.value(resident_id, resident_id), NAME_TEXT, TEXT);
         row_layout->addWidget(name, 1);
         for (const QString& policy : POLICY_IDS) {
             KitButton* button = make_button(policy_label(policy), 8, policy_face(false));

@@ -1,5 +1,7 @@
 #include "ui/kit_label.h"
 
+#include "ui/pixel_font.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QTextLayout>
@@ -7,6 +9,21 @@
 #include <algorithm>
 
 KitLabel::KitLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+
+KitLabel* KitLabel::make(const QString& text, int pixels, const QColor& color, const QString& name,
+                         QWidget* parent, int layout) {
+    auto* label = new KitLabel(text, parent);
+    if (!name.isEmpty()) label->setObjectName(name);
+    label->set_color(color);
+    pixel_font::set_text_size(label, pixels);
+    if (layout & Wrap) label->setWordWrap(true);
+    if (layout & OneLine) {
+        label->set_max_lines(1);
+        label->set_elide(true);
+    }
+    if (layout & Centred) label->setAlignment(Qt::AlignCenter);
+    return label;
+}
 
 void KitLabel::set_color(const QColor& color) {
     // Refreshes set the same color again and again; a palette change relays the label out.

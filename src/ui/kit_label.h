@@ -11,6 +11,13 @@ class KitLabel : public QLabel {
 public:
     explicit KitLabel(const QString& text = {}, QWidget* parent = nullptr);
 
+    // How a made label sets its text out; the flags combine.
+    enum Layout { Plain = 0, Wrap = 1, OneLine = 2 /* one line cut with "…" */, Centred = 4 };
+    // The kit's label: this text size and colour, named when a name is given. It is made in its
+    // parent, so the size is applied to the font it inherits there.
+    static KitLabel* make(const QString& text, int pixels, const QColor& color,
+                          const QString& name = {}, QWidget* parent = nullptr, int layout = Plain);
+
     void set_color(const QColor& color);
     QColor color() const { return color_; }
     // 0 shows every line.

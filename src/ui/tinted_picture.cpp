@@ -103,3 +103,10 @@ void TintedPicture::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
 }
 
+TintedPicture* TintedPicture::square(const QImage& image, int side, QWidget* parent) {
+    auto* picture = new TintedPicture(parent);
+    picture->set_image(image);
+    picture->set_fit(Fit::KeepAspect);
+    picture->setFixedSize(side, side);
+    return picture;
+}

@@ -41,4 +41,8 @@ private:
     // starts.
     QSize cache_pixels_;
     QPoint cache_offset_;
+
+public:
+    // A picture kept in proportion inside a square of that side.
+    static TintedPicture* square(const QImage& image, int side, QWidget* parent = nullptr);
 };

@@ -1,3 +1,4 @@
+#include "common/config_loader.h"
 #include "common/game_data.h"
 
 #include "support/error_log_capture.h"
@@ -58,6 +59,66 @@ TEST_F(GameDataTest, MalformedJsonNamesFileAndPosition) {
         ASSERT_EQ(log.messages().size(), 1);
         EXPECT_EQ(log.messages().first(), f.error);
     }
+}
+
+// The smallest catalogue: how many slots its list held.
+struct SlotCount {
+    std::size_t entries = 0;
+    static SlotCount from_record(const Record& record) {
+        return {rec::get_list(record, "definitions").size()};
+    }
+};
+
+TEST_F(GameDataTest, CatalogueLoaderRefusesWhatHoldsNoDefinitionsList) {
+    write("data/things/good.json", R"({"definitions": [{"id": "a"}, null]})");
+    write("data/things/bad.json", R"({"definitions": [)");
+    write("data/things/flat.json", R"({"goals": []})");
+    write("data/things/object.json", R"({"definitions": {"a": 1}})");
+    write("data/things/list.json", R"([{"definitions": []}])");
+    struct Case {
+        const char* id;
+        const char* reason;  // empty when it loads; "byte" marks the parse error
+    };
+    const Case cases[] = {
+        {"data/things/good", ""},
+        {"data/things/none", "thing catalog is missing: data/things/none"},
+        {"data/things/bad", "byte"},
+        {"data/things/flat", "thing catalog must hold a definitions list: data/things/flat"},
+        {"data/things/object", "thing catalog must hold a definitions list: data/things/object"},
+        {"data/things/list", "thing catalog must hold a definitions list: data/things/list"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const QString expected = QString::fromUtf8(c.reason);
+        const bool parse_error = expected == QLatin1String("byte");
+        {
+            // Given somewhere to put it, the reason goes there; only the parse error is logged,
+            // by the data loader.
+            ErrorLogCapture log;
+            QString error = QStringLiteral("stale");
+            const auto catalog = load_catalog<SlotCount>(c.id, "thing catalog", &error);
+            EXPECT_EQ(catalog == nullptr, !expected.isEmpty());
+            if (parse_error) {
+                EXPECT_TRUE(error.contains("byte")) << error.toStdString();
+            } else {
+                EXPECT_EQ(error, expected);
+            }
+            EXPECT_EQ(log.messages().size(), parse_error ? 1 : 0);
+        }
+        {
+            // Without, every refusal is on the log exactly once.
+            ErrorLogCapture log;
+            const auto catalog = load_catalog<SlotCount>(c.id, "thing catalog");
+            EXPECT_EQ(catalog == nullptr, !expected.isEmpty());
+            ASSERT_EQ(log.messages().size(), expected.isEmpty() ? 0 : 1);
+            if (!expected.isEmpty() && !parse_error) {
+                EXPECT_EQ(log.messages().first(), expected);
+            }
+        }
+    }
+    const auto good = load_catalog<SlotCount>("data/things/good", "thing catalog");
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->entries, 2u);
 }
 
 TEST_F(GameDataTest, ListsIdsSorted) {

@@ -60,24 +60,6 @@ constexpr int MAP_LAYER_CARDS = 40;
 constexpr int MAP_LAYER_SELECTED_CARD = 45;
 constexpr int MAP_LAYER_DOCK = 50;
 
-KitLabel* label(const QString& text, const QString& name, const QColor& color, int size,
-                QWidget* parent) {
-    auto* l = new KitLabel(text, parent);
-    l->setObjectName(name);
-    l->set_color(color);
-    pixel_font::set_text_size(l, size);
-    return l;
-}
-
-// A one-line label cut with an ellipsis.
-KitLabel* line_label(const QString& text, const QString& name, const QColor& color, int size,
-                     QWidget* parent) {
-    KitLabel* l = label(text, name, color, size, parent);
-    l->set_max_lines(1);
-    l->set_elide(true);
-    return l;
-}
-
 StylePanel* cell(MainScreen& main, QWidget* parent) {
     StyleBox box = main._panel_style(CELL_FACE, CELL_BORDER, 6, 6, 6, 6);
     box.content_margin = QMargins(10, 4, 10, 4);
@@ -169,14 +151,17 @@ void build_hero(MainScreen& main, ExplorationUi& ui, QVBoxLayout* column, QWidge
     auto* texts = new QVBoxLayout();
     texts->setSpacing(0);
     ui.location_eyebrow =
-        line_label(QStringLiteral("行动筹备 / 目的地"), QStringLiteral("LocationMissionEyebrow"),
-                   MainScreen::COLOR_MUTED, 20, hero_row);
-    ui.location_title = line_label(QString(), QStringLiteral("LocationTitle"),
-                                   MainScreen::COLOR_BRASS, 36, hero_row);
-    ui.location_state_label = line_label(QString(), QStringLiteral("LocationState"),
-                                         MainScreen::COLOR_TEXT, 24, hero_row);
-    ui.location_weather_label = line_label(QString(), QStringLiteral("LocationWeatherPlan"),
-                                           MainScreen::COLOR_MUTED, 22, hero_row);
+        KitLabel::make(QStringLiteral("行动筹备 / 目的地"), 20, MainScreen::COLOR_MUTED,
+                       QStringLiteral("LocationMissionEyebrow"), hero_row, KitLabel::OneLine);
+    ui.location_title =
+        KitLabel::make(QString(), 36, MainScreen::COLOR_BRASS, QStringLiteral("LocationTitle"),
+                       hero_row, KitLabel::OneLine);
+    ui.location_state_label =
+        KitLabel::make(QString(), 24, MainScreen::COLOR_TEXT, QStringLiteral("LocationState"),
+                       hero_row, KitLabel::OneLine);
+    ui.location_weather_label =
+        KitLabel::make(QString(), 22, MainScreen::COLOR_MUTED,
+                       QStringLiteral("LocationWeatherPlan"), hero_row, KitLabel::OneLine);
     for (QWidget* widget : {ui.location_eyebrow, ui.location_title, ui.location_state_label,
                             ui.location_weather_label})
         texts->addWidget(widget);
@@ -186,8 +171,8 @@ void build_hero(MainScreen& main, ExplorationUi& ui, QVBoxLayout* column, QWidge
 
 void build_preview(MainScreen& main, ExplorationUi& ui, QVBoxLayout* column, QWidget* content) {
     ui.location_resource_label =
-        line_label(QStringLiteral("可能找到"), QStringLiteral("LocationResourceLabel"),
-                   MainScreen::COLOR_TEXT, 26, content);
+        KitLabel::make(QStringLiteral("可能找到"), 26, MainScreen::COLOR_TEXT,
+                       QStringLiteral("LocationResourceLabel"), content, KitLabel::OneLine);
     column->addWidget(ui.location_resource_label);
     auto* row = new QWidget(content);
     row->setObjectName(QStringLiteral("LocationResourcePreview"));
@@ -201,13 +186,15 @@ void build_preview(MainScreen& main, ExplorationUi& ui, QVBoxLayout* column, QWi
         auto* items = new QVBoxLayout(slot);
         items->setContentsMargins(6, 4, 6, 4);
         items->setSpacing(2);
-        KitLabel* tier = line_label(QString(), QStringLiteral("ResourcePreviewTier"),
-                                    MainScreen::COLOR_BRASS, 16, slot);
+        KitLabel* tier =
+            KitLabel::make(QString(), 16, MainScreen::COLOR_BRASS,
+                           QStringLiteral("ResourcePreviewTier"), slot, KitLabel::OneLine);
         auto* icon = new TintedPicture(slot);
         icon->setObjectName(QStringLiteral("ResourcePreviewIcon"));
         icon->set_fit(TintedPicture::Fit::KeepAspect);
-        KitLabel* name = line_label(QString(), QStringLiteral("ResourcePreviewName"),
-                                    MainScreen::COLOR_TEXT, 22, slot);
+        KitLabel* name =
+            KitLabel::make(QString(), 22, MainScreen::COLOR_TEXT,
+                           QStringLiteral("ResourcePreviewName"), slot, KitLabel::OneLine);
         items->addWidget(tier);
         items->addWidget(icon);
         items->addWidget(name);
@@ -223,8 +210,8 @@ void build_preview(MainScreen& main, ExplorationUi& ui, QVBoxLayout* column, QWi
 
 void build_party(MainScreen& main, ExplorationUi& ui, QVBoxLayout* body, QWidget* parent) {
     ui.departure_party_heading =
-        label(QStringLiteral("出发队伍 · 0/4"), QStringLiteral("DeparturePartyHeading"),
-              MainScreen::COLOR_TEXT, 28, parent);
+        KitLabel::make(QStringLiteral("出发队伍 · 0/4"), 28, MainScreen::COLOR_TEXT,
+                       QStringLiteral("DeparturePartyHeading"), parent);
     body->addWidget(ui.departure_party_heading);
     auto* scroll = new QScrollArea(parent);
     scroll->setObjectName(QStringLiteral("DeparturePartyScroll"));
@@ -279,9 +266,11 @@ void build_forecast(MainScreen& main, ExplorationUi& ui, QVBoxLayout* body, QWid
         auto* items = new QVBoxLayout(panel);
         items->setContentsMargins(12, 4, 12, 4);
         items->setSpacing(0);
-        items->addWidget(line_label(caption, name + QStringLiteral("Caption"),
-                                    MainScreen::COLOR_MUTED, 20, panel));
-        KitLabel* value = line_label(QStringLiteral("—"), name, MainScreen::COLOR_TEXT, 28, panel);
+        items->addWidget(KitLabel::make(caption, 20, MainScreen::COLOR_MUTED,
+                                        name + QStringLiteral("Caption"), panel,
+                                        KitLabel::OneLine));
+        KitLabel* value = KitLabel::make(QStringLiteral("—"), 28, MainScreen::COLOR_TEXT, name,
+                                         panel, KitLabel::OneLine);
         items->addWidget(value);
         values << value;
         cells->addWidget(panel);
@@ -293,11 +282,12 @@ void build_forecast(MainScreen& main, ExplorationUi& ui, QVBoxLayout* body, QWid
 }
 
 void build_actions(MainScreen& main, ExplorationUi& ui, QVBoxLayout* body, QWidget* parent) {
-    ui.departure_weapon_label = line_label(QString(), QStringLiteral("DepartureWeaponLabel"),
-                                           MainScreen::COLOR_TEXT, 22, parent);
+    ui.departure_weapon_label =
+        KitLabel::make(QString(), 22, MainScreen::COLOR_TEXT,
+                       QStringLiteral("DepartureWeaponLabel"), parent, KitLabel::OneLine);
     body->addWidget(ui.departure_weapon_label);
-    ui.departure_feedback_label = label(QString(), QStringLiteral("DepartureFeedbackLabel"),
-                                        MainScreen::COLOR_DANGER, 24, parent);
+    ui.departure_feedback_label = KitLabel::make(QString(), 24, MainScreen::COLOR_DANGER,
+                                                 QStringLiteral("DepartureFeedbackLabel"), parent);
     ui.departure_feedback_label->setWordWrap(true);
     ui.departure_feedback_label->set_max_lines(2);
     ui.departure_feedback_label->set_elide(true);
@@ -362,12 +352,12 @@ QWidget* _build_explore_view(MainScreen& main) {
     set_draw_layer(ui.map_header, MAP_LAYER_HEADER);
     auto* header_row = new QHBoxLayout(ui.map_header);
     header_row->setContentsMargins(36, 24, 36, 0);
-    ui.map_page_title = label(QStringLiteral("探索"), QStringLiteral("MapPageTitle"),
-                              MainScreen::COLOR_BRASS, 52, ui.map_header);
+    ui.map_page_title = KitLabel::make(QStringLiteral("探索"), 52, MainScreen::COLOR_BRASS,
+                                       QStringLiteral("MapPageTitle"), ui.map_header);
     header_row->addWidget(ui.map_page_title);
     header_row->addStretch();
-    header_row->addWidget(label(QStringLiteral("A-17 周边"), QStringLiteral("MapRegionTag"),
-                                MainScreen::COLOR_MUTED, 28, ui.map_header));
+    header_row->addWidget(KitLabel::make(QStringLiteral("A-17 周边"), 28, MainScreen::COLOR_MUTED,
+                                         QStringLiteral("MapRegionTag"), ui.map_header));
 
     ui.map_shelter_marker =
         main._button(QStringLiteral("⌂  A-17"), QStringLiteral("ShelterMapMarker"));

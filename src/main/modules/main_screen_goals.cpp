@@ -130,15 +130,6 @@ StyleBox card_box(MainScreen& main, bool active) {
     return box;
 }
 
-KitLabel* label(const QString& text, const QString& name, int size, const QColor& color,
-                QWidget* parent) {
-    auto* l = new KitLabel(text, parent);
-    l->setObjectName(name);
-    l->set_color(color);
-    pixel_font::set_text_size(l, size);
-    return l;
-}
-
 QVBoxLayout* column(QWidget* widget, const QMargins& margins, int spacing) {
     auto* layout = new QVBoxLayout(widget);
     layout->setContentsMargins(margins);
@@ -440,18 +431,20 @@ void _build_goal_center(MainScreen& main) {
     auto* texts = new QWidget(top);
     texts->setObjectName(QStringLiteral("Texts"));
     QVBoxLayout* texts_layout = column(texts, QMargins(), 6);
-    ui.goal_center_meta = label(QString(), QStringLiteral("Meta"), 28, MainScreen::COLOR_BRASS, texts);
+    ui.goal_center_meta =
+        KitLabel::make(QString(), 28, MainScreen::COLOR_BRASS, QStringLiteral("Meta"), texts);
     ui.goal_center_meta->set_max_lines(1);
     ui.goal_center_meta->set_elide(true);
     texts_layout->addWidget(ui.goal_center_meta);
-    ui.goal_center_title = label(QString(), QStringLiteral("Title"), 40, MainScreen::COLOR_TEXT, texts);
+    ui.goal_center_title =
+        KitLabel::make(QString(), 40, MainScreen::COLOR_TEXT, QStringLiteral("Title"), texts);
     ui.goal_center_title->set_max_lines(1);
     ui.goal_center_title->set_elide(true);
     texts_layout->addWidget(ui.goal_center_title);
     top_layout->addWidget(texts, 1);
     card_layout->addWidget(top);
     ui.goal_center_description =
-        label(QString(), QStringLiteral("Description"), 30, MainScreen::COLOR_MUTED, card);
+        KitLabel::make(QString(), 30, MainScreen::COLOR_MUTED, QStringLiteral("Description"), card);
     ui.goal_center_description->setWordWrap(true);
     ui.goal_center_description->set_max_lines(4);
     ui.goal_center_description->set_elide(true);
@@ -459,7 +452,8 @@ void _build_goal_center(MainScreen& main) {
     ui.goal_center_progress_bar = main._goal_progress_bar(QStringLiteral("ProgressBar"));
     ui.goal_center_progress_bar->setParent(card);
     card_layout->addWidget(ui.goal_center_progress_bar);
-    ui.goal_center_progress = label(QString(), QStringLiteral("Progress"), 28, MainScreen::COLOR_TEXT, card);
+    ui.goal_center_progress =
+        KitLabel::make(QString(), 28, MainScreen::COLOR_TEXT, QStringLiteral("Progress"), card);
     card_layout->addWidget(ui.goal_center_progress);
     ui.goal_center_action_button =
         main._button(QStringLiteral("前往执行"), QStringLiteral("PlayerGoalCenterActionButton"));
@@ -570,8 +564,8 @@ void _refresh_goal_center(MainScreen& main) {
         for (int i = 0; i < chapters.size(); ++i) {
             const Record& chapter = chapters[i];
             if (i > 0) {
-                KitLabel* between = label(QStringLiteral("›"), QStringLiteral("Between"), 34,
-                                          MainScreen::COLOR_BRASS, grid);
+                KitLabel* between = KitLabel::make(QStringLiteral("›"), 34, MainScreen::COLOR_BRASS,
+                                                   QStringLiteral("Between"), grid);
                 layout->addWidget(between, 0, Qt::AlignVCenter);
             }
             const bool active = str(chapter, "status") == QLatin1String("active");
@@ -579,11 +573,11 @@ void _refresh_goal_center(MainScreen& main) {
             card->setObjectName(QStringLiteral("PlayerGoalChapter_") + str(chapter, "chapter_id"));
             card->setFixedWidth(300);
             QVBoxLayout* card_layout = column(card, QMargins(18, 14, 18, 14), 8);
-            KitLabel* name = label(QStringLiteral("%1  %2")
-                                       .arg(main._goal_status_marker(str(chapter, "status")),
-                                            str(chapter, "chapter_name")),
-                                   QStringLiteral("Name"), 30,
-                                   active ? MainScreen::COLOR_BRASS : MainScreen::COLOR_TEXT, card);
+            KitLabel* name = KitLabel::make(
+                QStringLiteral("%1  %2").arg(main._goal_status_marker(str(chapter, "status")),
+                                             str(chapter, "chapter_name")),
+                30, active ? MainScreen::COLOR_BRASS : MainScreen::COLOR_TEXT,
+                QStringLiteral("Name"), card);
             name->set_max_lines(1);
             name->set_elide(true);
             card_layout->addWidget(name);
@@ -592,10 +586,11 @@ void _refresh_goal_center(MainScreen& main) {
             bar->setRange(0, int(std::max<qint64>(num(chapter, "total"), 1)));
             bar->setValue(int(std::clamp<qint64>(num(chapter, "completed"), 0, bar->maximum())));
             card_layout->addWidget(bar);
-            card_layout->addWidget(label(QStringLiteral("%1 / %2 项完成")
-                                             .arg(num(chapter, "completed"))
-                                             .arg(num(chapter, "total")),
-                                         QStringLiteral("Count"), 28, MainScreen::COLOR_MUTED, card));
+            card_layout->addWidget(KitLabel::make(QStringLiteral("%1 / %2 项完成")
+                                                      .arg(num(chapter, "completed"))
+                                                      .arg(num(chapter, "total")),
+                                                  28, MainScreen::COLOR_MUTED,
+                                                  QStringLiteral("Count"), card));
             layout->addWidget(card);
         }
         layout->addStretch(1);
@@ -647,9 +642,9 @@ void _add_goal_route_row(MainScreen& main, const Record& snapshot) {
     auto* texts = new QWidget(row);
     texts->setObjectName(QStringLiteral("Texts"));
     QVBoxLayout* texts_layout = column(texts, QMargins(), 4);
-    KitLabel* title = label(
-        QStringLiteral("%1. %2").arg(num(snapshot, "position")).arg(str(snapshot, "title")),
-        QStringLiteral("Title"), 32, locked ? MainScreen::COLOR_MUTED : MainScreen::COLOR_TEXT, texts);
+    KitLabel* title = KitLabel::make(
+        QStringLiteral("%1. %2").arg(num(snapshot, "position")).arg(str(snapshot, "title")), 32,
+        locked ? MainScreen::COLOR_MUTED : MainScreen::COLOR_TEXT, QStringLiteral("Title"), texts);
     title->set_max_lines(1);
     title->set_elide(true);
     texts_layout->addWidget(title);
@@ -662,7 +657,8 @@ void _add_goal_route_row(MainScreen& main, const Record& snapshot) {
         state = QStringLiteral("未解锁 · 已记录 ") + str(snapshot, "progress_text");
     else
         state = QStringLiteral("未解锁 · 等待前置任务");
-    KitLabel* state_label = label(state, QStringLiteral("State"), 28, MainScreen::COLOR_MUTED, texts);
+    KitLabel* state_label =
+        KitLabel::make(state, 28, MainScreen::COLOR_MUTED, QStringLiteral("State"), texts);
     state_label->set_max_lines(1);
     state_label->set_elide(true);
     texts_layout->addWidget(state_label);
@@ -670,11 +666,11 @@ void _add_goal_route_row(MainScreen& main, const Record& snapshot) {
 
     const QString badge_text =
         completed ? QStringLiteral("已完成") : active ? QStringLiteral("进行中") : QStringLiteral("未解锁");
-    KitLabel* badge = label(badge_text, QStringLiteral("Badge"), 28,
-                            completed ? DONE_COLOR
-                            : active  ? MainScreen::COLOR_BRASS
-                                      : MainScreen::COLOR_MUTED,
-                            row);
+    KitLabel* badge = KitLabel::make(badge_text, 28,
+                                     completed ? DONE_COLOR
+                                     : active  ? MainScreen::COLOR_BRASS
+                                               : MainScreen::COLOR_MUTED,
+                                     QStringLiteral("Badge"), row);
     layout->addWidget(badge, 0, Qt::AlignVCenter);
     static_cast<QBoxLayout*>(route->layout())->addWidget(row);
 }

@@ -45,25 +45,6 @@ const QColor CARD_FACE = QColor(0x171d1e);
 const QColor CARD_BORDER = QColor(0x3b4240);
 const QColor BAR_TRACK = QColor(0x2a3031);
 
-KitLabel* one_line(MainScreen& main, const QString& name, int pixels, const QColor& color) {
-    KitLabel* label = main._body_label(QString());
-    label->setObjectName(name);
-    label->setWordWrap(false);
-    label->set_max_lines(1);
-    label->set_elide(true);
-    label->set_color(color);
-    pixel_font::set_text_size(label, pixels);
-    return label;
-}
-
-TintedPicture* icon(MainScreen& main, const QString& path, int size) {
-    auto* picture = new TintedPicture;
-    picture->set_image(main._load_runtime_texture(path));
-    picture->set_fit(TintedPicture::Fit::KeepAspect);
-    picture->setFixedSize(size, size);
-    return picture;
-}
-
 StylePanel* panel_with_art(MainScreen& main, const QString& name, const QString& art,
                            double shade_alpha) {
     const StyleBox face = main._information_panel_style();
@@ -109,7 +90,8 @@ void build_night_briefing_panel(MainScreen& main, QWidget* page) {
     heading->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     header->addWidget(heading, 0);
     ui.action_briefing_label =
-        one_line(main, QStringLiteral("ActionBriefingLabel"), 30, MainScreen::COLOR_TEXT);
+        KitLabel::make(QString(), 30, MainScreen::COLOR_TEXT, QStringLiteral("ActionBriefingLabel"),
+                       nullptr, KitLabel::OneLine);
     ui.action_briefing_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     header->addWidget(ui.action_briefing_label, 1);
     column->addLayout(header);
@@ -130,7 +112,8 @@ void build_night_briefing_panel(MainScreen& main, QWidget* page) {
         auto* row = new QHBoxLayout(card);
         row->setContentsMargins(18, 14, 18, 14);
         row->setSpacing(14);
-        TintedPicture* picture = icon(main, first_icons.value(id), 72);
+        TintedPicture* picture =
+            TintedPicture::square(main._load_runtime_texture(first_icons.value(id)), 72);
         row->addWidget(picture, 0, Qt::AlignVCenter);
         KitLabel* text = main._body_label(QString());
         text->setObjectName(QStringLiteral("Text"));
@@ -161,7 +144,8 @@ void build_night_defense_panel(MainScreen& main, QWidget* page) {
     heading->set_color(MainScreen::COLOR_BRASS);
     header->addWidget(heading, 1);
     ui.threat_warning_label =
-        one_line(main, QStringLiteral("ThreatWarningLabel"), 30, MainScreen::COLOR_MUTED);
+        KitLabel::make(QString(), 30, MainScreen::COLOR_MUTED, QStringLiteral("ThreatWarningLabel"),
+                       nullptr, KitLabel::OneLine);
     ui.threat_warning_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     header->addWidget(ui.threat_warning_label, 0);
     column->addLayout(header);
@@ -179,13 +163,15 @@ void build_night_defense_panel(MainScreen& main, QWidget* page) {
         auto* row = new QHBoxLayout(card);
         row->setContentsMargins(18, 14, 18, 14);
         row->setSpacing(14);
-        row->addWidget(icon(main, icon_path, 64), 0, Qt::AlignVCenter);
+        row->addWidget(TintedPicture::square(main._load_runtime_texture(icon_path), 64), 0,
+                       Qt::AlignVCenter);
         auto* text = new QVBoxLayout;
         text->setSpacing(8);
         KitLabel* title_label = main._section_label(title);
         pixel_font::set_text_size(title_label, 30);
         text->addWidget(title_label);
-        value_out = one_line(main, value_name, 30, MainScreen::COLOR_TEXT);
+        value_out = KitLabel::make(QString(), 30, MainScreen::COLOR_TEXT, value_name, nullptr,
+                                   KitLabel::OneLine);
         text->addWidget(value_out);
         bar_out = new KitProgressBar;
         bar_out->setObjectName(bar_name);
@@ -208,7 +194,8 @@ void build_night_defense_panel(MainScreen& main, QWidget* page) {
     column->addWidget(metrics);
 
     ui.night_event_label =
-        one_line(main, QStringLiteral("NightEventLabel"), 28, MainScreen::COLOR_TEXT);
+        KitLabel::make(QString(), 28, MainScreen::COLOR_TEXT, QStringLiteral("NightEventLabel"),
+                       nullptr, KitLabel::OneLine);
     ui.night_event_label->hide();
     column->addWidget(ui.night_event_label);
 

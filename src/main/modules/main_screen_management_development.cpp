@@ -98,31 +98,6 @@ void play(MainScreen& main, const QString& event_id) {
     if (main.audio_director) main.audio_director->play_event(event_id);
 }
 
-KitLabel* text_label(const QString& text, int size, const QColor& color,
-                     const QString& name = QString()) {
-    auto* label = new KitLabel(text);
-    if (!name.isEmpty()) label->setObjectName(name);
-    label->set_color(color);
-    pixel_font::set_text_size(label, size);
-    return label;
-}
-
-TintedPicture* picture(MainScreen& main, const QString& path, int side) {
-    auto* icon = new TintedPicture;
-    icon->set_image(main._load_runtime_texture(path));
-    icon->set_fit(TintedPicture::Fit::KeepAspect);
-    icon->setFixedSize(side, side);
-    return icon;
-}
-
-TintedPicture* picture(const QImage& image, int side) {
-    auto* icon = new TintedPicture;
-    icon->set_image(image);
-    icon->set_fit(TintedPicture::Fit::KeepAspect);
-    icon->setFixedSize(side, side);
-    return icon;
-}
-
 StylePanel* card_panel(MainScreen& main, const QString& name, bool highlighted) {
     StyleBox box =
         main._panel_style(highlighted ? CARD_ACTIVE_FACE : CARD_FACE,
@@ -166,7 +141,7 @@ bool materials_met(MainScreen& main, const Record& rule) {
 }
 
 KitLabel* workshop_chip(const QString& text, const QColor& color) {
-    KitLabel* chip = text_label(text, 28, color);
+    KitLabel* chip = KitLabel::make(text, 28, color);
     chip->setObjectName(QStringLiteral("Chip"));
     return chip;
 }
@@ -186,12 +161,12 @@ QWidget* build_summary_card(MainScreen& main, const QString& room_id) {
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(24, 18, 24, 18);
     row->setSpacing(18);
-    row->addWidget(picture(main.ROOM_FUNCTION_ICONS_FOR_MAIN.value(room_id), 64), 0,
+    row->addWidget(TintedPicture::square(main.ROOM_FUNCTION_ICONS_FOR_MAIN.value(room_id), 64), 0,
                    Qt::AlignVCenter);
     auto* column = new QVBoxLayout;
     column->setSpacing(6);
-    column->addWidget(
-        text_label(room_title(main, room_id), 32, MainScreen::COLOR_TEXT, QStringLiteral("Title")));
+    column->addWidget(KitLabel::make(room_title(main, room_id), 32, MainScreen::COLOR_TEXT,
+                                     QStringLiteral("Title")));
     const Record rule = rooms.upgrade_rule(room_id);
     QString status;
     if (active)
@@ -201,9 +176,9 @@ QWidget* build_summary_card(MainScreen& main, const QString& room_id) {
     else
         status = QStringLiteral("→ %1").arg(
             rec::get_text(rule, "display_name", QStringLiteral("下一级")));
-    column->addWidget(text_label(status, 28,
-                                 active ? MainScreen::COLOR_BRASS : MainScreen::COLOR_MUTED,
-                                 QStringLiteral("Status")));
+    column->addWidget(KitLabel::make(status, 28,
+                                     active ? MainScreen::COLOR_BRASS : MainScreen::COLOR_MUTED,
+                                     QStringLiteral("Status")));
     row->addLayout(column, 1);
     KitButton* open =
         main._button(QStringLiteral("选择"), QStringLiteral("OpenRoomUpgrade_") + room_id);
@@ -253,16 +228,18 @@ QWidget* build_active_progress(MainScreen& main) {
     row->setSpacing(16);
     const QString builder = rooms.assigned_builder_ids.value(0);
     if (!builder.isEmpty())
-        row->addWidget(
-            picture(main, ResidentRosterTables::RESIDENT_CARD_TEXTURES().value(builder), 84));
+        row->addWidget(TintedPicture::square(
+            main._load_runtime_texture(
+                ResidentRosterTables::RESIDENT_CARD_TEXTURES().value(builder)),
+            84));
     auto* column = new QVBoxLayout;
-    column->addWidget(text_label(
+    column->addWidget(KitLabel::make(
         builder.isEmpty() ? QStringLiteral("未安排")
                           : ResidentRosterTables::RESIDENT_NAMES().value(builder, builder),
         30, MainScreen::COLOR_TEXT, QStringLiteral("BuilderName")));
     column->addWidget(
-        text_label(QStringLiteral("施工中 · 剩余 %1 天").arg(rooms.construction_days_remaining), 28,
-                   MainScreen::COLOR_BRASS, QStringLiteral("ProgressText")));
+        KitLabel::make(QStringLiteral("施工中 · 剩余 %1 天").arg(rooms.construction_days_remaining),
+                       28, MainScreen::COLOR_BRASS, QStringLiteral("ProgressText")));
     row->addLayout(column, 1);
     return row_widget;
 }
@@ -281,14 +258,16 @@ QWidget* build_material_tile(MainScreen& main, const QString& item_id, int cost)
     auto* column = new QVBoxLayout(tile);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(4);
-    if (item) column->addWidget(picture(main, item->icon_path, 56), 0, Qt::AlignHCenter);
+    if (item)
+        column->addWidget(TintedPicture::square(main._load_runtime_texture(item->icon_path), 56), 0,
+                          Qt::AlignHCenter);
     KitLabel* name =
-        text_label(item && !item->display_name.isEmpty() ? item->display_name : item_id, 28,
-                   MainScreen::COLOR_TEXT, QStringLiteral("Name"));
+        KitLabel::make(item && !item->display_name.isEmpty() ? item->display_name : item_id, 28,
+                       MainScreen::COLOR_TEXT, QStringLiteral("Name"));
     name->setAlignment(Qt::AlignHCenter);
     column->addWidget(name);
-    KitLabel* count = text_label(QStringLiteral("%1 / %2").arg(stock).arg(cost), 28,
-                                 ready ? READY_COLOR : MISSING_COLOR, QStringLiteral("Count"));
+    KitLabel* count = KitLabel::make(QStringLiteral("%1 / %2").arg(stock).arg(cost), 28,
+                                     ready ? READY_COLOR : MISSING_COLOR, QStringLiteral("Count"));
     count->setAlignment(Qt::AlignHCenter);
     column->addWidget(count);
     return tile;
@@ -306,16 +285,16 @@ QWidget* build_room_card(MainScreen& main, const QString& room_id) {
     // 1. Title and what comes next.
     auto* head = new QHBoxLayout;
     head->setSpacing(18);
-    head->addWidget(picture(main.ROOM_FUNCTION_ICONS_FOR_MAIN.value(room_id), 84), 0,
+    head->addWidget(TintedPicture::square(main.ROOM_FUNCTION_ICONS_FOR_MAIN.value(room_id), 84), 0,
                     Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     QString title = room_title(main, room_id);
     if (!rule.empty()) title += QStringLiteral("  →  Lv.%1").arg(rooms.room_level(room_id) + 1);
-    titles->addWidget(text_label(title, 36, MainScreen::COLOR_BRASS, QStringLiteral("Title")));
-    titles->addWidget(
-        text_label(rule.empty() ? QStringLiteral("已达到当前可建上限")
-                                : rec::get_text(rule, "display_name", QStringLiteral("升级完成")),
-                   30, MainScreen::COLOR_TEXT, QStringLiteral("RuleName")));
+    titles->addWidget(KitLabel::make(title, 36, MainScreen::COLOR_BRASS, QStringLiteral("Title")));
+    titles->addWidget(KitLabel::make(
+        rule.empty() ? QStringLiteral("已达到当前可建上限")
+                     : rec::get_text(rule, "display_name", QStringLiteral("升级完成")),
+        30, MainScreen::COLOR_TEXT, QStringLiteral("RuleName")));
     head->addLayout(titles, 1);
     column->addLayout(head);
 
@@ -344,7 +323,7 @@ QWidget* build_room_card(MainScreen& main, const QString& room_id) {
     column->addLayout(chips);
 
     // 4. Effects.
-    column->addWidget(text_label(QStringLiteral("升级效果"), 28, MainScreen::COLOR_MUTED));
+    column->addWidget(KitLabel::make(QStringLiteral("升级效果"), 28, MainScreen::COLOR_MUTED));
     const QStringList effects = rec::get_string_list(rule, "effect_chips");
     auto* effects_box = new QWidget;
     effects_box->setObjectName(QStringLiteral("UpgradeEffects"));
@@ -362,7 +341,7 @@ QWidget* build_room_card(MainScreen& main, const QString& room_id) {
     }
 
     // 6. Materials, in the rule's order.
-    column->addWidget(text_label(QStringLiteral("所需材料"), 28, MainScreen::COLOR_MUTED));
+    column->addWidget(KitLabel::make(QStringLiteral("所需材料"), 28, MainScreen::COLOR_MUTED));
     const Record costs = rec::get_record(rule, "material_costs");
     auto* materials_box = new QWidget;
     materials_box->setObjectName(QStringLiteral("UpgradeMaterials"));
@@ -379,7 +358,7 @@ QWidget* build_room_card(MainScreen& main, const QString& room_id) {
 
     // 7. Builder and start, only while nothing is being built.
     if (!upgrade_running(main)) {
-        column->addWidget(text_label(QStringLiteral("施工居民"), 28, MainScreen::COLOR_MUTED));
+        column->addWidget(KitLabel::make(QStringLiteral("施工居民"), 28, MainScreen::COLOR_MUTED));
         const QStringList builders = _get_available_builders(main);
         if (builders.isEmpty()) {
             column->addWidget(
@@ -436,13 +415,13 @@ QWidget* build_core_research_panel(MainScreen& main) {
     column->setContentsMargins(28, 24, 28, 28);
     column->setSpacing(14);
     auto* head = new QHBoxLayout;
-    head->addWidget(text_label(QStringLiteral("核心分析"), 34, MainScreen::COLOR_BRASS), 1);
+    head->addWidget(KitLabel::make(QStringLiteral("核心分析"), 34, MainScreen::COLOR_BRASS), 1);
     ui.research_stage_label =
-        text_label(QString(), 30, MainScreen::COLOR_MUTED, QStringLiteral("CoreResearchStage"));
+        KitLabel::make(QString(), 30, MainScreen::COLOR_MUTED, QStringLiteral("CoreResearchStage"));
     head->addWidget(ui.research_stage_label, 0, Qt::AlignRight | Qt::AlignVCenter);
     column->addLayout(head);
     ui.research_status_label =
-        text_label(QString(), 30, MainScreen::COLOR_TEXT, QStringLiteral("CoreResearchStatus"));
+        KitLabel::make(QString(), 30, MainScreen::COLOR_TEXT, QStringLiteral("CoreResearchStatus"));
     column->addWidget(ui.research_status_label);
     ui.research_progress_bar = main._goal_progress_bar(QStringLiteral("CoreResearchProgress"));
     ui.research_progress_bar->setRange(0, 100);
@@ -515,10 +494,10 @@ QWidget* _build_workshop_view(MainScreen& main) {
     auto* header_row = new QHBoxLayout(header);
     header_row->setContentsMargins(28, 18, 20, 18);
     auto* titles = new QVBoxLayout;
-    titles->addWidget(text_label(QStringLiteral("工坊"), 40, MainScreen::COLOR_BRASS,
-                                 QStringLiteral("WorkshopTitle")));
-    titles->addWidget(text_label(QStringLiteral("房间升级  ·  大门维修"), 28,
-                                 MainScreen::COLOR_MUTED, QStringLiteral("WorkshopSubtitle")));
+    titles->addWidget(KitLabel::make(QStringLiteral("工坊"), 40, MainScreen::COLOR_BRASS,
+                                     QStringLiteral("WorkshopTitle")));
+    titles->addWidget(KitLabel::make(QStringLiteral("房间升级  ·  大门维修"), 28,
+                                     MainScreen::COLOR_MUTED, QStringLiteral("WorkshopSubtitle")));
     header_row->addLayout(titles, 1);
     KitButton* close =
         main._button(QStringLiteral("返回房间"), QStringLiteral("CloseWorkshopButton"));
@@ -543,10 +522,10 @@ QWidget* _build_workshop_view(MainScreen& main) {
     auto* panel_column = new QVBoxLayout(panel);
     panel_column->setContentsMargins(0, 0, 0, 0);
     panel_column->setSpacing(16);
-    panel_column->addWidget(text_label(QStringLiteral("房间升级"), 34, MainScreen::COLOR_TEXT,
-                                       QStringLiteral("WorkshopUpgradeHeading")));
-    ui.population_capacity_label = text_label(QString(), 30, MainScreen::COLOR_MUTED,
-                                              QStringLiteral("PopulationCapacitySummary"));
+    panel_column->addWidget(KitLabel::make(QStringLiteral("房间升级"), 34, MainScreen::COLOR_TEXT,
+                                           QStringLiteral("WorkshopUpgradeHeading")));
+    ui.population_capacity_label = KitLabel::make(QString(), 30, MainScreen::COLOR_MUTED,
+                                                  QStringLiteral("PopulationCapacitySummary"));
     ui.population_capacity_label->setToolTip(
         QStringLiteral("每名居民提供1个并行岗位，同时每日消耗2份水和2份食物"));
     panel_column->addWidget(ui.population_capacity_label);

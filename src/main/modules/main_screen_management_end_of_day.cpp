@@ -57,17 +57,6 @@ const QColor CARD_FACE = QColor(0x151b1c);
 const QColor HINT_COLOR = QColor(0x7d7c74);
 const QColor PROGRESS_TRACK = QColor(0x2a3031);
 
-KitLabel* centred_label(const QString& text, const QString& name, int pixels, const QColor& color,
-                        QWidget* parent) {
-    auto* label = new KitLabel(text, parent);
-    if (!name.isEmpty()) label->setObjectName(name);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->set_color(color);
-    pixel_font::set_text_size(label, pixels);
-    return label;
-}
-
 // Fades the overlay through the alpha of everything it paints. A graphics effect would hold a
 // picture of the whole screen, and inside the window's scaled canvas it draws that picture at
 // the unscaled size: the card came up twice as large and off centre until it was opaque.
@@ -282,15 +271,17 @@ QWidget* _build_advance_day_transition(MainScreen& main, qint64 from_day) {
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(face.content_margin);
     column->setSpacing(22);
-    column->addWidget(centred_label(QStringLiteral("A-17 避难所 · 日终结算"), QString(), 24,
-                                    MainScreen::COLOR_MUTED, card));
-    ui.advance_day_transition_phase =
-        centred_label(QStringLiteral("夜幕降临"), QStringLiteral("AdvanceDayTransitionPhase"), 40,
-                      MainScreen::COLOR_BRASS, card);
+    column->addWidget(KitLabel::make(QStringLiteral("A-17 避难所 · 日终结算"), 24,
+                                     MainScreen::COLOR_MUTED, QString(), card,
+                                     KitLabel::Wrap | KitLabel::Centred));
+    ui.advance_day_transition_phase = KitLabel::make(
+        QStringLiteral("夜幕降临"), 40, MainScreen::COLOR_BRASS,
+        QStringLiteral("AdvanceDayTransitionPhase"), card, KitLabel::Wrap | KitLabel::Centred);
     column->addWidget(ui.advance_day_transition_phase);
-    ui.advance_day_transition_title = centred_label(
-        QStringLiteral("第 %1 天  →  第 %2 天").arg(from_day).arg(from_day + 1),
-        QStringLiteral("AdvanceDayTransitionTitle"), 56, MainScreen::COLOR_TEXT, card);
+    ui.advance_day_transition_title =
+        KitLabel::make(QStringLiteral("第 %1 天  →  第 %2 天").arg(from_day).arg(from_day + 1), 56,
+                       MainScreen::COLOR_TEXT, QStringLiteral("AdvanceDayTransitionTitle"), card,
+                       KitLabel::Wrap | KitLabel::Centred);
     column->addWidget(ui.advance_day_transition_title);
 
     auto* bar = new KitProgressBar(card);
@@ -305,13 +296,13 @@ QWidget* _build_advance_day_transition(MainScreen& main, qint64 from_day) {
     ui.advance_day_transition_progress = bar;
     column->addWidget(bar);
 
-    ui.advance_day_transition_status =
-        centred_label(QStringLiteral("整理今日状态…"), QStringLiteral("AdvanceDayTransitionStatus"),
-                      30, MainScreen::COLOR_TEXT, card);
+    ui.advance_day_transition_status = KitLabel::make(
+        QStringLiteral("整理今日状态…"), 30, MainScreen::COLOR_TEXT,
+        QStringLiteral("AdvanceDayTransitionStatus"), card, KitLabel::Wrap | KitLabel::Centred);
     column->addWidget(ui.advance_day_transition_status);
-    ui.advance_day_transition_hint =
-        centred_label(QStringLiteral("日期将在结算完成后推进"),
-                      QStringLiteral("AdvanceDayTransitionHint"), 22, HINT_COLOR, card);
+    ui.advance_day_transition_hint = KitLabel::make(
+        QStringLiteral("日期将在结算完成后推进"), 22, HINT_COLOR,
+        QStringLiteral("AdvanceDayTransitionHint"), card, KitLabel::Wrap | KitLabel::Centred);
     column->addWidget(ui.advance_day_transition_hint);
     return root;
 }

@@ -50,17 +50,6 @@ QString policy_text(const QString& policy_id) {
     return QStringLiteral("正常");
 }
 
-KitLabel* line_label(MainScreen& main, const QString& name, int pixels, const QColor& color) {
-    KitLabel* label = main._body_label(QString());
-    label->setObjectName(name);
-    label->setWordWrap(false);
-    label->set_max_lines(1);
-    label->set_elide(true);
-    label->set_color(color);
-    pixel_font::set_text_size(label, pixels);
-    return label;
-}
-
 KitProgressBar* coverage_bar(const QString& name) {
     auto* bar = new KitProgressBar;
     bar->setObjectName(name);
@@ -70,14 +59,6 @@ KitProgressBar* coverage_bar(const QString& name) {
     bar->set_track_color(BAR_TRACK);
     bar->set_radius(8);
     return bar;
-}
-
-TintedPicture* picture(MainScreen& main, const QString& path, int size) {
-    auto* icon = new TintedPicture;
-    icon->set_image(main._load_runtime_texture(path));
-    icon->set_fit(TintedPicture::Fit::KeepAspect);
-    icon->setFixedSize(size, size);
-    return icon;
 }
 
 StylePanel* resource_card(MainScreen& main, const QString& resource_id, const QString& heading,
@@ -91,16 +72,17 @@ StylePanel* resource_card(MainScreen& main, const QString& resource_id, const QS
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(face.content_margin);
     row->setSpacing(14);
-    row->addWidget(picture(main, icon_path, 64), 0, Qt::AlignVCenter);
+    row->addWidget(TintedPicture::square(main._load_runtime_texture(icon_path), 64), 0,
+                   Qt::AlignVCenter);
     auto* column = new QVBoxLayout;
     column->setSpacing(8);
     KitLabel* title = main._section_label(heading);
     pixel_font::set_text_size(title, 30);
     column->addWidget(title);
-    KitLabel* value = line_label(main,
-                                 resource_id == WATER ? QStringLiteral("DailyRationWaterValue")
-                                                      : QStringLiteral("DailyRationFoodValue"),
-                                 28, MainScreen::COLOR_TEXT);
+    KitLabel* value = KitLabel::make(QString(), 28, MainScreen::COLOR_TEXT,
+                                     resource_id == WATER ? QStringLiteral("DailyRationWaterValue")
+                                                          : QStringLiteral("DailyRationFoodValue"),
+                                     nullptr, KitLabel::OneLine);
     column->addWidget(value);
     KitProgressBar* bar = coverage_bar(resource_id == WATER ? QStringLiteral("DailyRationWaterBar")
                                                             : QStringLiteral("DailyRationFoodBar"));
@@ -124,14 +106,16 @@ void build_daily_ration_panel(MainScreen& main, QWidget* page) {
     heading->set_color(MainScreen::COLOR_BRASS);
     header->addWidget(heading, 1);
     ui.daily_report_label =
-        line_label(main, QStringLiteral("DailyRationReport"), 26, MainScreen::COLOR_MUTED);
+        KitLabel::make(QString(), 26, MainScreen::COLOR_MUTED, QStringLiteral("DailyRationReport"),
+                       nullptr, KitLabel::OneLine);
     ui.daily_report_label->setText(QStringLiteral("尚未进行每日配给结算"));
     ui.daily_report_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     header->addWidget(ui.daily_report_label, 1);
     column->addLayout(header);
 
     ui.daily_ration_cycle_label =
-        line_label(main, QStringLiteral("DailyRationCycleSummary"), 28, MainScreen::COLOR_TEXT);
+        KitLabel::make(QString(), 28, MainScreen::COLOR_TEXT,
+                       QStringLiteral("DailyRationCycleSummary"), nullptr, KitLabel::OneLine);
     column->addWidget(ui.daily_ration_cycle_label);
 
     auto* grid_box = new QWidget;
@@ -164,14 +148,16 @@ void build_daily_ration_panel(MainScreen& main, QWidget* page) {
         auto* row_layout = new QHBoxLayout(row);
         row_layout->setContentsMargins(0, 0, 0, 0);
         row_layout->setSpacing(14);
-        row_layout->addWidget(
-            picture(main, ResidentRosterTables::RESIDENT_CARD_TEXTURES().value(id), 56));
-        KitLabel* name = line_label(main, QStringLiteral("Name"), 28, MainScreen::COLOR_TEXT);
+        row_layout->addWidget(TintedPicture::square(
+            main._load_runtime_texture(ResidentRosterTables::RESIDENT_CARD_TEXTURES().value(id)),
+            56));
+        KitLabel* name = KitLabel::make(QString(), 28, MainScreen::COLOR_TEXT,
+                                        QStringLiteral("Name"), nullptr, KitLabel::OneLine);
         name->setText(ResidentRosterTables::display_name_of(id));
         name->setMinimumWidth(120);
         row_layout->addWidget(name);
-        KitLabel* line =
-            line_label(main, QStringLiteral("Allocation"), 28, MainScreen::COLOR_MUTED);
+        KitLabel* line = KitLabel::make(QString(), 28, MainScreen::COLOR_MUTED,
+                                        QStringLiteral("Allocation"), nullptr, KitLabel::OneLine);
         row_layout->addWidget(line, 1);
         row->hide();
         rows_layout->addWidget(row);

@@ -92,11 +92,8 @@ QWidget* named_box(const QString& name, QBoxLayout* layout, int spacing) {
 }
 
 TintedPicture* icon_picture(MainScreen& main, const QString& path, int size) {
-    auto* picture = new TintedPicture;
+    TintedPicture* picture = TintedPicture::square(main._load_runtime_texture(path), size);
     picture->setObjectName(QStringLiteral("Icon"));
-    picture->set_image(main._load_runtime_texture(path));
-    picture->set_fit(TintedPicture::Fit::KeepAspect);
-    picture->setFixedSize(size, size);
     pointer_mode::set(picture, PointerMode::Ignore);
     return picture;
 }
@@ -157,25 +154,14 @@ QWidget* _small_margin(MainScreen& main) {
     return margin_box(28, 22);
 }
 
-namespace {
-
-KitLabel* sized_label(const QString& text, int pixels, const QColor& color) {
-    auto* label = new KitLabel(text);
-    pixel_font::set_text_size(label, pixels);
-    label->set_color(color);
-    return label;
-}
-
-}  // namespace
-
 KitLabel* _title_label(MainScreen& main, const QString& text) {
     Q_UNUSED(main);
-    return sized_label(text, 52, MainScreen::COLOR_BRASS);
+    return KitLabel::make(text, 52, MainScreen::COLOR_BRASS);
 }
 
 KitLabel* _section_label(MainScreen& main, const QString& text) {
     Q_UNUSED(main);
-    KitLabel* label = sized_label(text, 36, MainScreen::COLOR_TEXT);
+    KitLabel* label = KitLabel::make(text, 36, MainScreen::COLOR_TEXT);
     label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
@@ -183,7 +169,7 @@ KitLabel* _section_label(MainScreen& main, const QString& text) {
 
 KitLabel* _body_label(MainScreen& main, const QString& text) {
     Q_UNUSED(main);
-    KitLabel* label = sized_label(text, 32, MainScreen::COLOR_TEXT);
+    KitLabel* label = KitLabel::make(text, 32, MainScreen::COLOR_TEXT);
     label->setWordWrap(true);
     return label;
 }
@@ -393,7 +379,7 @@ StylePanel* _management_summary_card(MainScreen& main, const QString& title,
     column_layout->addWidget(progress);
 
     KitLabel* hint =
-        sized_label(QStringLiteral("%1  ›").arg(action_label), 26, MainScreen::COLOR_BRASS);
+        KitLabel::make(QStringLiteral("%1  ›").arg(action_label), 26, MainScreen::COLOR_BRASS);
     hint->setObjectName(QStringLiteral("Hint"));
     pointer_mode::set(hint, PointerMode::Ignore);
     column_layout->addWidget(hint);

@@ -52,11 +52,6 @@ QWidget* plain(QWidget* parent, const QString& name) {
     return widget;
 }
 
-KitLabel* muted(KitLabel* label) {
-    label->set_color(MainScreen::COLOR_MUTED);
-    return label;
-}
-
 QWidget* build_header(MainScreen& main, QWidget* parent) {
     QWidget* header = plain(parent, QStringLiteral("WarehouseHeader"));
     auto* row = new QHBoxLayout(header);
@@ -68,7 +63,8 @@ QWidget* build_header(MainScreen& main, QWidget* parent) {
     title->setObjectName(QStringLiteral("WarehouseTitle"));
     titles->addWidget(title);
     KitLabel* subtitle =
-        muted(main._body_label(QStringLiteral("A-17 物资管理 · 分类检查、工程追踪与居民补给")));
+        KitLabel::make(QStringLiteral("A-17 物资管理 · 分类检查、工程追踪与居民补给"), 32,
+                       MainScreen::COLOR_MUTED, QString(), nullptr, KitLabel::Wrap);
     subtitle->setObjectName(QStringLiteral("WarehouseSubtitle"));
     titles->addWidget(subtitle);
     row->addLayout(titles, 1);
@@ -90,7 +86,8 @@ QWidget* build_filter_bar(MainScreen& main, WarehouseUi& ui, QWidget* parent) {
     caption->set_color(MainScreen::COLOR_BRASS);
     caption->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     caption_row->addWidget(caption);
-    ui.warehouse_summary = muted(main._body_label(QString()));
+    ui.warehouse_summary =
+        KitLabel::make(QString(), 32, MainScreen::COLOR_MUTED, QString(), nullptr, KitLabel::Wrap);
     ui.warehouse_summary->setObjectName(QStringLiteral("WarehouseSummary"));
     ui.warehouse_summary->setWordWrap(false);
     ui.warehouse_summary->set_max_lines(1);
@@ -207,7 +204,8 @@ QWidget* build_detail(MainScreen& main, WarehouseUi& ui, QWidget* parent) {
     ui.detail_title->set_color(MainScreen::COLOR_BRASS);
     ui.detail_title->setWordWrap(true);
     column->addWidget(ui.detail_title);
-    ui.detail_meta = muted(main._body_label(QString()));
+    ui.detail_meta =
+        KitLabel::make(QString(), 32, MainScreen::COLOR_MUTED, QString(), nullptr, KitLabel::Wrap);
     ui.detail_meta->setObjectName(QStringLiteral("DetailMeta"));
     column->addWidget(ui.detail_meta);
 
@@ -229,7 +227,9 @@ QWidget* build_detail(MainScreen& main, WarehouseUi& ui, QWidget* parent) {
     ui.detail_use_note->set_elide(true);
     column->addWidget(ui.detail_use_note);
 
-    ui.warehouse_target_title = muted(main._body_label(QStringLiteral("使用对象")));
+    ui.warehouse_target_title =
+        KitLabel::make(QStringLiteral("使用对象"), 32, MainScreen::COLOR_MUTED, QString(), nullptr,
+                       KitLabel::Wrap);
     ui.warehouse_target_title->setObjectName(QStringLiteral("WarehouseTargetTitle"));
     column->addWidget(ui.warehouse_target_title);
     column->addWidget(build_target_row(main, ui, detail));
