@@ -225,6 +225,17 @@ public:
     GoalsUi goals_ui;
     SaveState save_state;
 
+    // How often each view was drawn and each shared figure worked out since the game was made;
+    // the benchmarks and the tests that hold a change to one redraw read them.
+    struct RedrawCounts {
+        int residents_tab = 0;   // the residents tab's own part of _refresh_status_view
+        int management_tab = 0;  // the management tab's panels (today's page last)
+        int building_cards = 0;  // construction cards pushed to the shelter view
+        int advisor = 0;         // the next step worked out
+        int post_map = 0;        // the hub's post map copied out of the task board
+    };
+    RedrawCounts redraw_counts;
+
     // The game itself: set at start-up, null before.
     ShelterWorld* world() const { return world_.get(); }
     DayCycleDriver* day_cycle() const { return driver_.get(); }

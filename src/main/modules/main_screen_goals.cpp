@@ -151,6 +151,7 @@ QVBoxLayout* column(QWidget* widget, const QMargins& margins, int spacing) {
 
 // 1. The advisor: the first rule that holds.
 Record _primary_action_snapshot(MainScreen& main) {
+    ++main.redraw_counts.advisor;
     if (const Record issue = main._priority_health_issue(); !issue.empty()) {
         const QString resident_id = str(issue, "resident_id");
         Record snapshot = action(

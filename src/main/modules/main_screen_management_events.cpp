@@ -102,6 +102,7 @@ void _sync_building_ui(MainScreen& main) {
         Record card = building_project_card(main, definition.building_id, builder_on_post);
         if (card.is_object() && !card.empty()) cards.push_back(card);
     }
+    ++main.redraw_counts.building_cards;
     main.shelter_screen->set_building_projects(cards);
     main._sync_research_visual();
     main._sync_shelter_room_functions();

@@ -614,6 +614,7 @@ void _route_to_treat_assignment(MainScreen& main) {
 
 // The hub's post map: the task board's, with the running party `away`. Empty before start-up.
 Record _get_task_assignments(MainScreen& main) {
+    ++main.redraw_counts.post_map;
     return main.world() ? main.world()->_get_task_assignments() : Record::object();
 }
 

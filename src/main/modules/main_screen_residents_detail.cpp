@@ -411,6 +411,7 @@ void _refresh_status_view(MainScreen& main) {
         return;
     }
 
+    ++main.redraw_counts.residents_tab;
     main._refresh_resident_roster(assignments);
     main._refresh_resident_role_overview(assignments);
     main._refresh_resident_story_header(assignments);
