@@ -231,6 +231,7 @@ void _add_residents_to_selector(MainScreen& main, QComboBox* selector) {
 // --- departure and stages ----------------------------------------------------------------------
 
 void _start_exploration(MainScreen& main) {
+    const MainScreen::RedrawBurst burst(main);  // the party out, its energy paid: one redraw
     const LocationDefinition* location = main._selected_location();
     const Record issue = main._exploration_start_issue(location);
     if (!issue.empty()) {
@@ -514,6 +515,7 @@ void _toggle_all_loot(MainScreen& main) {
 // --- home -------------------------------------------------------------------------------------
 
 void _confirm_return(MainScreen& main) {
+    const MainScreen::RedrawBurst burst(main);  // every item brought home, then one redraw
     ExplorationSession* session = unfinished_session(main);
     if (!session || !session->is_searched || !session->can_return()) {
         main._show_toast(QStringLiteral("尚未搜索或负重超出容量，无法返程"));
