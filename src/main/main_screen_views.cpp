@@ -47,14 +47,20 @@ bool MainScreen::_redraws_held() const {
 bool MainScreen::_view_shown(View view) const {
     if (!(view & TAB_VIEWS)) return true;
     switch (view) {
-    case VIEW_RESIDENTS: return up(shell_ui.status_view);
-    case VIEW_MANAGEMENT: return up(shell_ui.management_view);
-    case VIEW_WAREHOUSE:
-    case VIEW_WAREHOUSE_DETAIL: return up(shell_ui.warehouse_view);
-    case VIEW_EXPLORE:
-    case VIEW_EXPLORE_PREVIEW: return up(shell_ui.explore_view);
-    case VIEW_COMM: return up(shell_ui.comm_view);
-    default: return true;
+        case VIEW_RESIDENTS:
+            return up(shell_ui.status_view);
+        case VIEW_MANAGEMENT:
+            return up(shell_ui.management_view);
+        case VIEW_WAREHOUSE:
+        case VIEW_WAREHOUSE_DETAIL:
+            return up(shell_ui.warehouse_view);
+        case VIEW_EXPLORE:
+        case VIEW_EXPLORE_PREVIEW:
+            return up(shell_ui.explore_view);
+        case VIEW_COMM:
+            return up(shell_ui.comm_view);
+        default:
+            return true;
     }
 }
 

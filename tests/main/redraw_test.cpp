@@ -53,8 +53,7 @@ protected:
                 now.post_map - before.post_map};
     }
     void tap(const char* button) {
-        QTest::mouseClick(game.child<QAbstractButton>(QString::fromLatin1(button)),
-                          Qt::LeftButton);
+        QTest::mouseClick(game.child<QAbstractButton>(QString::fromLatin1(button)), Qt::LeftButton);
     }
 };
 
@@ -65,8 +64,9 @@ TEST_F(RedrawTest, AnEndOfDayDrawsWhatIsShownOnceAndLeavesNothingStale) {
         QString tab;
         int residents_tab, management_tab;
     };
-    for (const Case& c : {Case{MainScreen::TAB_MANAGEMENT, 0, 1}, Case{MainScreen::TAB_STATUS, 1, 0},
-                          Case{MainScreen::TAB_SHELTER, 0, 0}}) {
+    for (const Case& c :
+         {Case{MainScreen::TAB_MANAGEMENT, 0, 1}, Case{MainScreen::TAB_STATUS, 1, 0},
+          Case{MainScreen::TAB_SHELTER, 0, 0}}) {
         SCOPED_TRACE(c.tab.toStdString());
         main.select_tab(c.tab);
         const MainScreen::RedrawCounts before = main.redraw_counts;

@@ -1,8 +1,8 @@
 // The main screen's answers to the shelter's services as they change on their own, mostly while
 // a day passes: a toast where the player should know, goal facts, the builders freed, the tabs
-// that show the change marked for a redraw and an auto-save where the change is for good. The syncs push what the shelter
-// view draws; the view never reads the services itself. Sounds for the same events are the
-// audio director's.
+// that show the change marked for a redraw and an auto-save where the change is for good. The syncs
+// push what the shelter view draws; the view never reads the services itself. Sounds for the same
+// events are the audio director's.
 
 #include "main/modules/main_screen_management.h"
 
