@@ -156,4 +156,32 @@ TEST_F(RedrawTest, ASupplyUsedIsOneBurstAndOneRedraw) {
     EXPECT_EQ(after_use, shown_state(main.shell_ui.status_view));
 }
 
+// The day ended with the button and its transition run out, as a player ends it: the tab under
+// the curtain was drawn for the new morning once, and reads so at both sizes, large text off and
+// on (grabs under $QUORVANE_TEST_OUTPUT).
+TEST_F(RedrawTest, TheManagementTabShowsTheNewMorningAsTheCurtainLifts) {
+    main.show();
+    tap("ManagementTabButton");
+    main._select_management_section(MainScreen::MANAGEMENT_SECTION_SURVIVAL);
+    const MainScreen::RedrawCounts before = main.redraw_counts;
+    QTest::mouseClick(ui.advance_day_button, Qt::LeftButton);
+    for (int frame = 0; frame < 150; ++frame) game.step(TimeDomain::FRAME_SECONDS);
+    ASSERT_EQ(game.child<QWidget>(QStringLiteral("AdvanceDayTransition")), nullptr);
+    EXPECT_EQ(since(before).management_tab, 1);
+    EXPECT_EQ(main.shell_ui.status_label->text(), QStringLiteral("第2天  ·  05:00"));
+    EXPECT_EQ(ui.daily_ration_water_label->text(),
+              QStringLiteral("库存 %1 · 需 4")
+                  .arg(game.inventory->get_quantity(QStringLiteral("clean_water"))));
+    const QStringList after_night = shown_state(main.shell_ui.management_view);
+    main._refresh_status_view();
+    EXPECT_EQ(after_night, shown_state(main.shell_ui.management_view));
+    for (const bool large : {false, true}) {
+        main.set_large_text_enabled(large);
+        const QString suffix = large ? QStringLiteral("_large") : QString();
+        game.grab(QStringLiteral("redraw_morning_rations") + suffix);
+        game.grab(QStringLiteral("redraw_morning_rations_wide") + suffix, QSize(1920, 1080));
+    }
+    main.set_large_text_enabled(false);
+}
+
 }  // namespace

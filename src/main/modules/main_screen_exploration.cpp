@@ -281,6 +281,7 @@ void _start_exploration(MainScreen& main) {
 void _choose_exploration_stage_option(MainScreen& main, const QString& option_id) {
     ExplorationSession* session = unfinished_session(main);
     if (!session || fighting(main)) return;
+    const MainScreen::RedrawBurst burst(main);  // energy, minutes and threat: one redraw
     if (session->encounter_triggered && !session->encounter_resolved) {
         main._show_toast(QStringLiteral("必须先处理当前遭遇"));
         return;
@@ -328,6 +329,7 @@ void _choose_exploration_stage_option(MainScreen& main, const QString& option_id
 void _search_current_location(MainScreen& main) {
     ExplorationSession* session = unfinished_session(main);
     if (!session || session->is_searched) return;
+    const MainScreen::RedrawBurst burst(main);  // the whole party's energy: one redraw
     if ((session->encounter_triggered && !session->encounter_resolved) || fighting(main)) {
         main._show_toast(QStringLiteral("必须先处理途中遭遇"));
         return;
@@ -565,6 +567,7 @@ void _confirm_return(MainScreen& main) {
 
 void _abandon_exploration(MainScreen& main) {
     if (!unfinished_session(main)) return;
+    const MainScreen::RedrawBurst burst(main);  // the party home and the map: one redraw
     main.exploration_manager->interrupt_exploration();
     bring_party_home(main);
     main._show_toast(QStringLiteral("已放弃搜索，地点没有被搜空"));
@@ -573,6 +576,7 @@ void _abandon_exploration(MainScreen& main) {
 
 void _stay_home_and_rest(MainScreen& main) {
     if (!main.shelter_screen) return;
+    const MainScreen::RedrawBurst burst(main);  // the post, the six hours and the map: one redraw
     ExplorationUi& ui = main.exploration_ui;
     const QString resident_id =
         !ui.stay_home_resident_id.isEmpty() ? ui.stay_home_resident_id : main.selected_explorer_id;

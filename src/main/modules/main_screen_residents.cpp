@@ -480,6 +480,7 @@ void _assign_resident_recommended_task(MainScreen& main, const QString& resident
 }
 
 void _sleep_selected_resident(MainScreen& main) {
+    const MainScreen::RedrawBurst burst(main);  // the post and the eight hours: one redraw
     const QString id = main.selected_status_resident_id;
     const ResidentVitals* vitals = main.get_resident_vitals(id);
     // Expedition members sleep out there, not in the bedroom.
