@@ -5,7 +5,8 @@
 // the raster pool's too) and the wall clock from the click to the repainted screen. The goal for a
 // tap on the management section or the residents filter, and for a tab switch through the
 // navigation: under 8 ms CPU, and a median wall time within one 16.7 ms frame; the worst tap is
-// shown beside it, since a player feels the worst one.
+// shown beside it, since a player feels the worst one. Each figure also says how often a tap drew
+// the management and residents tabs.
 //
 // Then idle on the shelter tab with the game's clock in real time and nothing moving (clear
 // weather, no tween running): cpu_percent is the process CPU time over the idle stretch against
@@ -98,6 +99,7 @@ void taps(benchmark::State& state, const QString& what, const QString& tab,
     }
     std::vector<double> walls, cpus;
     qsizetype next = 0;
+    const MainScreen::RedrawCounts drawn_before = game->main.redraw_counts;
     for (auto _ : state) {
         const auto start = Clock::now();
         const double cpu_start = figure::process_cpu_seconds();
@@ -116,16 +118,26 @@ void taps(benchmark::State& state, const QString& what, const QString& tab,
         next = (next + 1) % names.size();
     }
     const double cpu = figure::median(cpus), wall = figure::median(walls);
+    // How often a tap drew the two heavy tabs, on average.
+    const MainScreen::RedrawCounts& drawn = game->main.redraw_counts;
+    const double taps_made = double(std::max<size_t>(cpus.size(), 1));
+    const double management = (drawn.management_tab - drawn_before.management_tab) / taps_made;
+    const double residents = (drawn.residents_tab - drawn_before.residents_tab) / taps_made;
+    state.counters["management_tab_redraws"] = management;
+    state.counters["residents_tab_redraws"] = residents;
     state.counters["cpu_ms"] = cpu * 1e3;
     state.counters["cpu_worst_ms"] = figure::worst(cpus) * 1e3;
     state.counters["wall_median_ms"] = wall * 1e3;
     state.counters["wall_worst_ms"] = figure::worst(walls) * 1e3;
     if (what.isEmpty()) return;
     figure::print(what,
-                  QStringLiteral("%1 CPU (worst %2), wall median %3 (worst %4), over %5 taps")
+                  QStringLiteral("%1 CPU (worst %2), wall median %3 (worst %4), over %5 taps; "
+                                 "per tap the management tab drawn %6x, the residents tab %7x")
                       .arg(figure::ms(cpu), figure::ms(figure::worst(cpus)), figure::ms(wall),
                            figure::ms(figure::worst(walls)))
-                      .arg(cpus.size()),
+                      .arg(cpus.size())
+                      .arg(management, 0, 'f', 1)
+                      .arg(residents, 0, 'f', 1),
                   QStringLiteral("under %1 CPU, median wall under one %2 frame")
                       .arg(figure::ms(kCpuGoal), figure::ms(kFrame)),
                   cpu < kCpuGoal && wall < kFrame);

@@ -5,6 +5,7 @@ quorvane_ui_area(main_screen SOURCES
   main/main_screen_day_cycle.cpp
   main/main_screen_wiring.cpp
   main/main_screen_tabs.cpp
+  main/main_screen_views.cpp
   main/modules/main_screen_combat.cpp
   main/modules/main_screen_exploration.cpp
   main/modules/main_screen_exploration_planning.cpp

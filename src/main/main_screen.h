@@ -31,6 +31,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QKeyEvent;
 class TimeDomain;
@@ -226,6 +227,17 @@ public:
     GoalsUi goals_ui;
     SaveState save_state;
 
+    // How often each view was drawn and each shared figure worked out since the game was made;
+    // the benchmarks and the tests that hold a change to one redraw read them.
+    struct RedrawCounts {
+        int residents_tab = 0;   // the residents tab's own part of _refresh_status_view
+        int management_tab = 0;  // the management tab's panels (today's page last)
+        int building_cards = 0;  // construction cards pushed to the shelter view
+        int advisor = 0;         // the next step worked out
+        int post_map = 0;        // the hub's post map copied out of the task board
+    };
+    RedrawCounts redraw_counts;
+
     // The game itself: set at start-up, null before.
     ShelterWorld* world() const { return world_.get(); }
     DayCycleDriver* day_cycle() const { return driver_.get(); }
@@ -266,11 +278,9 @@ public:
     void _on_weather_state_changed(WeatherDefinitionPtr weather);
     void _on_weather_forecast_changed(WeatherDefinitionPtr forecast);
     void _on_weather_season_changed(const QString& season_id);
-    // What the weather handlers redraw on the tab shown: the explore preview or the status view.
-    void _refresh_weather_views();
     void _on_resident_task_changed(const QString& resident_id, const QString& task_id);
-    // Everything drawn from the post map (the open residents or management tab, the building
-    // cards' workers, the room summaries, the survival strip, the next-step advice): after a post
+    // Everything drawn from the post map (the residents and management tabs, the building cards'
+    // workers, the room summaries, the survival strip, the next-step advice): after a post
     // changes, and after a party leaves or comes home, which the task board does not announce.
     void _refresh_post_map_views();
     void _on_ration_shortage_detected(const Record& report);
@@ -305,6 +315,59 @@ public:
     bool _handle_cancel();
     // Prepares the lists under `node` for drag scrolling (touch scrolling's one method).
     void _refresh_mobile_scroll_input(QWidget* node);
+
+    // Redraws. A notice marks the views it changes stale (_views_changed); the views shown redraw
+    // at once, before control goes back to the player, unless a settlement or a burst is under
+    // way: then each stale view that is shown redraws once, as it ends. A view put away redraws
+    // when it is shown again (a tab switch always redraws its tab). Every redraw asks
+    // _redraw_waits first, so one asked for directly inside a settlement or a burst waits too.
+    enum View : unsigned {
+        VIEW_RESIDENTS = 1u << 0,         // the residents tab
+        VIEW_MANAGEMENT = 1u << 1,        // the management tab's panels
+        VIEW_WAREHOUSE = 1u << 2,         // the warehouse, its shelf and the detail
+        VIEW_WAREHOUSE_DETAIL = 1u << 3,  // the warehouse's item detail alone
+        VIEW_EXPLORE = 1u << 4,           // the explore tab's map, cards and preview
+        VIEW_EXPLORE_PREVIEW = 1u << 5,   // its location preview alone
+        VIEW_COMM = 1u << 6,              // the comm tab's liaison panel
+        // Shown whatever the tab: the frame, and what the shelter view is handed.
+        VIEW_BUILDING_CARDS = 1u << 7,
+        VIEW_ROOM_FUNCTIONS = 1u << 8,
+        VIEW_SURVIVAL_STRIP = 1u << 9,
+        VIEW_STATUS_BAR = 1u << 10,
+        VIEW_NEXT_STEP = 1u << 11,
+    };
+    using Views = unsigned;
+    void _views_changed(Views views);
+    // True when the redraw of `views` is to wait (they are marked stale); false when it is to run
+    // now (the shown ones among them are fresh from here).
+    bool _redraw_waits(Views views);
+    bool _view_stale(View view) const { return (stale_views_ & view) != 0; }
+    bool _view_shown(View view) const;
+    // Notices and redraws inside one of these are drawn once, as the outermost one closes.
+    class RedrawBurst {
+    public:
+        explicit RedrawBurst(MainScreen& main);
+        ~RedrawBurst();
+        RedrawBurst(const RedrawBurst&) = delete;
+        RedrawBurst& operator=(const RedrawBurst&) = delete;
+
+    private:
+        MainScreen& main_;
+    };
+    // While one of these lives the post map is read out of the task board once and handed out
+    // as a copy; a redraw changes no post, so every panel it draws reads the same map.
+    class PostMapHold {
+    public:
+        explicit PostMapHold(MainScreen& main);
+        ~PostMapHold();
+        PostMapHold(const PostMapHold&) = delete;
+        PostMapHold& operator=(const PostMapHold&) = delete;
+
+    private:
+        MainScreen& main_;
+    };
+    // The post map held, read once; null while nothing holds it.
+    const Record* _held_post_map();
 
     // The feature modules' methods, each forwarding to the module function of the same name.
     QV_MAIN_SCREEN_SHELL_METHODS(QV_DECLARE_MAIN_SCREEN_METHOD)
@@ -344,6 +407,11 @@ private:
     std::unique_ptr<DayCycleDriver> driver_;
     // Shortage notices seen, so a refused allocation knows whether the dialog was shown anew.
     int ration_shortages_shown_ = 0;
-    // Room summaries asked for during a settlement, worked out once it has finished.
-    bool room_functions_stale_ = false;
+    bool _redraws_held() const;
+    void _redraw_stale_views();
+    Views stale_views_ = 0;
+    int redraw_bursts_ = 0;
+    bool redrawing_ = false;
+    int post_map_holds_ = 0;
+    std::optional<Record> held_post_map_;
 };

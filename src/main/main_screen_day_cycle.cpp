@@ -85,8 +85,8 @@ void MainScreen::_on_resident_recruited(const QString& resident_id, const QStrin
 }
 
 // ---------------------------------------------------------------------------------------------
-// The day cycle. The driver settles; the screen's part (header, advisor, open tab) follows
-// with the frame.
+// The day cycle. The driver settles; the screen's part (header, advisor, the tabs) is drawn
+// once the stretch is settled, with everything the settlement's notices marked.
 
 void MainScreen::_on_calendar_day_changed(int day, qint64 year) {
     if (!driver_) return;
@@ -104,34 +104,23 @@ void MainScreen::_on_calendar_state_changed(int day, qint64 year, int time_minut
     Q_UNUSED(season_id);
     Q_UNUSED(time_phase);
     if (!driver_) return;
+    const RedrawBurst burst(*this);
     driver_->on_calendar_state_changed();
-    if (room_functions_stale_) _sync_shelter_room_functions();
-    _update_status_bar();
-    // The advice asked for while the stretch was settled is given once, now.
-    _refresh_primary_action();
-    if (current_tab == TAB_STATUS || current_tab == TAB_MANAGEMENT) _refresh_status_view();
+    _views_changed(VIEW_STATUS_BAR | VIEW_NEXT_STEP | VIEW_RESIDENTS | VIEW_MANAGEMENT);
 }
 
-// Today's weather and tomorrow's forecast show on the explore tab's preview while its map is
-// up, and on the residents and management tabs.
-void MainScreen::_refresh_weather_views() {
-    if (current_tab == TAB_EXPLORE) {
-        if (shell_ui.explore_view && !shell_ui.explore_view->isHidden()) _update_location_preview();
-    } else if (current_tab == TAB_STATUS || current_tab == TAB_MANAGEMENT) {
-        _refresh_status_view();
-    }
-}
-
+// Today's weather and tomorrow's forecast show on the explore tab's preview and on the residents
+// and management tabs.
 void MainScreen::_on_weather_state_changed(WeatherDefinitionPtr weather) {
     Q_UNUSED(weather);
     _update_status_bar();
     _refresh_primary_action();
-    _refresh_weather_views();
+    _views_changed(VIEW_EXPLORE_PREVIEW | VIEW_RESIDENTS | VIEW_MANAGEMENT);
 }
 
 void MainScreen::_on_weather_forecast_changed(WeatherDefinitionPtr forecast) {
     Q_UNUSED(forecast);
-    _refresh_weather_views();
+    _views_changed(VIEW_EXPLORE_PREVIEW | VIEW_RESIDENTS | VIEW_MANAGEMENT);
 }
 
 void MainScreen::_on_weather_season_changed(const QString& season_id) {
@@ -146,13 +135,10 @@ void MainScreen::_on_resident_task_changed(const QString& resident_id, const QSt
 }
 
 void MainScreen::_refresh_post_map_views() {
-    if (current_tab == TAB_STATUS || current_tab == TAB_MANAGEMENT) _refresh_status_view();
-    // The building cards follow who is on `repair`; the sync pushes the room summaries too.
-    _sync_building_ui();
-    if (!shelter_screen || !shelter_progression_manager) _sync_shelter_room_functions();
-    // Tomorrow's food need on the strip counts the cooks at home.
-    _refresh_shelter_survival_strip();
-    _refresh_primary_action();
+    // The building cards follow who is on `repair` (their sync pushes the room summaries too);
+    // tomorrow's food need on the strip counts the cooks at home.
+    _views_changed(VIEW_RESIDENTS | VIEW_MANAGEMENT | VIEW_BUILDING_CARDS | VIEW_ROOM_FUNCTIONS |
+                   VIEW_SURVIVAL_STRIP | VIEW_NEXT_STEP);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -192,7 +178,7 @@ void MainScreen::_on_daily_ration_settled(qint64 absolute_day, const Record& rep
     if (management_ui.daily_report_label)
         management_ui.daily_report_label->setText(_daily_report_text(report));
     _show_toast(QStringLiteral("今日配给已完成：%1").arg(_daily_report_inventory_text(report)));
-    if (current_tab == TAB_STATUS || current_tab == TAB_MANAGEMENT) _refresh_status_view();
+    _views_changed(VIEW_RESIDENTS | VIEW_MANAGEMENT);
     _refresh_primary_action();
     _queue_auto_save(QStringLiteral("daily_ration"));
 }
@@ -202,13 +188,8 @@ void MainScreen::_on_daily_ration_settled(qint64 absolute_day, const Record& rep
 
 void MainScreen::_sync_shelter_room_functions() {
     if (!world_ || !inventory) return;
-    // Nothing is drawn before a settlement returns, so the many vitals and stock changes inside
-    // one are summed up once, when it has finished.
-    if (driver_ && driver_->is_settling()) {
-        room_functions_stale_ = true;
-        return;
-    }
-    room_functions_stale_ = false;
+    // The many vitals and stock changes of a settlement are summed up once, when it has finished.
+    if (_redraw_waits(VIEW_ROOM_FUNCTIONS)) return;
     shelter_room_function_states = room_function_states(*world_);
     if (shelter_screen) shelter_screen->set_room_function_states(shelter_room_function_states);
 }

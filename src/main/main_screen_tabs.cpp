@@ -13,6 +13,8 @@
 
 void MainScreen::select_tab(const QString& tab_id) {
     if (!TAB_IDS.contains(tab_id)) return;
+    // The tab shown is drawn once, however many of its parts ask (its own show among them).
+    const RedrawBurst burst(*this);
     if (current_tab == TAB_STATUS && tab_id != TAB_STATUS && !pending_builder_project_id.isEmpty()) {
         pending_builder_project_id.clear();
         pending_recommended_builder_id.clear();

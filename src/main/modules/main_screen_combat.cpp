@@ -301,6 +301,7 @@ bool _start_combat(MainScreen& main, const QStringList& resident_ids, const QStr
 }
 
 void _on_combat_finished(MainScreen& main, const Record& result) {
+    const MainScreen::RedrawBurst burst(main);  // the spoils, the wounds, the posts: one redraw
     if (CombatScreen* screen = combat_screen(main)) screen->dismiss();
     const QString outcome = rec::get_text(result, "outcome");
     if (outcome == CombatManager::OUTCOME_RETREAT && main.threat_manager) {

@@ -231,6 +231,7 @@ void _add_residents_to_selector(MainScreen& main, QComboBox* selector) {
 // --- departure and stages ----------------------------------------------------------------------
 
 void _start_exploration(MainScreen& main) {
+    const MainScreen::RedrawBurst burst(main);  // the party out, its energy paid: one redraw
     const LocationDefinition* location = main._selected_location();
     const Record issue = main._exploration_start_issue(location);
     if (!issue.empty()) {
@@ -280,6 +281,7 @@ void _start_exploration(MainScreen& main) {
 void _choose_exploration_stage_option(MainScreen& main, const QString& option_id) {
     ExplorationSession* session = unfinished_session(main);
     if (!session || fighting(main)) return;
+    const MainScreen::RedrawBurst burst(main);  // energy, minutes and threat: one redraw
     if (session->encounter_triggered && !session->encounter_resolved) {
         main._show_toast(QStringLiteral("必须先处理当前遭遇"));
         return;
@@ -327,6 +329,7 @@ void _choose_exploration_stage_option(MainScreen& main, const QString& option_id
 void _search_current_location(MainScreen& main) {
     ExplorationSession* session = unfinished_session(main);
     if (!session || session->is_searched) return;
+    const MainScreen::RedrawBurst burst(main);  // the whole party's energy: one redraw
     if ((session->encounter_triggered && !session->encounter_resolved) || fighting(main)) {
         main._show_toast(QStringLiteral("必须先处理途中遭遇"));
         return;
@@ -516,6 +519,7 @@ void _toggle_all_loot(MainScreen& main) {
 // --- home -------------------------------------------------------------------------------------
 
 void _confirm_return(MainScreen& main) {
+    const MainScreen::RedrawBurst burst(main);  // every item brought home, then one redraw
     ExplorationSession* session = unfinished_session(main);
     if (!session || !session->is_searched || !session->can_return()) {
         main._show_toast(QStringLiteral("尚未搜索或负重超出容量，无法返程"));
@@ -565,6 +569,7 @@ void _confirm_return(MainScreen& main) {
 
 void _abandon_exploration(MainScreen& main) {
     if (!unfinished_session(main)) return;
+    const MainScreen::RedrawBurst burst(main);  // the party home and the map: one redraw
     main.exploration_manager->interrupt_exploration();
     bring_party_home(main);
     main._show_toast(QStringLiteral("已放弃搜索，地点没有被搜空"));
@@ -573,6 +578,7 @@ void _abandon_exploration(MainScreen& main) {
 
 void _stay_home_and_rest(MainScreen& main) {
     if (!main.shelter_screen) return;
+    const MainScreen::RedrawBurst burst(main);  // the post, the six hours and the map: one redraw
     ExplorationUi& ui = main.exploration_ui;
     const QString resident_id =
         !ui.stay_home_resident_id.isEmpty() ? ui.stay_home_resident_id : main.selected_explorer_id;

@@ -435,6 +435,7 @@ QWidget* _build_explore_view(MainScreen& main) {
 void _refresh_explore_view(MainScreen& main) {
     ExplorationUi& ui = main.exploration_ui;
     if (!ui.map_scene_layer) return;
+    if (main._redraw_waits(MainScreen::VIEW_EXPLORE | MainScreen::VIEW_EXPLORE_PREVIEW)) return;
     if (main.selected_location_id.isEmpty() && main.locations && !main.locations->isEmpty())
         main.selected_location_id = main.locations->first().location_id;
     const bool compact = region_map::is_compact(ui.map_scene_layer->width());
@@ -474,6 +475,7 @@ void _refresh_explore_view(MainScreen& main) {
 void _update_location_preview(MainScreen& main) {
     ExplorationUi& ui = main.exploration_ui;
     if (!ui.map_scene_layer) return;
+    if (main._redraw_waits(MainScreen::VIEW_EXPLORE_PREVIEW)) return;
     const LocationDefinition* location = main._selected_location();
     if (!location) return;
 

@@ -141,6 +141,7 @@ QVBoxLayout* column(QWidget* widget, const QMargins& margins, int spacing) {
 
 // 1. The advisor: the first rule that holds.
 Record _primary_action_snapshot(MainScreen& main) {
+    ++main.redraw_counts.advisor;
     if (const Record issue = main._priority_health_issue(); !issue.empty()) {
         const QString resident_id = str(issue, "resident_id");
         Record snapshot = action(
@@ -260,9 +261,9 @@ void _build_goal_tracker(MainScreen& main) {
 void _refresh_primary_action(MainScreen& main) {
     KitButton* button = main.goals_ui.goal_tracker_action_button;
     if (button == nullptr || main.goal_manager == nullptr) return;
-    // Inside a settlement every vitals and stock notice would ask again; the calendar handler
-    // asks once when the stretch is settled.
-    if (main.day_cycle() && main.day_cycle()->is_settling()) return;
+    // Inside a settlement or a burst every vitals and stock notice would ask again; the advice
+    // is given once, when it ends.
+    if (main._redraw_waits(MainScreen::VIEW_NEXT_STEP)) return;
     // The readability pass raises short buttons to 96, more than the header row holds.
     if (button->minimumHeight() != TRACKER_HEIGHT) button->setFixedHeight(TRACKER_HEIGHT);
     const Record advice = main._primary_action_snapshot();

@@ -102,6 +102,7 @@ void _on_building_build_requested(MainScreen& main, const QString& building_id) 
     ShelterProgressionManager* buildings = main.shelter_progression_manager;
     ShelterWorld* world = main.world();
     if (!buildings || !world) return;
+    const MainScreen::RedrawBurst burst(main);  // every material paid, then the cards once
     const Record posts = main._get_task_assignments();
     const QStringList upgrade_builders =
         main.room_level_state && !main.room_level_state->active_upgrade_room_id.isEmpty()

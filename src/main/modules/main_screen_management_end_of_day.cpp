@@ -239,9 +239,9 @@ void _advance_to_morning(MainScreen& main) {
     const int m = calendar->time_minutes;
     const qint64 minutes =
         m < MORNING_MINUTES ? MORNING_MINUTES - m : MINUTES_PER_DAY - m + MORNING_MINUTES;
+    // The new morning is drawn under the transition before it lifts: the settlement ends by
+    // redrawing what it changed on the tab shown.
     calendar->advance_minutes(minutes);
-    // The new morning is drawn under the transition before it lifts.
-    if (main.current_tab == MainScreen::TAB_MANAGEMENT) refresh_management_tab(main);
     if (!main.daily_survival_manager || !main.daily_survival_manager->has_pending_shortage())
         main._show_toast(QStringLiteral("夜间和配给结算完成，已到次日 05:00"));
 }
@@ -354,7 +354,7 @@ void _advance_room_upgrade_to_day(MainScreen& main, qint64 absolute_day) {
     main._refresh_primary_action();
     if (main.shell_ui.workshop_view && main.shell_ui.workshop_view->isVisible())
         main._refresh_workshop_upgrade_panel();
-    if (main.current_tab == MainScreen::TAB_MANAGEMENT) refresh_management_tab(main);
+    main._views_changed(MainScreen::VIEW_RESIDENTS | MainScreen::VIEW_MANAGEMENT);
     if (main.audio_director)
         main.audio_director->play_event(QStringLiteral("construction_complete"));
     main._show_toast(QStringLiteral("%1已升至 Lv.%2 · 施工人员已回到待命")

@@ -1,8 +1,8 @@
 // The main screen's answers to the shelter's services as they change on their own, mostly while
-// a day passes: a toast where the player should know, goal facts, the builders freed, the open
-// tab redrawn and an auto-save where the change is for good. The syncs push what the shelter
-// view draws; the view never reads the services itself. Sounds for the same events are the
-// audio director's.
+// a day passes: a toast where the player should know, goal facts, the builders freed, the tabs
+// that show the change marked for a redraw and an auto-save where the change is for good. The syncs
+// push what the shelter view draws; the view never reads the services itself. Sounds for the same
+// events are the audio director's.
 
 #include "main/modules/main_screen_management.h"
 
@@ -34,12 +34,9 @@ QString threat_outcome_text(const QString& outcome) {
     return outcome;
 }
 
-// The residents and management tabs redraw as a whole; other tabs are left as they are.
+// The residents and management tabs redraw as a whole, whichever of them is shown.
 void refresh_shown_tab(MainScreen& main) {
-    if (main.current_tab != MainScreen::TAB_STATUS &&
-        main.current_tab != MainScreen::TAB_MANAGEMENT)
-        return;
-    main._refresh_status_view();
+    main._views_changed(MainScreen::VIEW_RESIDENTS | MainScreen::VIEW_MANAGEMENT);
 }
 
 bool anyone_on_repair(MainScreen& main) {
@@ -96,12 +93,14 @@ void _sync_fireplace_ui(MainScreen& main) {
 void _sync_building_ui(MainScreen& main) {
     const ShelterProgressionManager* buildings = main.shelter_progression_manager;
     if (!main.shelter_screen || !buildings) return;
+    if (main._redraw_waits(MainScreen::VIEW_BUILDING_CARDS)) return;
     const bool builder_on_post = anyone_on_repair(main);
     Record cards = Record::array();
     for (const BuildingDefinition& definition : buildings->definitions()) {
         Record card = building_project_card(main, definition.building_id, builder_on_post);
         if (card.is_object() && !card.empty()) cards.push_back(card);
     }
+    ++main.redraw_counts.building_cards;
     main.shelter_screen->set_building_projects(cards);
     main._sync_research_visual();
     main._sync_shelter_room_functions();
@@ -135,10 +134,9 @@ void _on_building_project_changed(MainScreen& main, const QString& building_id,
     Q_UNUSED(snapshot);
     main._sync_building_ui();
     main._refresh_primary_action();
-    if (main.current_tab == MainScreen::TAB_WAREHOUSE)
-        main._refresh_warehouse_view();
-    else
-        refresh_shown_tab(main);
+    // The warehouse marks tracked materials; the explore tab names them at each place.
+    main._views_changed(MainScreen::VIEW_WAREHOUSE | MainScreen::VIEW_EXPLORE |
+                        MainScreen::VIEW_RESIDENTS | MainScreen::VIEW_MANAGEMENT);
 }
 
 void _on_building_completed(MainScreen& main, const QString& building_id, const Record& snapshot) {

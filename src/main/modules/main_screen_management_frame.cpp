@@ -31,8 +31,8 @@ const QColor PANEL_BACKGROUND = QColor(0x121718);
 const QColor DOCK_FACE = QColor(0x111617);
 const QString DAWN_ICON = QStringLiteral("assets/game/state_icons/icon_time_dawn_v1.png");
 
-// The tab's panel: redraws the tab whenever it comes into view and re-applies the width rule on
-// every resize.
+// The tab's panel: redraws the tab when it comes into view with changes it missed, and
+// re-applies the width rule on every resize.
 class ManagementPanel : public QWidget {
 public:
     explicit ManagementPanel(MainScreen& main) : main_(main) {
@@ -45,9 +45,10 @@ public:
     }
 
 protected:
+    // What changed while the tab was put away is drawn as it comes back.
     void showEvent(QShowEvent* event) override {
         QWidget::showEvent(event);
-        refresh_management_tab(main_);
+        if (main_._view_stale(MainScreen::VIEW_MANAGEMENT)) refresh_management_tab(main_);
     }
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
@@ -96,6 +97,8 @@ QWidget* page(const QString& name) {
 }  // namespace
 
 void refresh_management_tab(MainScreen& main) {
+    if (main._redraw_waits(MainScreen::VIEW_MANAGEMENT)) return;
+    const MainScreen::PostMapHold posts(main);
     main._refresh_action_briefing();
     main._refresh_daily_ration_panel();
     main._refresh_night_defense_panel();

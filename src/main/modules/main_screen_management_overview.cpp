@@ -534,6 +534,7 @@ void _open_day_one_collector_route(MainScreen& main) {
 void _refresh_management_overview(MainScreen& main) {
     ManagementUi& ui = main.management_ui;
     if (!ui.management_supply_summary) return;
+    ++main.redraw_counts.management_tab;
     main._refresh_day_one_decision();
     const Record assignments = main._get_task_assignments();
     int living = 0;

@@ -430,6 +430,7 @@ QString _resident_monologue(MainScreen& main, const QString& resident_id,
 void _assign_selected_status_task(MainScreen& main, const QString& task_id) {
     ResidentTaskController* board = task_board(main);
     if (board == nullptr) return;
+    const MainScreen::RedrawBurst burst(main);  // the post's notice and the tab: one redraw
     const QString id = main.selected_status_resident_id;
     const ResidentVitals* vitals = main.get_resident_vitals(id);
     if (vitals == nullptr || !vitals->can_act()) {
@@ -460,6 +461,7 @@ void _assign_selected_status_task(MainScreen& main, const QString& task_id) {
 void _assign_resident_recommended_task(MainScreen& main, const QString& resident_id) {
     ResidentTaskController* board = task_board(main);
     if (board == nullptr) return;
+    const MainScreen::RedrawBurst burst(main);  // the post's notice and the tab: one redraw
     const ResidentVitals* vitals = main.get_resident_vitals(resident_id);
     const Record recommendation = main._recommended_roster_assignment(resident_id, vitals);
     const QString task_id = rec::get_text(recommendation, "task_id");
@@ -478,6 +480,7 @@ void _assign_resident_recommended_task(MainScreen& main, const QString& resident
 }
 
 void _sleep_selected_resident(MainScreen& main) {
+    const MainScreen::RedrawBurst burst(main);  // the post and the eight hours: one redraw
     const QString id = main.selected_status_resident_id;
     const ResidentVitals* vitals = main.get_resident_vitals(id);
     // Expedition members sleep out there, not in the bedroom.
@@ -614,6 +617,8 @@ void _route_to_treat_assignment(MainScreen& main) {
 
 // The hub's post map: the task board's, with the running party `away`. Empty before start-up.
 Record _get_task_assignments(MainScreen& main) {
+    if (const Record* held = main._held_post_map()) return *held;
+    ++main.redraw_counts.post_map;
     return main.world() ? main.world()->_get_task_assignments() : Record::object();
 }
 
@@ -634,16 +639,10 @@ int _current_bed_capacity(MainScreen& main) {
 // ---- reactions ----
 
 void _on_vitals_changed(MainScreen& main) {
-    if (main.current_tab == MainScreen::TAB_WAREHOUSE) {
-        main._refresh_item_detail();
-    } else if (main.current_tab == MainScreen::TAB_STATUS ||
-               main.current_tab == MainScreen::TAB_MANAGEMENT) {
-        main._refresh_status_view();
-    } else if (main.current_tab == MainScreen::TAB_EXPLORE) {
-        // The party's energy and the start check are on the preview; not while searching.
-        if (main.shell_ui.explore_view && !main.shell_ui.explore_view->isHidden())
-            main._update_location_preview();
-    }
+    // The warehouse's detail shows the chosen resident; the explore preview the party's energy
+    // and the start check.
+    main._views_changed(MainScreen::VIEW_WAREHOUSE_DETAIL | MainScreen::VIEW_RESIDENTS |
+                        MainScreen::VIEW_MANAGEMENT | MainScreen::VIEW_EXPLORE_PREVIEW);
     main._refresh_shelter_survival_strip();
     main._sync_shelter_room_functions();
     main._refresh_primary_action();

@@ -383,6 +383,8 @@ void _update_vitals_display(MainScreen& main) {
 void _refresh_status_view(MainScreen& main) {
     ResidentsUi& ui = main.residents_ui;
     if (ui.status_resident_selector == nullptr) return;
+    if (main._redraw_waits(MainScreen::VIEW_RESIDENTS | MainScreen::VIEW_MANAGEMENT)) return;
+    const MainScreen::PostMapHold posts(main);
     const Record assignments = main._get_task_assignments();
     const QStringList living = main._living_resident_ids();
 
@@ -411,6 +413,7 @@ void _refresh_status_view(MainScreen& main) {
         return;
     }
 
+    ++main.redraw_counts.residents_tab;
     main._refresh_resident_roster(assignments);
     main._refresh_resident_role_overview(assignments);
     main._refresh_resident_story_header(assignments);
@@ -660,6 +663,7 @@ void _refresh_status_supply_layout(MainScreen& main) {
 }
 
 void _use_status_supply(MainScreen& main, const QString& item_id) {
+    const MainScreen::RedrawBurst burst(main);  // the stock and the vitals change: one redraw
     const ItemDefinition* definition =
         main.item_catalog ? main.item_catalog->find_definition(item_id) : nullptr;
     const QString id = main.selected_status_resident_id;

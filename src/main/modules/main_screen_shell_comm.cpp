@@ -87,10 +87,12 @@ Record _collect_liaison_snapshot(MainScreen& main) {
     return main.world() ? liaison_snapshot::collect(*main.world()) : Record::object();
 }
 
-// Built on every call, shown or not: the card ignores a refresh while it is hidden.
+// Only while the comm tab is up: the card ignores a refresh while it is hidden, and is shown
+// with a snapshot of its own.
 void _refresh_recruitment_panel(MainScreen& main) {
     auto* panel = qobject_cast<LiaisonPanel*>(main.shell_ui.liaison_panel);
-    if (!panel) return;
+    if (!panel || !main._view_shown(MainScreen::VIEW_COMM)) return;
+    if (main._redraw_waits(MainScreen::VIEW_COMM)) return;
     panel->refresh_with_snapshot(main._collect_liaison_snapshot());
 }
 

@@ -421,6 +421,7 @@ void _show_status_explanation(MainScreen& main, const QString& status_id) {
 void _update_status_bar(MainScreen& main) {
     ShellUi& ui = main.shell_ui;
     if (!ui.status_label || !ui.weather_icon) return;
+    if (main._redraw_waits(MainScreen::VIEW_STATUS_BAR)) return;
     const CalendarManager* calendar = main._get_calendar();
     const int day = calendar ? calendar->day : 1;
     const int minutes = calendar ? calendar->time_minutes : CalendarManager::DAY_START_MINUTES;
@@ -573,6 +574,7 @@ void _refresh_shelter_survival_layout(MainScreen& main) {
 void _refresh_shelter_survival_strip(MainScreen& main) {
     ShellUi& ui = main.shell_ui;
     if (!ui.shelter_survival_strip || !main.inventory) return;
+    if (main._redraw_waits(MainScreen::VIEW_SURVIVAL_STRIP)) return;
     const InventoryManager& stock = *main.inventory;
     const int water_on_hand = stock.get_quantity(QStringLiteral("clean_water"));
     int food_on_hand = 0;

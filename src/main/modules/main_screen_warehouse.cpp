@@ -132,6 +132,7 @@ KitButton* item_card(MainScreen& main, const QString& text, const ItemDefinition
 void _refresh_warehouse_view(MainScreen& main) {
     WarehouseUi& ui = main.warehouse_ui;
     if (!ui.warehouse_items || !ui.warehouse_item_grid) return;
+    if (main._redraw_waits(MainScreen::VIEW_WAREHOUSE | MainScreen::VIEW_WAREHOUSE_DETAIL)) return;
     main._clear_children(ui.warehouse_items);
     ui.warehouse_item_buttons.clear();
     // Start the grid over so the layout pass places the new cards from the first cell.
@@ -222,6 +223,7 @@ void _select_warehouse_resident_card(MainScreen& main, const QString& resident_i
 void _refresh_item_detail(MainScreen& main) {
     WarehouseUi& ui = main.warehouse_ui;
     if (!ui.detail_title) return;
+    if (main._redraw_waits(MainScreen::VIEW_WAREHOUSE_DETAIL)) return;
     const ItemDefinition* item = find_item(main, main.selected_item_id);
     const auto show_targets = [&ui](bool visible) {
         if (ui.warehouse_target_title) ui.warehouse_target_title->setVisible(visible);
@@ -329,6 +331,7 @@ void _refresh_warehouse_vitals_text(MainScreen& main) {
 // The vitals and stockpile reactions redraw the screen inside the use; the toast comes last and
 // the save is theirs.
 void _use_selected_item(MainScreen& main) {
+    const MainScreen::RedrawBurst burst(main);  // the stock and the vitals change: one redraw
     const ItemDefinition* item = find_item(main, main.selected_item_id);
     const QString target = main.selected_warehouse_resident_id;
     if (!item || !main.mortality_manager ||
@@ -352,11 +355,8 @@ void _on_inventory_changed(MainScreen& main, const QString& item_id, int old_qua
     }
     main._refresh_pending_rations();
     main._sync_building_ui();
-    if (main.current_tab == MainScreen::TAB_WAREHOUSE)
-        main._refresh_warehouse_view();
-    else if (main.current_tab == MainScreen::TAB_STATUS ||
-             main.current_tab == MainScreen::TAB_MANAGEMENT)
-        main._refresh_status_view();
+    main._views_changed(MainScreen::VIEW_WAREHOUSE | MainScreen::VIEW_RESIDENTS |
+                        MainScreen::VIEW_MANAGEMENT);
     main._refresh_shelter_survival_strip();
     main._refresh_primary_action();
     main._queue_auto_save(QStringLiteral("inventory"));

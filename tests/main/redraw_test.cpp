@@ -1,0 +1,187 @@
+// How often the views redraw: once per change however many notices it takes, a tab put away is
+// drawn when it comes back, and a change outside a settlement is on screen when the call returns.
+// "Nothing stale" is checked by drawing the tab again by hand and finding every text unchanged.
+
+#include "support/main_screen_game.h"
+
+#include "time/calendar_manager.h"
+#include "ui/kit_label.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every text and switch under `root`, sorted, so panels rebuilt in another order still compare.
+QStringList shown_state(QWidget* root) {
+    QStringList out;
+    for (const QLabel* label : root->findChildren<QLabel*>())
+        out << QStringLiteral("%1=%2|%3|%4")
+                   .arg(label->objectName(), label->text(), label->toolTip())
+                   .arg(label->isVisibleTo(root));
+    for (const QAbstractButton* button : root->findChildren<QAbstractButton*>())
+        out << QStringLiteral("%1=%2|%3|%4|%5")
+                   .arg(button->objectName(), button->text(), button->toolTip())
+                   .arg(button->isEnabled())
+                   .arg(button->isVisibleTo(root));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class RedrawTest : public ::testing::Test {
+protected:
+    MainScreenGame game;
+    MainScreen& main = game.main;
+    ManagementUi& ui = main.management_ui;
+
+    void SetUp() override {
+        // A quiet first night with enough for the morning: nobody goes short, the gate holds.
+        game.inventory->add_item(QStringLiteral("clean_water"), 10);
+        game.inventory->add_item(QStringLiteral("canned_food"), 10);
+        ASSERT_TRUE(game.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("guard")));
+    }
+    MainScreen::RedrawCounts since(const MainScreen::RedrawCounts& before) const {
+        const MainScreen::RedrawCounts& now = main.redraw_counts;
+        return {now.residents_tab - before.residents_tab,
+                now.management_tab - before.management_tab,
+                now.building_cards - before.building_cards, now.advisor - before.advisor,
+                now.post_map - before.post_map};
+    }
+    void tap(const char* button) {
+        QTest::mouseClick(game.child<QAbstractButton>(QString::fromLatin1(button)), Qt::LeftButton);
+    }
+};
+
+// The settlement's stock, vitals, post and weather notices (dozens of them) are drawn once, on
+// the tab shown, as the night ends; the tab then reads exactly what a fresh redraw writes.
+TEST_F(RedrawTest, AnEndOfDayDrawsWhatIsShownOnceAndLeavesNothingStale) {
+    struct Case {
+        QString tab;
+        int residents_tab, management_tab;
+    };
+    for (const Case& c :
+         {Case{MainScreen::TAB_MANAGEMENT, 0, 1}, Case{MainScreen::TAB_STATUS, 1, 0},
+          Case{MainScreen::TAB_SHELTER, 0, 0}}) {
+        SCOPED_TRACE(c.tab.toStdString());
+        main.select_tab(c.tab);
+        const MainScreen::RedrawCounts before = main.redraw_counts;
+        const qint64 day = game.world.today();
+        main._advance_to_morning();
+        ASSERT_EQ(game.world.today(), day + 1);
+        ASSERT_FALSE(game.daily_survival->has_pending_shortage());
+        const MainScreen::RedrawCounts drawn = since(before);
+        EXPECT_EQ(drawn.residents_tab, c.residents_tab);
+        EXPECT_EQ(drawn.management_tab, c.management_tab);
+        EXPECT_EQ(drawn.building_cards, 1);
+        EXPECT_EQ(drawn.advisor, 1);
+        EXPECT_EQ(drawn.post_map, 1);
+
+        QWidget* shown = c.tab == MainScreen::TAB_MANAGEMENT ? main.shell_ui.management_view
+                         : c.tab == MainScreen::TAB_STATUS   ? main.shell_ui.status_view
+                                                             : nullptr;
+        if (shown) {
+            const QStringList after_night = shown_state(shown);
+            main._refresh_status_view();
+            EXPECT_EQ(after_night, shown_state(shown));
+        }
+        EXPECT_EQ(main.shell_ui.status_label->text(),
+                  QStringLiteral("第%1天  ·  05:00").arg(game.main._get_calendar()->day));
+        game.inventory->add_item(QStringLiteral("clean_water"), 4);
+        game.inventory->add_item(QStringLiteral("canned_food"), 4);
+    }
+}
+
+// A tab put away is left alone while the game changes, and drawn once as it is shown again, its
+// own show included.
+TEST_F(RedrawTest, ATabPutAwayIsDrawnOnceWhenItComesBack) {
+    main.show();
+    tap("ManagementTabButton");
+    tap("ShelterTabButton");
+    const MainScreen::RedrawCounts before = main.redraw_counts;
+    game.inventory->add_item(QStringLiteral("clean_water"), 2);
+    ASSERT_TRUE(game.tasks->assign_task(QStringLiteral("lin"), QStringLiteral("cook")));
+    EXPECT_EQ(since(before).management_tab, 0);
+    EXPECT_EQ(since(before).residents_tab, 0);
+
+    tap("ManagementTabButton");
+    EXPECT_EQ(since(before).management_tab, 1);
+    EXPECT_EQ(ui.daily_ration_water_label->text(), QStringLiteral("库存 15 · 需 4"));
+    EXPECT_EQ(ui.daily_ration_resident_labels.value(QStringLiteral("lin"))->text(),
+              QStringLiteral("水2 · 食2 · 做饭"));
+
+    tap("StatusTabButton");
+    EXPECT_EQ(since(before).residents_tab, 1);
+    EXPECT_EQ(since(before).management_tab, 1);
+}
+
+// Outside a settlement a notice is drawn before the call that sent it returns: each stock change
+// is on the shown tab at once, and only the tab shown is drawn.
+TEST_F(RedrawTest, ANoticeOutsideASettlementIsOnScreenWhenTheCallReturns) {
+    main.select_tab(MainScreen::TAB_MANAGEMENT);
+    const MainScreen::RedrawCounts before = main.redraw_counts;
+    for (int added = 1; added <= 3; ++added) {
+        game.inventory->add_item(QStringLiteral("clean_water"), 1);
+        EXPECT_EQ(ui.daily_ration_water_label->text(),
+                  QStringLiteral("库存 %1 · 需 4").arg(13 + added));
+    }
+    EXPECT_EQ(since(before).management_tab, 3);
+    EXPECT_EQ(since(before).residents_tab, 0);
+    EXPECT_EQ(since(before).building_cards, 3);
+}
+
+// A supply used on the residents tab changes the stock and a vital and asks for the tab itself:
+// one redraw, which shows both.
+TEST_F(RedrawTest, ASupplyUsedIsOneBurstAndOneRedraw) {
+    main.select_tab(MainScreen::TAB_STATUS);
+    ResidentVitals* chen = game.resident(QStringLiteral("chen"));
+    chen->change_health(-70.0, QStringLiteral("injury"), game.world.today());
+    main._select_status_resident_card(QStringLiteral("chen"));
+    const int bandages = game.inventory->get_quantity(QStringLiteral("bandage"));
+    ASSERT_GT(bandages, 0);
+    const MainScreen::RedrawCounts before = main.redraw_counts;
+    main._use_status_supply(QStringLiteral("bandage"));
+    EXPECT_EQ(game.toasts.last(), QStringLiteral("陈 已使用绷带"));
+    EXPECT_EQ(since(before).residents_tab, 1);
+    EXPECT_EQ(since(before).advisor, 1);
+    EXPECT_EQ(since(before).building_cards, 1);
+    EXPECT_EQ(main.residents_ui.status_bars.value(QStringLiteral("health")).value_label->text(),
+              QStringLiteral("%1 / 100").arg(qRound64(chen->health)));
+    const QStringList after_use = shown_state(main.shell_ui.status_view);
+    main._refresh_status_view();
+    EXPECT_EQ(after_use, shown_state(main.shell_ui.status_view));
+}
+
+// The day ended with the button and its transition run out, as a player ends it: the tab under
+// the curtain was drawn for the new morning once, and reads so at both sizes, large text off and
+// on (grabs under $QUORVANE_TEST_OUTPUT).
+TEST_F(RedrawTest, TheManagementTabShowsTheNewMorningAsTheCurtainLifts) {
+    main.show();
+    tap("ManagementTabButton");
+    main._select_management_section(MainScreen::MANAGEMENT_SECTION_SURVIVAL);
+    const MainScreen::RedrawCounts before = main.redraw_counts;
+    QTest::mouseClick(ui.advance_day_button, Qt::LeftButton);
+    for (int frame = 0; frame < 150; ++frame) game.step(TimeDomain::FRAME_SECONDS);
+    ASSERT_EQ(game.child<QWidget>(QStringLiteral("AdvanceDayTransition")), nullptr);
+    EXPECT_EQ(since(before).management_tab, 1);
+    EXPECT_EQ(main.shell_ui.status_label->text(), QStringLiteral("第2天  ·  05:00"));
+    EXPECT_EQ(ui.daily_ration_water_label->text(),
+              QStringLiteral("库存 %1 · 需 4")
+                  .arg(game.inventory->get_quantity(QStringLiteral("clean_water"))));
+    const QStringList after_night = shown_state(main.shell_ui.management_view);
+    main._refresh_status_view();
+    EXPECT_EQ(after_night, shown_state(main.shell_ui.management_view));
+    for (const bool large : {false, true}) {
+        main.set_large_text_enabled(large);
+        const QString suffix = large ? QStringLiteral("_large") : QString();
+        game.grab(QStringLiteral("redraw_morning_rations") + suffix);
+        game.grab(QStringLiteral("redraw_morning_rations_wide") + suffix, QSize(1920, 1080));
+    }
+    main.set_large_text_enabled(false);
+}
+
+}  // namespace
