@@ -19,4 +19,5 @@ quorvane_test(main_screen SHARDS 8 SOURCES
   main/goal_walk_test.cpp
   main/warehouse_test.cpp
   main/events_test.cpp
+  main/tab_views_test.cpp
   LIBS qv_main_screen UI)
