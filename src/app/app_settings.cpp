@@ -232,6 +232,7 @@ void AppRoot::_build_settings_view() {
 }
 
 void AppRoot::_open_settings(bool from_game) {
+    _build_overlays();
     settings_feedback->clear();
     return_confirm_pending_ = false;
     return_title_button->setText(QStringLiteral("返回标题界面"));
