@@ -199,8 +199,8 @@ void AppRoot::_build_overlays() {
     set_draw_layer(new_game_confirmation, LAYER_NEW_GAME_CONFIRMATION);
     set_draw_layer(clear_save_confirmation, LAYER_CLEAR_SAVE_CONFIRMATION);
     restack_children(this);
-    for (QWidget* overlay : {resident_archive_view, settings_view, new_game_confirmation,
-                             clear_save_confirmation})
+    for (QWidget* overlay :
+         {resident_archive_view, settings_view, new_game_confirmation, clear_save_confirmation})
         MobileScrollSupport::prepare_tree(overlay);
 }
 

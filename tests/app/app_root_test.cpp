@@ -67,15 +67,15 @@ TEST(AppRoot, ViewsStackInTheirOrderAndTheSplashGivesWayAtOneFifteen) {
     EXPECT_TRUE(f.shows("TitleView"));
     EXPECT_FALSE(f.shows("SplashView"));
     EXPECT_TRUE(f.can_press("NewGameButton"));
-    EXPECT_EQ(stacking(), (QStringList{"GameLayer", "MenuRoot", "ResidentArchiveView",
-                                       "SettingsView", "NewGameConfirmation",
-                                       "ClearSaveConfirmation"}));
+    EXPECT_EQ(stacking(),
+              (QStringList{"GameLayer", "MenuRoot", "ResidentArchiveView", "SettingsView",
+                           "NewGameConfirmation", "ClearSaveConfirmation"}));
     EXPECT_EQ(draw_layer(f.node("ResidentArchiveView")), 3900);
     EXPECT_EQ(draw_layer(f.node("SettingsView")), 4000);
     EXPECT_EQ(draw_layer(f.node("NewGameConfirmation")), 4050);
     EXPECT_EQ(draw_layer(f.node("ClearSaveConfirmation")), 4055);
-    for (const char* overlay : {"ResidentArchiveView", "SettingsView", "NewGameConfirmation",
-                                "ClearSaveConfirmation"})
+    for (const char* overlay :
+         {"ResidentArchiveView", "SettingsView", "NewGameConfirmation", "ClearSaveConfirmation"})
         EXPECT_FALSE(f.shows(QLatin1String(overlay))) << overlay;
 }
 

@@ -83,9 +83,9 @@ TEST_F(FrameTest, ViewsAndOverlaysStackInLayerOrderAlsoAfterARestack) {
     EXPECT_EQ(frame_order(), expected);
 
     // Every tab view lives in the content area, the workshop last, whichever tab was built first.
-    for (const QString& tab : {MainScreen::TAB_WAREHOUSE, MainScreen::TAB_STATUS,
-                               MainScreen::TAB_EXPLORE, MainScreen::TAB_COMM,
-                               MainScreen::TAB_MANAGEMENT, MainScreen::TAB_SHELTER})
+    for (const QString& tab :
+         {MainScreen::TAB_WAREHOUSE, MainScreen::TAB_STATUS, MainScreen::TAB_EXPLORE,
+          MainScreen::TAB_COMM, MainScreen::TAB_MANAGEMENT, MainScreen::TAB_SHELTER})
         main.select_tab(tab);
     const QStringList content = stacking_of_named_children(*ui.content_overlay);
     EXPECT_EQ(content,

@@ -309,9 +309,9 @@ TEST(FigurePictures, AnIndexedPictureHasTheUsedRectangleOfItsFullColourCopy) {
         QImage picture;
         QRect used;
     };
-    for (const Case& c : {Case{bordered({4, 9}, 7), QRect(7, 7, 4, 9)},
-                          Case{faint, QRect(3, 44, 1, 1)}, Case{clear, QRect(0, 0, 30, 50)},
-                          Case{offset, QRect(5, 12, 50, 3)}}) {
+    for (const Case& c :
+         {Case{bordered({4, 9}, 7), QRect(7, 7, 4, 9)}, Case{faint, QRect(3, 44, 1, 1)},
+          Case{clear, QRect(0, 0, 30, 50)}, Case{offset, QRect(5, 12, 50, 3)}}) {
         EXPECT_EQ(ResidentActor::used_rect_of(c.picture), c.used);
         const QImage copy = indexed(c.picture);
         ASSERT_TRUE(copy.hasAlphaChannel());

@@ -291,9 +291,8 @@ namespace {
 // The views of the content area in the order they were always created in; a view built late is
 // slotted in below the first one built after it in that order.
 void stack_in_content_order(ShellUi& ui, QWidget* view) {
-    QWidget* const order[] = {ui.explore_view,   ui.search_view, ui.management_view,
-                              ui.status_view,    ui.warehouse_view, ui.comm_view,
-                              ui.workshop_view};
+    QWidget* const order[] = {ui.explore_view,   ui.search_view, ui.management_view, ui.status_view,
+                              ui.warehouse_view, ui.comm_view,   ui.workshop_view};
     bool after = false;
     for (QWidget* sibling : order) {
         if (after && sibling) {
@@ -339,9 +338,8 @@ QWidget* _build_tab_view(MainScreen& main, const QString& tab_id) {
     if (ui.readability_applied) {
         main._enforce_mobile_scale(view);
         main._refresh_mobile_scroll_input(view);
-        main._apply_large_text_scale(view, main.large_text_enabled
-                                               ? main_screen_ui_factory::LARGE_TEXT_FACTOR
-                                               : 1.0);
+        main._apply_large_text_scale(
+            view, main.large_text_enabled ? main_screen_ui_factory::LARGE_TEXT_FACTOR : 1.0);
     }
     return view;
 }
