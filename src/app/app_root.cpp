@@ -1,6 +1,7 @@
 #include "app/app_root.h"
 
 #include "app/app_controls.h"
+#include "common/game_data.h"
 #include "common/record.h"
 #include "common/service_registry.h"
 #include "main/main_screen.h"
@@ -20,6 +21,7 @@
 #include "weather/weather_sequence_manager.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -31,6 +33,9 @@
 #include <QSettings>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <future>
+#include <system_error>
 
 using namespace app_controls;
 
@@ -49,12 +54,29 @@ const QStringList& AppRoot::RESIDENT_PROFILE_PATHS() {
 namespace {
 
 // A picture scaled to cover its whole rectangle, keeping its aspect (the crop is centred). The
-// file is read on the first paint, so cards nobody has looked at cost nothing at start. A missing
-// picture leaves the fill colour.
+// file is read on the first paint, so cards nobody has looked at cost nothing at start; one that
+// is on screen from the first frame reads ahead on a worker instead. A missing picture leaves the
+// fill colour.
 class CoverPicture : public QWidget {
 public:
     CoverPicture(const QString& path, const QColor& fill, QWidget* parent)
         : QWidget(parent), path_(path), fill_(fill) {}
+
+    // Starts decoding now, off the interface thread: the first paint takes the finished picture
+    // rather than decoding it inside that frame.
+    void read_ahead() {
+        if (loaded_ || ahead_.valid()) return;
+        const QString file = GameData::root() + QLatin1Char('/') + path_;
+        try {
+            ahead_ = std::async(std::launch::async, [file] {
+                QFile source(file);
+                return source.open(QIODevice::ReadOnly) ? QImage::fromData(source.readAll())
+                                                        : QImage();
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: the first paint reads it after all.
+        }
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -62,7 +84,12 @@ protected:
         painter.fillRect(rect(), fill_);
         if (!loaded_) {
             loaded_ = true;
-            image_ = TextureCache::shared().load(path_);
+            if (ahead_.valid()) {
+                image_ = ahead_.get();
+                TextureCache::shared().insert(path_, image_);
+            } else {
+                image_ = TextureCache::shared().load(path_);
+            }
         }
         if (image_.isNull() || width() <= 0 || height() <= 0) return;
         const QSizeF scaled = QSizeF(image_.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
@@ -77,6 +104,7 @@ private:
     QColor fill_;
     QImage image_;
     bool loaded_ = false;
+    std::future<QImage> ahead_;
 };
 
 // A full-screen layer that takes every press, so nothing beneath it reacts.
@@ -161,6 +189,7 @@ bool AppRoot::_may_close_window() {
     }
     if (game->_save_on_close()) return true;
     exit_confirm_pending_ = true;
+    _build_overlays();
     const QString reason = game->save_state.failure_reason;
     _set_message(exit_confirmation,
                  (reason.isEmpty() ? QStringLiteral("刚才的保存没有成功。")
@@ -181,6 +210,18 @@ void AppRoot::_build_interface() {
     game_layer->hide();
 
     _build_menu_root();
+    set_draw_layer(game_layer, 0);
+    set_draw_layer(menu_root, 0);
+    restack_children(this);
+    // Made after the root may already be on screen: shown by hand.
+    menu_root->show();
+}
+
+// The overlays over the menus are on no frame of the splash, and laying them out would hold up
+// its first: they are made while it runs (with the archive's cards), or by the first thing that
+// opens one, whichever comes first.
+void AppRoot::_build_overlays() {
+    if (resident_archive_view) return;
     _build_resident_archive();
     _build_settings_view();
     new_game_confirmation =
@@ -226,8 +267,6 @@ void AppRoot::_build_interface() {
                 if (watched_window_) watched_window_->close();
             });
 
-    set_draw_layer(game_layer, 0);
-    set_draw_layer(menu_root, 0);
     set_draw_layer(resident_archive_view, LAYER_RESIDENT_ARCHIVE);
     set_draw_layer(settings_view, LAYER_SETTINGS);
     set_draw_layer(new_game_confirmation, LAYER_NEW_GAME_CONFIRMATION);
@@ -236,8 +275,9 @@ void AppRoot::_build_interface() {
     set_draw_layer(already_running_notice, LAYER_ALREADY_RUNNING_NOTICE);
     set_draw_layer(exit_confirmation, LAYER_EXIT_CONFIRMATION);
     restack_children(this);
-    // Made after the root may already be on screen: shown by hand.
-    menu_root->show();
+    for (QWidget* overlay :
+         {resident_archive_view, settings_view, new_game_confirmation, clear_save_confirmation})
+        MobileScrollSupport::prepare_tree(overlay);
 }
 
 void AppRoot::_build_menu_root() {
@@ -247,6 +287,7 @@ void AppRoot::_build_menu_root() {
 
     auto* backdrop = new CoverPicture(MENU_BACKDROP, QColor(0x1b2022), menu_root);
     backdrop->setObjectName(QStringLiteral("Backdrop"));
+    backdrop->read_ahead();
     pointer_mode::set(backdrop, PointerMode::Ignore);
     keep_filling_parent(backdrop);
     auto* shade = new ColorLayer(QColor(8, 10, 11, 168), menu_root);
@@ -448,9 +489,10 @@ void AppRoot::_build_resident_archive() {
     connect(close, &QPushButton::clicked, this, &AppRoot::_close_resident_archive);
 }
 
-// The cards of the profiles read at start, made once while the splash runs (they would hold up
-// the first frame), or when the archive opens first, whichever comes first.
+// The cards of the profiles read with the archive, made once while the splash runs (they would
+// hold up the first frame), or when the archive opens first, whichever comes first.
 void AppRoot::_build_resident_archive_cards() {
+    _build_overlays();
     if (archive_cards_built_ || !resident_archive_list) return;
     archive_cards_built_ = true;
     QWidget* grid_host = resident_archive_list->widget();
@@ -533,6 +575,7 @@ void AppRoot::_refresh_title_actions() {
 
 bool AppRoot::_hold_slot_lock() {
     if (!slot_lock || slot_lock->acquire() != SaveSlotLock::State::HeldByAnother) return true;
+    _build_overlays();
     already_running_notice->show();
     return false;
 }
@@ -543,6 +586,7 @@ void AppRoot::_set_message(QWidget* dialog, const QString& text) {
 }
 
 void AppRoot::_show_newer_save_confirmation(const QStringList& files) {
+    _build_overlays();
     newer_save_pending_.clear();
     QStringList names;
     for (const QString& file : files) {
@@ -581,6 +625,7 @@ void AppRoot::_request_new_game() {
         return;
     }
     if (save_probe && save_probe->has_save(save_path)) {
+        _build_overlays();
         new_game_confirmation->show();
         return;
     }
@@ -611,6 +656,7 @@ void AppRoot::_confirm_newer_save() {
 void AppRoot::_request_clear_save() {
     if (!save_probe || !save_probe->has_save(save_path)) return;
     if (!_hold_slot_lock()) return;
+    _build_overlays();
     clear_save_confirmation->show();
 }
 
@@ -672,6 +718,7 @@ void AppRoot::_launch_game(bool load_existing) {
 }
 
 void AppRoot::_return_to_title() {
+    _build_overlays();
     if (!game || return_confirm_pending_) {
         _leave_to_title();
         return;
@@ -690,6 +737,7 @@ void AppRoot::_return_to_title() {
 }
 
 void AppRoot::_leave_to_title() {
+    _build_overlays();
     settings_view->hide();
     return_confirm_pending_ = false;
     return_title_button->setText(QStringLiteral("返回标题界面"));

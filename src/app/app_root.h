@@ -163,6 +163,7 @@ private:
     void _build_menu_root();
     void _build_splash(QWidget* parent);
     void _build_title(QWidget* parent);
+    void _build_overlays();
     void _build_resident_archive();
     void _build_resident_archive_cards();
     QWidget* _resident_archive_card(const ResidentProfile& profile);

@@ -269,6 +269,7 @@ void AppRoot::_build_settings_view() {
 }
 
 void AppRoot::_open_settings(bool from_game) {
+    _build_overlays();
     settings_feedback->setText(settings_notice_);
     return_confirm_pending_ = false;
     return_title_button->setText(QStringLiteral("返回标题界面"));

@@ -126,6 +126,7 @@ void MainScreen::start() {
     _enforce_mobile_scale(this);
     _refresh_mobile_scroll_input(this);
     set_large_text_enabled(large_text_enabled);
+    shell_ui.readability_applied = true;
     if (qGuiApp)
         connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
                 &MainScreen::_on_application_state_changed);

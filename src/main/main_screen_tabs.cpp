@@ -20,6 +20,7 @@ void MainScreen::select_tab(const QString& tab_id) {
         pending_recommended_builder_id.clear();
     }
     current_tab = tab_id;
+    _build_tab_view(tab_id);
     ShellUi& ui = shell_ui;
     if (ui.workshop_view) ui.workshop_view->hide();
 

@@ -41,18 +41,25 @@ ResidentActor::ResidentActor(QWidget* parent) : QWidget(parent) {
 }
 
 void ResidentActor::enter_scene(const ResidentPost& settings) {
-    enter_scene(settings, TextureCache::shared().load(settings.static_texture),
-                TextureCache::shared().load(settings.sleep_texture));
+    standing_ = QImage();
+    lying_ = QImage();
+    pictures_loaded_ = false;
+    _enter(settings);
 }
 
 void ResidentActor::enter_scene(const ResidentPost& settings, const QImage& standing,
                                 const QImage& lying) {
-    post_ = settings;
     standing_ = standing;
     lying_ = lying;
     // Read the pixels once here, never while drawing.
     standing_used_rect_ = used_rect_of(standing_);
     lying_used_rect_ = used_rect_of(lying_);
+    pictures_loaded_ = true;
+    _enter(settings);
+}
+
+void ResidentActor::_enter(const ResidentPost& settings) {
+    post_ = settings;
     post_.position_normalized = settings.initial_position_normalized;
     if (!watching_layer_ && parentWidget()) {
         parentWidget()->installEventFilter(this);
@@ -82,8 +89,35 @@ void ResidentActor::set_bottom_ui_safe_margin(double pixels) {
     place();
 }
 
+void ResidentActor::_load_pictures() const {
+    if (pictures_loaded_) return;
+    pictures_loaded_ = true;
+    standing_ = TextureCache::shared().load(post_.static_texture);
+    lying_ = TextureCache::shared().load(post_.sleep_texture);
+    // Read the pixels once here, never while drawing.
+    standing_used_rect_ = used_rect_of(standing_);
+    lying_used_rect_ = used_rect_of(lying_);
+}
+
+QRect ResidentActor::standing_used_rect() const {
+    _load_pictures();
+    return standing_used_rect_;
+}
+
+QRect ResidentActor::lying_used_rect() const {
+    _load_pictures();
+    return lying_used_rect_;
+}
+
+bool ResidentActor::has_standing_picture() const {
+    _load_pictures();
+    return !standing_.isNull();
+}
+
 bool ResidentActor::is_sleeping() const {
-    return post_.pose_id == ResidentTaskController::POSE_SLEEPING && !lying_.isNull();
+    if (post_.pose_id != ResidentTaskController::POSE_SLEEPING) return false;
+    _load_pictures();
+    return !lying_.isNull();
 }
 
 QColor ResidentActor::accent_color() const {
@@ -95,18 +129,31 @@ QRect ResidentActor::used_rect_of(const QImage& image) {
     if (image.isNull()) return {};
     const QRect whole(0, 0, image.width(), image.height());
     if (!image.hasAlphaChannel()) return whole;
-    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+    // The shipped art is indexed: its rows are read through the palette, without a copy.
+    const bool indexed = image.format() == QImage::Format_Indexed8;
+    const QImage pixels = indexed ? image : image.convertToFormat(QImage::Format_ARGB32);
     if (pixels.isNull()) return whole;
-    int left = pixels.width(), top = pixels.height(), right = -1, bottom = -1;
-    for (int y = 0; y < pixels.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
-        for (int x = 0; x < pixels.width(); ++x) {
-            if (qAlpha(row[x]) == 0) continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
+    QList<bool> clear_index(256, true);
+    const QList<QRgb> palette = pixels.colorTable();
+    for (qsizetype i = 0; i < palette.size() && i < 256; ++i)
+        clear_index[i] = qAlpha(palette[i]) == 0;
+    const int width = pixels.width(), height = pixels.height();
+    int left = width, top = height, right = -1, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        const uchar* bytes = pixels.constScanLine(y);
+        const auto* row = reinterpret_cast<const QRgb*>(bytes);
+        const auto clear = [&](int x) {
+            return indexed ? clear_index[bytes[x]] : qAlpha(row[x]) == 0;
+        };
+        int first = 0;
+        while (first < width && clear(first)) ++first;
+        if (first == width) continue;
+        int last = width - 1;
+        while (last > first && clear(last)) --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
     }
     if (right < 0) return whole;  // entirely transparent
     return QRect(QPoint(left, top), QPoint(right, bottom));
@@ -149,6 +196,7 @@ QPointF ResidentActor::_current_anchor() const {
 }
 
 QRectF ResidentActor::pose_rect() const {
+    _load_pictures();
     const QRect used = _current_used_rect();
     if (used.width() <= 0 || used.height() <= 0) return QRectF();
     const double height = display_height();
@@ -196,6 +244,9 @@ void ResidentActor::place() {
     // Only the position is clamped: the depth keeps the slot's own y.
     const double y = std::min(n.y() * layer.height(), layer.height() - bottom_ui_safe_margin_);
     placed_position_ = QPointF(x, y);
+    // Sized by its picture once that is read: when the figure first shows (showEvent).
+    sized_ = pictures_loaded_;
+    if (!sized_) return;
 
     const double scale = depth_scale();
     const QRectF local = _drawing_bounds();
@@ -207,6 +258,16 @@ void ResidentActor::place() {
 }
 
 void ResidentActor::_apply_shown() { setVisible(is_shown()); }
+
+// Shown for real, not merely marked: a figure passing through the hall while a save is restored
+// behind a hidden window reads nothing.
+void ResidentActor::showEvent(QShowEvent* event) {
+    if (!sized_) {
+        _load_pictures();
+        place();
+    }
+    QWidget::showEvent(event);
+}
 
 bool ResidentActor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize) place();

@@ -25,9 +25,10 @@ public:
 
     explicit ResidentActor(QWidget* parent = nullptr);
 
-    // Entering the scene: takes the figure's settings from its board entry, loads both pictures
-    // and measures their used rectangles (once), stands at the starting position and from now
-    // on follows the size of the layer.
+    // Entering the scene: takes the figure's settings from its board entry, stands at the
+    // starting position and from now on follows the size of the layer. Both pictures are loaded
+    // and their used rectangles measured (once) when the figure first shows on screen or is
+    // asked about them: most of the roster stands in other rooms, or has not joined yet.
     void enter_scene(const ResidentPost& settings);
     // The same with pictures already in hand (a missing picture is a null image).
     void enter_scene(const ResidentPost& settings, const QImage& standing, const QImage& lying);
@@ -60,9 +61,9 @@ public:
     // The current picture's used rectangle drawn around the slot point, before the depth scale.
     QRectF pose_rect() const;
     QString name_tag_text() const;
-    QRect standing_used_rect() const { return standing_used_rect_; }
-    QRect lying_used_rect() const { return lying_used_rect_; }
-    bool has_standing_picture() const { return !standing_.isNull(); }
+    QRect standing_used_rect() const;
+    QRect lying_used_rect() const;
+    bool has_standing_picture() const;
 
     // The smallest rectangle holding every pixel that is not fully transparent; the whole image
     // when there is none or the pixels cannot be read; empty for no image.
@@ -77,6 +78,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -86,13 +88,18 @@ private:
     QPointF _current_anchor() const;
     QRectF _name_tag_rect(double top) const;
     QRectF _drawing_bounds() const;
+    void _enter(const ResidentPost& settings);
     void _apply_shown();
+    void _load_pictures() const;
 
     ResidentPost post_;
-    QImage standing_;
-    QImage lying_;
-    QRect standing_used_rect_;
-    QRect lying_used_rect_;
+    // Read from the post's paths on first need, then kept.
+    mutable bool pictures_loaded_ = true;
+    mutable QImage standing_;
+    mutable QImage lying_;
+    mutable QRect standing_used_rect_;
+    mutable QRect lying_used_rect_;
+    bool sized_ = false;  // placed with its pictures in hand
     double bottom_ui_safe_margin_ = DEFAULT_BOTTOM_UI_SAFE_MARGIN;
     QPointF placed_position_;
     QPointF origin_in_widget_;  // where the slot point lies inside this widget

@@ -29,6 +29,16 @@ QImage TextureCache::load(const QString& path) {
     return image;
 }
 
+void TextureCache::insert(const QString& path, const QImage& image) {
+    if (path.trimmed().isEmpty()) return;
+    const QString key = GameData::root() + QLatin1Char('\n') + path;
+    if (entries_.contains(key)) return;
+    ++disk_reads_;
+    entries_.insert(key, Entry{image, ++clock_});
+    cached_bytes_ += image.sizeInBytes();
+    trim();
+}
+
 void TextureCache::set_budget_bytes(qint64 bytes) {
     budget_bytes_ = std::max<qint64>(bytes, 0);
     trim();

@@ -17,6 +17,9 @@ public:
     static TextureCache& shared();
 
     QImage load(const QString& path);
+    // An image read from the path elsewhere (decoded on a worker) joins the cache as if loaded
+    // here; a path already cached keeps what it has.
+    void insert(const QString& path, const QImage& image);
 
     // Files read so far (each path once while it stays cached, misses included).
     int disk_reads() const { return disk_reads_; }

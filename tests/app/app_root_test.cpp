@@ -12,6 +12,7 @@
 #include "ui/mobile_scroll_support.h"
 #include "ui/node_path.h"
 #include "ui/pointer_mode.h"
+#include "ui/texture_cache.h"
 
 #include <QGridLayout>
 #include <QProgressBar>
@@ -33,18 +34,15 @@ QStringList save_files(const QString& save) {
 TEST(AppRoot, ViewsStackInTheirOrderAndTheSplashGivesWayAtOneFifteen) {
     AppFixture f;
     f.start();
-    QStringList order;
-    for (QObject* child : f.app.children())
-        if (auto* w = qobject_cast<QWidget*>(child); w && !w->objectName().isEmpty())
-            order << w->objectName();
-    EXPECT_EQ(order, (QStringList{"GameLayer", "MenuRoot", "ResidentArchiveView", "SettingsView",
-                                  "NewGameConfirmation", "ClearSaveConfirmation",
-                                  "NewerSaveConfirmation", "AlreadyRunningNotice",
-                                  "ExitConfirmation"}));
-    EXPECT_EQ(draw_layer(f.node("ResidentArchiveView")), 3900);
-    EXPECT_EQ(draw_layer(f.node("SettingsView")), 4000);
-    EXPECT_EQ(draw_layer(f.node("NewGameConfirmation")), 4050);
-    EXPECT_EQ(draw_layer(f.node("ClearSaveConfirmation")), 4055);
+    const auto stacking = [&] {
+        QStringList order;
+        for (QObject* child : f.app.children())
+            if (auto* w = qobject_cast<QWidget*>(child); w && !w->objectName().isEmpty())
+                order << w->objectName();
+        return order;
+    };
+    // The splash's first frame has the menus alone; the overlays come while it runs.
+    EXPECT_EQ(stacking(), (QStringList{"GameLayer", "MenuRoot"}));
     EXPECT_NE(f.app.findChild<SaveManager*>("TitleSaveProbe"), nullptr);
     EXPECT_FALSE(f.shows("GameLayer"));
 
@@ -69,6 +67,30 @@ TEST(AppRoot, ViewsStackInTheirOrderAndTheSplashGivesWayAtOneFifteen) {
     EXPECT_TRUE(f.shows("TitleView"));
     EXPECT_FALSE(f.shows("SplashView"));
     EXPECT_TRUE(f.can_press("NewGameButton"));
+    EXPECT_EQ(stacking(),
+              (QStringList{"GameLayer", "MenuRoot", "ResidentArchiveView", "SettingsView",
+                           "NewGameConfirmation", "ClearSaveConfirmation",
+                           "NewerSaveConfirmation", "AlreadyRunningNotice", "ExitConfirmation"}));
+    EXPECT_EQ(draw_layer(f.node("ResidentArchiveView")), 3900);
+    EXPECT_EQ(draw_layer(f.node("SettingsView")), 4000);
+    EXPECT_EQ(draw_layer(f.node("NewGameConfirmation")), 4050);
+    EXPECT_EQ(draw_layer(f.node("ClearSaveConfirmation")), 4055);
+    for (const char* overlay :
+         {"ResidentArchiveView", "SettingsView", "NewGameConfirmation", "ClearSaveConfirmation"})
+        EXPECT_FALSE(f.shows(QLatin1String(overlay))) << overlay;
+}
+
+// The menu's backdrop is decoded off the interface thread from the start, so the splash's first
+// frame draws it instead of decoding it; the picture then joins the shared cache, where the
+// game's own use of the same picture finds it.
+TEST(AppRoot, TheMenuBackdropIsReadAheadAndSharedWithTheGame) {
+    AppFixture f;
+    f.start();
+    f.grab(QStringLiteral("app_splash_first_frame"));
+    TextureCache& cache = TextureCache::shared();
+    const int reads = cache.disk_reads();
+    EXPECT_FALSE(cache.load(AppRoot::MENU_BACKDROP).isNull());
+    EXPECT_EQ(cache.disk_reads(), reads);
 }
 
 TEST(AppRoot, WithoutSaveFilesBothSaveButtonsSayNoSaveAndNewGameStartsAtOnce) {

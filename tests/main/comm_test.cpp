@@ -30,7 +30,10 @@ class CommTest : public ::testing::Test {
 protected:
     MainScreenGame game;
     MainScreen& main = game.main;
-    LiaisonPanel* panel = qobject_cast<LiaisonPanel*>(game.main.shell_ui.liaison_panel);
+    // The comm tab's view is made the first time it is needed; the tests hold its card.
+    LiaisonPanel* panel = game.main._build_tab_view(MainScreen::TAB_COMM)
+                              ? qobject_cast<LiaisonPanel*>(game.main.shell_ui.liaison_panel)
+                              : nullptr;
 
     void SetUp() override {
         main.show();

@@ -82,7 +82,11 @@ TEST_F(FrameTest, ViewsAndOverlaysStackInLayerOrderAlsoAfterARestack) {
     restack_children(&main);
     EXPECT_EQ(frame_order(), expected);
 
-    // Every tab view lives in the content area, the workshop last.
+    // Every tab view lives in the content area, the workshop last, whichever tab was built first.
+    for (const QString& tab :
+         {MainScreen::TAB_WAREHOUSE, MainScreen::TAB_STATUS, MainScreen::TAB_EXPLORE,
+          MainScreen::TAB_COMM, MainScreen::TAB_MANAGEMENT, MainScreen::TAB_SHELTER})
+        main.select_tab(tab);
     const QStringList content = stacking_of_named_children(*ui.content_overlay);
     EXPECT_EQ(content,
               (QStringList{"ExploreView", "ExplorationSearchView", "ManagementView", "StatusView",
@@ -227,6 +231,7 @@ TEST_F(FrameTest, TabsShowTheirViewsAndAnUnknownIdChangesNothing) {
     EXPECT_FALSE(ui.warehouse_view->isHidden());
     EXPECT_TRUE(ui.shelter_survival_strip->isHidden());
 
+    for (const QString& tab : MainScreen::TAB_IDS) main.select_tab(tab);
     main.select_tab(MainScreen::TAB_SHELTER);
     EXPECT_FALSE(ui.shelter_survival_strip->isHidden());
     for (QWidget* view : {ui.explore_view, ui.search_view, ui.status_view, ui.management_view,

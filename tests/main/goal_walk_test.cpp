@@ -221,6 +221,9 @@ TEST_F(GoalWalkTest, InFreeSurvivalTheButtonLandsOnTheGoalLogCard) {
     ASSERT_EQ(named<KitButton>(QStringLiteral("PlayerGoalTracker"))->text(),
               QStringLiteral("下一步 · 查看今日待办  ›"));
 
+    // The management tab as a player who has looked at it once has it, so its scroll can be set
+    // before each start.
+    main._build_tab_view(MainScreen::TAB_MANAGEMENT);
     QScrollArea* scroll = main.management_ui.management_scroll;
     QWidget* card = named(QStringLiteral("PlayerGoalLogPanel"));
     ASSERT_NE(scroll, nullptr);
@@ -256,11 +259,12 @@ TEST_F(GoalWalkTest, InFreeSurvivalTheButtonLandsOnTheGoalLogCard) {
 
 // The first goal's place is the gate line, far down the rations page.
 TEST_F(GoalWalkTest, TheFirstGoalsRouteBringsTheGateLineIntoView) {
+    // The route builds the management tab on its way there.
+    main._go_to_current_goal();
+    settle();
     QScrollArea* scroll = main.management_ui.management_scroll;
     QWidget* gate = main.management_ui.gate_status_label;
     ASSERT_NE(gate, nullptr);
-    main._go_to_current_goal();
-    settle();
     EXPECT_EQ(main.current_management_section, MainScreen::MANAGEMENT_SECTION_SURVIVAL);
     const QRect shown(gate->mapTo(scroll->viewport(), QPoint(0, 0)), gate->size());
     EXPECT_TRUE(gate->isVisible() && scroll->viewport()->rect().contains(shown))

@@ -20,4 +20,5 @@ quorvane_test(main_screen SHARDS 8 SOURCES
   main/warehouse_test.cpp
   main/events_test.cpp
   main/redraw_test.cpp
+  main/tab_views_test.cpp
   LIBS qv_main_screen UI)

@@ -431,6 +431,7 @@ TEST(MainScreenSave, ALoadedGameCountsItsGoalFactsAgain) {
     EXPECT_EQ(g.main.goal_manager->progress_by_key.value(QStringLiteral("kitchen_level")), 2);
     const Record goal = g.main.goal_manager->current_snapshot();
     EXPECT_EQ(rec::get_text(goal, "goal_id"), QStringLiteral("complete_first_exploration"));
+    g.main.select_tab(MainScreen::TAB_MANAGEMENT);
     ASSERT_NE(g.main.goals_ui.goal_log_title, nullptr);
     EXPECT_EQ(g.main.goals_ui.goal_log_title->text(), rec::get_text(goal, "title"));
 }

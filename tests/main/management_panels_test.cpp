@@ -28,6 +28,8 @@ protected:
     MainScreenGame game;
     MainScreen& main = game.main;
     ManagementUi& ui = game.main.management_ui;
+    // The tab's view is made the first time it is needed; the redraws below reach into it.
+    QWidget* const view = game.main._build_tab_view(MainScreen::TAB_MANAGEMENT);
 
     void open(const QString& section) {
         main.select_tab(MainScreen::TAB_MANAGEMENT);

@@ -93,6 +93,7 @@ TEST_F(TaskOverviewTest, SixCardsInOrderBetweenTheDayOnePanelAndTheGoalLog) {
 TEST(TaskOverview, CardsWaitForTheFirstRefreshAndHideOnTheFirstDay) {
     MainScreenGame game;
     MainScreen& main = game.main;
+    main._build_tab_view(MainScreen::TAB_MANAGEMENT);  // built, not yet shown
     QWidget* card = game.child<QWidget>(QStringLiteral("TaskCard_guard"));
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->findChild<KitLabel*>(QStringLiteral("Status"))->text(),

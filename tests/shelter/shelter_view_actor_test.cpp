@@ -2,7 +2,9 @@
 
 #include "shelter/resident_actor.h"
 
+#include "shelter/shelter_view_fixture.h"
 #include "support/test_paths.h"
+#include "ui/texture_cache.h"
 
 #include <QApplication>
 #include <QImage>
@@ -280,4 +282,78 @@ TEST(FigurePictures, UsedRectangleOfAPicture) {
     // One faint pixel counts: only fully transparent ones are margin.
     clear.setPixelColor(3, 44, QColor(0, 0, 0, 1));
     EXPECT_EQ(ResidentActor::used_rect_of(clear), QRect(3, 44, 1, 1));
+}
+
+// The shipped art is indexed; its pixels are read through the palette and give the rectangle
+// the same picture has in full colour.
+TEST(FigurePictures, AnIndexedPictureHasTheUsedRectangleOfItsFullColourCopy) {
+    const auto indexed = [](const QImage& picture) {
+        QImage out(picture.size(), QImage::Format_Indexed8);
+        out.setColorTable({qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 1), qRgba(200, 80, 60, 255)});
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const int alpha = qAlpha(picture.pixel(x, y));
+                out.setPixel(x, y, alpha == 0 ? 0 : alpha == 1 ? 1 : 2);
+            }
+        return out;
+    };
+    QImage faint(30, 50, QImage::Format_ARGB32);
+    faint.fill(Qt::transparent);
+    faint.setPixelColor(3, 44, QColor(0, 0, 0, 1));
+    QImage clear(30, 50, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    QImage offset(60, 40, QImage::Format_ARGB32);
+    offset.fill(Qt::transparent);
+    QPainter(&offset).fillRect(QRect(5, 12, 50, 3), Qt::red);
+    struct Case {
+        QImage picture;
+        QRect used;
+    };
+    for (const Case& c :
+         {Case{bordered({4, 9}, 7), QRect(7, 7, 4, 9)}, Case{faint, QRect(3, 44, 1, 1)},
+          Case{clear, QRect(0, 0, 30, 50)}, Case{offset, QRect(5, 12, 50, 3)}}) {
+        EXPECT_EQ(ResidentActor::used_rect_of(c.picture), c.used);
+        const QImage copy = indexed(c.picture);
+        ASSERT_TRUE(copy.hasAlphaChannel());
+        EXPECT_EQ(ResidentActor::used_rect_of(copy), c.used);
+    }
+}
+
+// A figure given its pictures' paths reads them only once it shows: the roster's figures in
+// other rooms, or not joined yet, cost nothing at start.
+TEST(FigurePictures, AFigureReadsItsPicturesOnceItIsFirstShown) {
+    shelter_view_test::ArtRoot art;
+    const QImage standing = bordered({80, 240}, 100);
+    const QImage lying = bordered({200, 60}, 10);
+    ASSERT_TRUE(art.write(QStringLiteral("assets/figure/standing.png"), standing));
+    ASSERT_TRUE(art.write(QStringLiteral("assets/figure/lying.png"), lying));
+    QWidget layer;
+    layer.resize(720, 960);
+    layer.setAttribute(Qt::WA_DontShowOnScreen);
+    layer.show();
+    ResidentPost post =
+        post_at("idle", "hall_right_floor", slot_position("idle", "hall_right_floor"));
+    post.static_texture = QStringLiteral("assets/figure/standing.png");
+    post.sleep_texture = QStringLiteral("assets/figure/lying.png");
+    post.viewed_room_id = QStringLiteral("kitchen");
+
+    TextureCache& cache = TextureCache::shared();
+    const int reads = cache.disk_reads();
+    auto* figure = new ResidentActor(&layer);
+    figure->enter_scene(post);
+    figure->apply_post(post);
+    EXPECT_EQ(cache.disk_reads(), reads);
+    EXPECT_FALSE(figure->isVisible());
+
+    post.viewed_room_id = post.room_id;
+    figure->apply_post(post);
+    EXPECT_EQ(cache.disk_reads(), reads + 2);
+    EXPECT_TRUE(figure->isVisible());
+    EXPECT_EQ(figure->standing_used_rect(), QRect(100, 100, 80, 240));
+    EXPECT_EQ(figure->lying_used_rect(), QRect(10, 10, 200, 60));
+    // Placed as a figure handed its pictures at once.
+    auto* handed = new ResidentActor(&layer);
+    handed->enter_scene(post, standing, lying);
+    handed->apply_post(post);
+    EXPECT_EQ(figure->geometry(), handed->geometry());
 }

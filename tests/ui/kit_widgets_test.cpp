@@ -51,6 +51,26 @@ TEST(TextureCache, MissesAreRememberedAndTheRootIsPartOfThePath) {
     EXPECT_TRUE(cache.load("   ").isNull());
 }
 
+// A picture decoded elsewhere joins the cache under its path, as if the cache had read it; a
+// path the cache holds keeps its own picture.
+TEST(TextureCache, APictureReadElsewhereIsSharedAsIfLoadedHere) {
+    MediaRoot media;
+    media.add_image("assets/game/d.png", Qt::red, QSize(8, 8));
+    TextureCache cache;
+    QImage decoded(8, 8, QImage::Format_ARGB32);
+    decoded.fill(Qt::yellow);
+    cache.insert("assets/game/d.png", decoded);
+    EXPECT_EQ(cache.load("assets/game/d.png").pixelColor(0, 0), QColor(Qt::yellow));
+    EXPECT_EQ(cache.disk_reads(), 1);
+    EXPECT_EQ(cache.cached_bytes(), decoded.sizeInBytes());
+    QImage other(8, 8, QImage::Format_ARGB32);
+    other.fill(Qt::blue);
+    cache.insert("assets/game/d.png", other);
+    EXPECT_EQ(cache.load("assets/game/d.png").pixelColor(0, 0), QColor(Qt::yellow));
+    cache.insert("  ", other);
+    EXPECT_EQ(cache.disk_reads(), 1);
+}
+
 TEST(StyleBoxPainting, BordersOfTheirOwnWidthAndTheBackgroundInside) {
     StyleBox box;
     box.background = QColor(0x303536);

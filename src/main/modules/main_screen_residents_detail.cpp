@@ -382,7 +382,8 @@ void _update_vitals_display(MainScreen& main) {
 
 void _refresh_status_view(MainScreen& main) {
     ResidentsUi& ui = main.residents_ui;
-    if (ui.status_resident_selector == nullptr) return;
+    // Before the start-up has built the frame there is nothing to redraw.
+    if (main.shell_ui.content_overlay == nullptr) return;
     if (main._redraw_waits(MainScreen::VIEW_RESIDENTS | MainScreen::VIEW_MANAGEMENT)) return;
     const MainScreen::PostMapHold posts(main);
     const Record assignments = main._get_task_assignments();
@@ -399,7 +400,7 @@ void _refresh_status_view(MainScreen& main) {
     // follow the residents still are.
     QWidget* management = main.shell_ui.management_view;
     const bool management_shown = management == nullptr || !management->isHidden();
-    if (ui.status_view != nullptr && ui.status_view->isHidden()) {
+    if (ui.status_view == nullptr || ui.status_view->isHidden()) {
         if (management_shown) {
             main._refresh_action_briefing();
             main._refresh_daily_ration_panel();
@@ -549,6 +550,7 @@ void _refresh_status_view(MainScreen& main) {
 
 void _show_status_supply_options(MainScreen& main, const QString& vital_id) {
     if (!is_vital(vital_id)) return;
+    build_status_view_first(main);
     main.selected_status_vital_id = vital_id;
     main.residents_ui.status_supply_panel->show();
     main._refresh_status_supply_options();

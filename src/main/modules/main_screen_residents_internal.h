@@ -1,6 +1,7 @@
 #pragma once
-// Shared between the residents module's files: the detail page's builder and the watcher that
-// re-applies the supply grid's column rule whenever the residents view changes size.
+// Shared between the residents module's files: the detail page's builder, the tab's late build
+// and the watcher that re-applies the supply grid's column rule whenever the residents view
+// changes size.
 
 #include <QEvent>
 #include <QObject>
@@ -12,6 +13,10 @@ namespace main_screen_residents {
 
 // Builds "ResidentDetailRoot" into the content column and registers it as the `detail` view.
 void build_detail_page(MainScreen& main, QVBoxLayout* content);
+
+// The residents tab is built when first needed: a choice made in it before it was ever shown
+// builds it first, so the choice lands as it would have on a tab built at start.
+void build_status_view_first(MainScreen& main);
 
 class StatusViewResizeWatcher : public QObject {
 public:

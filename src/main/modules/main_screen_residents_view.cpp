@@ -103,6 +103,12 @@ int guard_or_cook_count(MainScreen& main, const Record& assignments, const QStri
 
 // ---- the frame ----
 
+// The view names itself in residents_ui first thing, so the choices its own build makes do not
+// build it again.
+void build_status_view_first(MainScreen& main) {
+    if (!main.residents_ui.status_view) main._build_tab_view(MainScreen::TAB_STATUS);
+}
+
 QWidget* _build_status_view(MainScreen& main) {
     ResidentsUi& ui = main.residents_ui;
     auto* view = new QWidget;
@@ -284,6 +290,7 @@ QWidget* _build_status_view(MainScreen& main) {
 }
 
 void _select_resident_overview(MainScreen& main, const QString& overview_id) {
+    build_status_view_first(main);
     ResidentsUi& ui = main.residents_ui;
     if (!ui.status_overview_views.contains(overview_id)) return;
     const QString leaving = main.current_resident_overview;
@@ -323,6 +330,7 @@ void _return_to_resident_overview(MainScreen& main) {
 }
 
 void _select_status_section(MainScreen& main, const QString& section_id) {
+    build_status_view_first(main);
     ResidentsUi& ui = main.residents_ui;
     if (!ui.status_section_views.contains(section_id)) return;
     main.current_status_section = section_id;

@@ -27,6 +27,7 @@ class QWidget;
 // X(return type, name, (parameters), (arguments))
 #define QV_MAIN_SCREEN_SHELL_METHODS(X)                                                          \
     X(void, _build_global_interface, (), ())                                                     \
+    X(QWidget*, _build_tab_view, (const QString& tab_id), (tab_id))                              \
     X(void, _build_status_bar, (), ())                                                           \
     X(void, _build_shelter_survival_strip, (), ())                                               \
     X(KitProgressBar*, _compact_survival_bar,                                                    \
@@ -55,7 +56,8 @@ class QWidget;
     X(void, _abandon_recruitment_signal, (), ())
 
 // The module's interface elements, held by the main screen as its `shell_ui`: the frame, and
-// the tab views it places (each built by its own module).
+// the tab views it places (each built by its own module). The views of the explore, comm,
+// residents, management and warehouse tabs are null until their tab is first shown.
 struct ShellUi {
     PassThroughContainer* content_overlay = nullptr;
     QWidget* explore_view = nullptr;
@@ -94,6 +96,10 @@ struct ShellUi {
     SteppedTimer* toast_timer = nullptr;
 
     RationShortageDialog* ration_shortage_dialog = nullptr;
+
+    // Set once the start-up has applied the mobile minimums, touch scrolling and the text size
+    // to the whole tree; a tab view built later gets the same passes of its own.
+    bool readability_applied = false;
 };
 
 namespace main_screen_shell {

@@ -231,10 +231,9 @@ void _build_global_interface(MainScreen& main) {
     ui.content_overlay->setObjectName(QStringLiteral("ContentOverlay"));
     set_draw_layer(ui.content_overlay, LAYER_CONTENT);
 
-    // 2-5. The explore view, the search screen and the combat screen (outside the content area:
-    // it covers the whole screen and stays hidden until a fight is presented).
-    ui.explore_view = main._build_explore_view();
-    add_to_content(main, ui.explore_view);
+    // 2-5. The search screen and the combat screen (outside the content area: it covers the
+    // whole screen and stays hidden until a fight is presented). The explore view before them,
+    // like every tab's own view, is built when its tab is first shown (_build_tab_view).
     auto* search = new ExplorationSearchScreen;  // its layout: MainScreen::EXPLORATION_SEARCH_SCENE
     search->setObjectName(QStringLiteral("ExplorationSearchView"));
     QObject::connect(search, &ExplorationSearchScreen::search_requested, &main,
@@ -258,13 +257,7 @@ void _build_global_interface(MainScreen& main) {
     ui.combat_screen->hide();
     set_draw_layer(ui.combat_screen, LAYER_FULL_SCREEN);
 
-    // 6. Management, residents and warehouse, in that order.
-    ui.management_view = main._build_management_view();
-    add_to_content(main, ui.management_view);
-    ui.status_view = main._build_status_view();
-    add_to_content(main, ui.status_view);
-    ui.warehouse_view = main._build_warehouse_view();
-    add_to_content(main, ui.warehouse_view);
+    // 6. Management, residents and warehouse come when their tabs are first shown.
 
     // 7-10. Header and strip, the goal tracker in the header, the navigation, the goal centre.
     main._build_status_bar();
@@ -282,9 +275,7 @@ void _build_global_interface(MainScreen& main) {
     // 13. The ration shortage dialog (connected by the wiring).
     main._build_ration_shortage_dialog();
 
-    // 14. The comm tab's panel.
-    ui.comm_view = main._build_comm_panel();
-    add_to_content(main, ui.comm_view);
+    // 14. The comm tab's panel comes when its tab is first shown.
 
     // 15. The workshop, hidden, last in the content area.
     ui.workshop_view = main._build_workshop_view();
@@ -293,6 +284,64 @@ void _build_global_interface(MainScreen& main) {
 
     restack_children(&main);
     FrameAnchors::place(main);
+}
+
+namespace {
+
+// The views of the content area in the order they were always created in; a view built late is
+// slotted in below the first one built after it in that order.
+void stack_in_content_order(ShellUi& ui, QWidget* view) {
+    QWidget* const order[] = {ui.explore_view,   ui.search_view, ui.management_view, ui.status_view,
+                              ui.warehouse_view, ui.comm_view,   ui.workshop_view};
+    bool after = false;
+    for (QWidget* sibling : order) {
+        if (after && sibling) {
+            view->stackUnder(sibling);
+            return;
+        }
+        after = after || sibling == view;
+    }
+}
+
+}  // namespace
+
+// A tab's view is built the first time the tab is shown (or something addresses it), so a game
+// starts with the shelter and the frame alone. The view is then brought to where the start-up
+// would have left it: what the start-up pushed into it, then the readability passes.
+QWidget* _build_tab_view(MainScreen& main, const QString& tab_id) {
+    ShellUi& ui = main.shell_ui;
+    if (!ui.content_overlay) return nullptr;
+    QWidget* view = nullptr;
+    if (tab_id == MainScreen::TAB_EXPLORE) {
+        if (ui.explore_view) return ui.explore_view;
+        view = ui.explore_view = main._build_explore_view();
+    } else if (tab_id == MainScreen::TAB_COMM) {
+        if (ui.comm_view) return ui.comm_view;
+        view = ui.comm_view = main._build_comm_panel();
+    } else if (tab_id == MainScreen::TAB_STATUS) {
+        if (ui.status_view) return ui.status_view;
+        view = ui.status_view = main._build_status_view();
+    } else if (tab_id == MainScreen::TAB_MANAGEMENT) {
+        if (ui.management_view) return ui.management_view;
+        view = ui.management_view = main._build_management_view();
+    } else if (tab_id == MainScreen::TAB_WAREHOUSE) {
+        if (ui.warehouse_view) return ui.warehouse_view;
+        view = ui.warehouse_view = main._build_warehouse_view();
+    }
+    if (!view) return nullptr;
+    add_to_content(main, view);
+    stack_in_content_order(ui, view);
+
+    // The goal log on today's page is drawn by the goal interface, not by the tab's own redraw.
+    if (tab_id == MainScreen::TAB_MANAGEMENT) main._refresh_goal_ui();
+
+    if (ui.readability_applied) {
+        main._enforce_mobile_scale(view);
+        main._refresh_mobile_scroll_input(view);
+        main._apply_large_text_scale(
+            view, main.large_text_enabled ? main_screen_ui_factory::LARGE_TEXT_FACTOR : 1.0);
+    }
+    return view;
 }
 
 void _build_status_bar(MainScreen& main) {
