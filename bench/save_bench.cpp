@@ -35,12 +35,7 @@ void end_day(TestGame& g) {
                                 300);
     const qint64 day = g.calendar->absolute_day();
     g.mortality->advance_to_day(day, g.inventory, g.tasks);
-    g.threat->advance_day(day, {.weather = g.weather->get_current_weather().get(),
-                                .gate = g.gate,
-                                .task_map = g.tasks->get_task_assignments(),
-                                .stockpile = g.inventory,
-                                .vitals = &g.vitals,
-                                .facility_pressure = g.room_levels.daily_threat_pressure()});
+    g.threat->advance_day(day, g.threat_context());
     if (rec::get_flag(g.threat->last_result, "requires_combat"))
         g.threat->settle_breach_combat("victory", g.inventory);
     g.weather->advance_day();

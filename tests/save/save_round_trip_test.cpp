@@ -28,12 +28,7 @@ void end_day(TestGame& g) {
     const qint64 day = g.calendar->absolute_day();
     g.mortality->advance_to_day(day, g.inventory, g.tasks);
     g.mortality->sync_task_restrictions(g.tasks);
-    g.threat->advance_day(day, {.weather = g.weather->get_current_weather().get(),
-                                .gate = g.gate,
-                                .task_map = g.tasks->get_task_assignments(),
-                                .stockpile = g.inventory,
-                                .vitals = &g.vitals,
-                                .facility_pressure = g.room_levels.daily_threat_pressure()});
+    g.threat->advance_day(day, g.threat_context());
     g.weather->advance_day();
     g.exploration->advance_day();
     g.room_levels.advance_to_day(day);
@@ -157,13 +152,7 @@ TEST(SaveRoundTrip, MidGameStateSurvivesDiskAndContinuesTheSameWay) {
 
     const qint64 next = game.calendar->absolute_day() + 1;
     const auto threat_day = [next](TestGame& g) {
-        return g.threat->advance_day(next,
-                                     {.weather = g.weather->get_current_weather().get(),
-                                      .gate = g.gate,
-                                      .task_map = g.tasks->get_task_assignments(),
-                                      .stockpile = g.inventory,
-                                      .vitals = &g.vitals,
-                                      .facility_pressure = g.room_levels.daily_threat_pressure()});
+        return g.threat->advance_day(next, g.threat_context());
     };
     EXPECT_EQ(sorted(threat_day(loaded)), sorted(threat_day(game)));
     EXPECT_EQ(sorted(loaded.threat->export_state()), sorted(game.threat->export_state()));

@@ -93,6 +93,16 @@ struct TestGame {
                                .locations = &locations});
     }
 
+    // The threat's view of this game, as the day cycle gives it.
+    ThreatContext threat_context() {
+        return {.weather = weather->get_current_weather().get(),
+                .gate = gate,
+                .task_map = tasks->get_task_assignments(),
+                .stockpile = inventory,
+                .vitals = &vitals,
+                .facility_pressure = room_levels.daily_threat_pressure()};
+    }
+
     ResidentVitals* add_resident(const QString& id, double hydration, double satiety, double energy,
                                  double health) {
         auto* v = new ResidentVitals(&root);
