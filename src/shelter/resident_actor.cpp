@@ -43,13 +43,20 @@ ResidentActor::ResidentActor(QWidget* parent) : QWidget(parent) {
 void ResidentActor::enter_scene(const ResidentPost& settings) {
     enter_scene(settings, TextureCache::shared().load(settings.static_texture),
                 TextureCache::shared().load(settings.sleep_texture));
+    // Back to the cache: drawn from it by path from now on.
+    by_path_ = true;
+    standing_ = QImage();
+    lying_ = QImage();
 }
 
 void ResidentActor::enter_scene(const ResidentPost& settings, const QImage& standing,
                                 const QImage& lying) {
     post_ = settings;
+    by_path_ = false;
     standing_ = standing;
     lying_ = lying;
+    has_standing_ = !standing.isNull();
+    has_lying_ = !lying.isNull();
     // Read the pixels once here, never while drawing.
     standing_used_rect_ = used_rect_of(standing_);
     lying_used_rect_ = used_rect_of(lying_);
@@ -83,7 +90,7 @@ void ResidentActor::set_bottom_ui_safe_margin(double pixels) {
 }
 
 bool ResidentActor::is_sleeping() const {
-    return post_.pose_id == ResidentTaskController::POSE_SLEEPING && !lying_.isNull();
+    return post_.pose_id == ResidentTaskController::POSE_SLEEPING && has_lying_;
 }
 
 QColor ResidentActor::accent_color() const {
@@ -138,7 +145,22 @@ double ResidentActor::display_height() const {
     return _layer_size().width() * ratio;
 }
 
-const QImage& ResidentActor::_current_picture() const { return is_sleeping() ? lying_ : standing_; }
+QImage ResidentActor::_current_picture() {
+    const bool lying = is_sleeping();
+    QImage& held = lying ? lying_ : standing_;
+    if (held.isNull() && by_path_ && (lying ? has_lying_ : has_standing_))
+        held = TextureCache::shared().load(lying ? post_.sleep_texture : post_.static_texture);
+    return held;
+}
+
+void ResidentActor::hideEvent(QHideEvent* event) {
+    // Only pictures the cache can give again are let go.
+    if (by_path_) {
+        standing_ = QImage();
+        lying_ = QImage();
+    }
+    QWidget::hideEvent(event);
+}
 
 QRect ResidentActor::_current_used_rect() const {
     return is_sleeping() ? lying_used_rect_ : standing_used_rect_;
@@ -235,7 +257,7 @@ void ResidentActor::paintEvent(QPaintEvent*) {
     }
 
     const QRectF pose = pose_rect();
-    const QImage& picture = _current_picture();
+    const QImage picture = _current_picture();
     if (!picture.isNull() && !pose.isEmpty()) {
         painter.drawImage(pose, picture, QRectF(_current_used_rect()));
     }

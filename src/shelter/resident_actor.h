@@ -62,7 +62,7 @@ public:
     QString name_tag_text() const;
     QRect standing_used_rect() const { return standing_used_rect_; }
     QRect lying_used_rect() const { return lying_used_rect_; }
-    bool has_standing_picture() const { return !standing_.isNull(); }
+    bool has_standing_picture() const { return has_standing_; }
 
     // The smallest rectangle holding every pixel that is not fully transparent; the whole image
     // when there is none or the pixels cannot be read; empty for no image.
@@ -77,11 +77,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QSizeF _layer_size() const;
-    const QImage& _current_picture() const;
+    QImage _current_picture();
     QRect _current_used_rect() const;
     QPointF _current_anchor() const;
     QRectF _name_tag_rect(double top) const;
@@ -89,8 +90,13 @@ private:
     void _apply_shown();
 
     ResidentPost post_;
+    // Pictures given in hand are kept; pictures by path are fetched from the image cache when
+    // drawn and let go while the figure is hidden (most figures stand in rooms not in view).
     QImage standing_;
     QImage lying_;
+    bool has_standing_ = false;
+    bool has_lying_ = false;
+    bool by_path_ = false;
     QRect standing_used_rect_;
     QRect lying_used_rect_;
     double bottom_ui_safe_margin_ = DEFAULT_BOTTOM_UI_SAFE_MARGIN;
