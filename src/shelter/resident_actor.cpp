@@ -155,9 +155,10 @@ QImage ResidentActor::_current_picture() {
 
 void ResidentActor::hideEvent(QHideEvent* event) {
     // Only pictures the cache can give again are let go.
-    if (by_path_) {
+    if (by_path_ && !(standing_.isNull() && lying_.isNull())) {
         standing_ = QImage();
         lying_ = QImage();
+        TextureCache::shared().trim();
     }
     QWidget::hideEvent(event);
 }

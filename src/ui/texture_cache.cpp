@@ -6,6 +6,10 @@
 #include <QImageReader>
 #include <QPainter>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -33,6 +37,14 @@ bool is_paint_format(const QImage& image) {
 }  // namespace
 
 TextureCache& TextureCache::shared() {
+#ifdef __GLIBC__
+    // Pictures are large and come and go with the screens. Past a fixed size each buffer gets
+    // pages of its own, given back the moment it is let go; the allocator's own moving threshold
+    // would otherwise put them on the heap after the first one is freed, where the freed pages
+    // stay resident between the buffers still in use.
+    static const bool own_pages = mallopt(M_MMAP_THRESHOLD, 1024 * 1024) == 1;
+    Q_UNUSED(own_pages);
+#endif
     static TextureCache cache;
     return cache;
 }
@@ -102,6 +114,11 @@ QSize TextureCache::image_size(const QString& path) {
 bool TextureCache::known_opaque(const QString& path) const {
     const auto it = paths_.constFind(path_key(path));
     return it != paths_.constEnd() && it->decoded && it->opaque;
+}
+
+bool TextureCache::decoded(const QString& path) const {
+    const auto it = entries_.constFind(path_key(path));
+    return it != entries_.constEnd() && !it->image.isNull();
 }
 
 QImage TextureCache::prepared(const QString& path, const Preparation& how) {

@@ -38,6 +38,8 @@ public:
     // there is none), and whether it is known to have no transparency (false until decoded).
     QSize image_size(const QString& path);
     bool known_opaque(const QString& path) const;
+    // Whether the picture at the path is decoded and kept now.
+    bool decoded(const QString& path) const;
 
     // A copy ready to paint, in the cheapest format to draw: RGB32 for an opaque picture, else
     // premultiplied ARGB32. The picture at the path, or a given image (shared by its data).
@@ -59,6 +61,10 @@ public:
     qint64 idle_bytes() const;
     qint64 budget_bytes() const { return budget_bytes_; }
     void set_budget_bytes(qint64 bytes);
+    // Lets go of what nobody holds (copies first, oldest first) until the budget is kept.
+    // Controls call it when they give a copy back, so a screen put away frees at once what the
+    // budget has no room for.
+    void trim();
     void clear();
 
 private:
@@ -80,7 +86,6 @@ private:
     void keep(const QString& key, const QImage& image, bool prepared = false);
     QImage make_prepared(const QString& key, const QImage& source, const Preparation& how);
     QString path_key(const QString& path) const;
-    void trim();
 
     QHash<QString, Entry> entries_;
     QHash<QString, PathInfo> paths_;

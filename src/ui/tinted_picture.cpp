@@ -19,10 +19,15 @@ TintedPicture::TintedPicture(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+TintedPicture::Look TintedPicture::look() const {
+    return Look{path_, path_.isEmpty() ? image_.cacheKey() : 0, tint_.rgba(), fit_};
+}
+
 void TintedPicture::source_changed() {
-    copy_ = QImage();
     update_opaque();
-    update();
+    // A look given back within one refresh (the outside's weather picture, then its surface
+    // again) repaints nothing: the copy is checked against the look when painting.
+    if (copy_.isNull() || look() != copy_look_) update();
 }
 
 void TintedPicture::set_image(const QImage& image) {
@@ -117,28 +122,31 @@ void TintedPicture::paintEvent(QPaintEvent*) {
     const QRectF target = picture_rect();
     if (target.isEmpty()) return;
     const QSize pixels = target.size().toSize();
-    if (copy_.isNull() || copy_pixels_ != pixels) {
-        // Only the part inside the widget is kept (with a pixel to spare for rounding): a
-        // covering backdrop on a short card would otherwise hold many times the card's size.
-        const QPoint at(qFloor(target.left()), qFloor(target.top()));
-        TextureCache::Preparation how;
-        how.tint = tint_.rgb();
-        how.scaled_size = pixels;
-        how.kept = rect().translated(-at).adjusted(-1, -1, 1, 1) & QRect(QPoint(), pixels);
+    // Only the part inside the widget is kept (with a pixel to spare for rounding): a covering
+    // backdrop on a short card would otherwise hold many times the card's size.
+    const QPoint at(qFloor(target.left()), qFloor(target.top()));
+    TextureCache::Preparation how;
+    how.tint = tint_.rgb();
+    how.scaled_size = pixels;
+    how.kept = rect().translated(-at).adjusted(-1, -1, 1, 1) & QRect(QPoint(), pixels);
+    const Look now = look();
+    if (copy_.isNull() || how != copy_how_ || now.path != copy_look_.path ||
+        now.image != copy_look_.image) {
+        copy_ = QImage();
         TextureCache& cache = TextureCache::shared();
         copy_ = path_.isEmpty() ? cache.prepared(image_, how) : cache.prepared(path_, how);
         if (copy_.isNull()) return;
-        copy_pixels_ = pixels;
-        copy_offset_ = how.kept.topLeft();
+        copy_how_ = how;
         if (!path_.isEmpty() && source_opaque_ != !copy_.hasAlphaChannel()) {
             source_opaque_ = !copy_.hasAlphaChannel();
             update_opaque();
         }
     }
+    copy_look_ = now;
     QPainter painter(this);
     painter.setClipRect(rect());
     painter.setOpacity(tint_.alphaF());
-    painter.drawImage(target.topLeft() + QPointF(copy_offset_), copy_);
+    painter.drawImage(target.topLeft() + QPointF(copy_how_.kept.topLeft()), copy_);
 }
 
 void TintedPicture::resizeEvent(QResizeEvent* event) {
@@ -149,6 +157,9 @@ void TintedPicture::resizeEvent(QResizeEvent* event) {
 
 void TintedPicture::hideEvent(QHideEvent* event) {
     // Back to the cache: made again, or found there, on the next paint.
-    copy_ = QImage();
+    if (!copy_.isNull()) {
+        copy_ = QImage();
+        TextureCache::shared().trim();
+    }
     QWidget::hideEvent(event);
 }

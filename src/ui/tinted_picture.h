@@ -7,6 +7,8 @@
 // holds nothing while hidden. An opaque picture that covers the widget paints as opaque, so
 // nothing under it is painted.
 
+#include "ui/texture_cache.h"
+
 #include <QColor>
 #include <QImage>
 #include <QWidget>
@@ -44,6 +46,16 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // What the picture shows; a change of any of it repaints. The copy depends only on the
+    // picture and on `copy_how_`.
+    struct Look {
+        QString path;
+        qint64 image = 0;
+        QRgb tint = 0;
+        Fit fit = Fit::Stretch;
+        bool operator==(const Look&) const = default;
+    };
+    Look look() const;
     void source_changed();
     QSize source_size() const;
     QRectF rect_for(const QSizeF& source) const;
@@ -53,11 +65,11 @@ private:
     QString path_;
     QColor tint_ = Qt::white;
     Fit fit_ = Fit::Stretch;
-    // The copy painted, for the picture's full scaled size `copy_pixels_`; its top-left corner
-    // lies at `copy_offset_` of that scaled picture.
+    // The copy painted, made as `copy_how_` says (its top-left corner lies at the kept part's of
+    // the scaled picture), for `copy_look_`.
     QImage copy_;
-    QSize copy_pixels_;
-    QPoint copy_offset_;
+    TextureCache::Preparation copy_how_;
+    Look copy_look_;
     // Known once a path's picture was decoded: its size and whether it has no transparency.
     QSize path_size_;
     bool source_opaque_ = false;

@@ -127,15 +127,26 @@ TEST(TintedPicture, AHiddenPictureGivesItsCopyBackAndFindsItAgain) {
     EXPECT_EQ(render(picture), first);
     EXPECT_EQ(cache.copies_made(), made);  // found, not made
 
+    // Past the budget, what a hidden picture gives back goes at once.
+    cache.set_budget_bytes(0);
     picture.hide();
-    cache.set_budget_bytes(0);  // everything nobody holds goes
+    EXPECT_EQ(cache.idle_bytes(), 0);
     picture.show();
     EXPECT_EQ(render(picture), first);
     EXPECT_EQ(cache.copies_made(), made + 1);
 
-    // Giving the same path again keeps what is painted.
+    // Giving the same path again keeps what is painted, and so does a look given back within
+    // one refresh (another picture, then this one again).
+    const qint64 painted = picture.painted_copy().cacheKey();
     picture.set_image_path(QStringLiteral("assets/game/backdrop.png"));
-    EXPECT_FALSE(picture.painted_copy().isNull());
+    EXPECT_EQ(picture.painted_copy().cacheKey(), painted);
+    picture.set_image_path(QStringLiteral("assets/game/other.png"));
+    picture.set_tint(Qt::white);
+    picture.set_image_path(QStringLiteral("assets/game/backdrop.png"));
+    picture.set_tint(QColor(0xb8, 0xb3, 0xa3));
+    EXPECT_EQ(render(picture), first);
+    EXPECT_EQ(picture.painted_copy().cacheKey(), painted);
+    EXPECT_EQ(cache.copies_made(), made + 1);
 }
 
 // Counts the paint events of the widget under a picture.
