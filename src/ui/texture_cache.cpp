@@ -4,7 +4,6 @@
 
 #include <QFileInfo>
 #include <QImageReader>
-#include <QPainter>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -12,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <tuple>
 #include <vector>
 
@@ -158,42 +156,16 @@ QImage TextureCache::make_prepared(const QString& key, const QImage& source,
     QImage cut;
     if (same_size) {
         cut = kept == source.rect() ? source : source.copy(kept);
-    } else if (qint64(how.scaled_size.width()) * how.scaled_size.height() <=
-               std::max<qint64>(SMALL_SCALE_PIXELS, 2 * qint64(kept.width()) * kept.height())) {
+    } else {
+        // The whole picture is scaled, then cut: scaling only the part that shows would sample
+        // the art differently from what the player has always seen.
         const QImage scaled =
             source.scaled(how.scaled_size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         cut = kept == scaled.rect() ? scaled : scaled.copy(kept);
-    } else {
-        cut = scaled_part(source, how.scaled_size, kept);
     }
     QImage out = tinted(cut, how.tint);
     ++copies_made_;
     keep(key, out, true);
-    return out;
-}
-
-QImage TextureCache::scaled_part(const QImage& source, const QSize& scaled_size,
-                                 const QRect& kept) {
-    // Only the source pixels under the kept part (and two on each side for the filter) are
-    // converted and drawn, so a short card's covering backdrop never needs the whole picture
-    // at its scaled size, not even for a moment.
-    const double sx = double(source.width()) / scaled_size.width();
-    const double sy = double(source.height()) / scaled_size.height();
-    const QRect under =
-        QRect(QPoint(int(std::floor(kept.left() * sx)) - 2, int(std::floor(kept.top() * sy)) - 2),
-              QPoint(int(std::ceil((kept.right() + 1) * sx)) + 2,
-                     int(std::ceil((kept.bottom() + 1) * sy)) + 2)) &
-        source.rect();
-    const QImage part = source.copy(under).convertToFormat(
-        source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    QImage out(kept.size(), part.format());
-    out.fill(Qt::transparent);
-    QPainter painter(&out);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QRectF(under.left() / sx - kept.left(), under.top() / sy - kept.top(),
-                             under.width() / sx, under.height() / sy),
-                      part);
     return out;
 }
 

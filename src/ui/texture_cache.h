@@ -47,11 +47,6 @@ public:
     QImage prepared(const QImage& source, const Preparation& how);
     // The source's pixels times the tint's colour channels, in the format above.
     static QImage tinted(const QImage& source, QRgb tint);
-    // The part `kept` of the source scaled to `scaled_size`, drawn without scaling the rest.
-    static QImage scaled_part(const QImage& source, const QSize& scaled_size, const QRect& kept);
-    // Up to this many pixels at the scaled size (or twice the kept part) the whole picture is
-    // scaled and cut, which is exact; past it only the part that shows is drawn.
-    static constexpr qint64 SMALL_SCALE_PIXELS = 512 * 1024;
 
     // Files read so far (each path once while it stays cached, misses included), copies made.
     int disk_reads() const { return disk_reads_; }

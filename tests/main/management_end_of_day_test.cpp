@@ -225,6 +225,9 @@ TEST_F(ManagementEndOfDayTest, TheNextWeathersShelterPicturesAreDecodedWhenTheSh
     ASSERT_NE(room, nullptr);
     ASSERT_NE(outside, nullptr);
     ASSERT_TRUE(game.set_weather_today(QStringLiteral("clear"), 1, QStringLiteral("snow")));
+    // Enough for the morning's rations, so no dialog covers the shelter in the grabs.
+    game.inventory->add_item(QStringLiteral("clean_water"), 10);
+    game.inventory->add_item(QStringLiteral("canned_food"), 10);
     main.select_tab(MainScreen::TAB_MANAGEMENT);
     game.grab(QStringLiteral("end_of_day_before_snow"));
     TextureCache& cache = TextureCache::shared();

@@ -208,9 +208,8 @@ TEST(TintedPicture, AnOpaqueBackdropPaintsOpaqueAndNothingUnderItIsPainted) {
     }
 }
 
-// A screen-sized backdrop covering a short card is drawn only where the card shows it: the copy
-// is the card's size (a pixel to spare each side), and it looks as the whole picture scaled and
-// cut would.
+// A screen-sized backdrop covering a short card keeps only what the card shows: the copy is the
+// card's size (a pixel to spare each side), and it is exactly the whole picture scaled and cut.
 TEST(TintedPicture, ACoveringBackdropOnAShortCardKeepsOnlyWhatShows) {
     MediaRoot media;
     media.add_art(QStringLiteral("assets/game/art.png"), QColor(0x8a9aa0), QColor(0x40352a),
@@ -239,7 +238,7 @@ TEST(TintedPicture, ACoveringBackdropOnAShortCardKeepsOnlyWhatShows) {
             worst = std::max({worst, std::abs(qRed(p) - qRed(e)), std::abs(qGreen(p) - qGreen(e)),
                               std::abs(qBlue(p) - qBlue(e)), std::abs(qAlpha(p) - qAlpha(e))});
         }
-    EXPECT_LE(worst, 12);
+    EXPECT_EQ(worst, 0);
 }
 
 }  // namespace
