@@ -1,6 +1,6 @@
 #pragma once
 // Pictures of the game's media for the shelter's presentation layers, decoded once and shared
-// while anything holds them. A path that is empty or has no picture gives a null image.
+// through the game's image cache. A path that is empty or has no picture gives a null image.
 
 #include <QImage>
 #include <QString>

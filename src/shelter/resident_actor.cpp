@@ -44,6 +44,7 @@ void ResidentActor::enter_scene(const ResidentPost& settings) {
     standing_ = QImage();
     lying_ = QImage();
     pictures_loaded_ = false;
+    by_path_ = true;
     _enter(settings);
 }
 
@@ -55,6 +56,7 @@ void ResidentActor::enter_scene(const ResidentPost& settings, const QImage& stan
     standing_used_rect_ = used_rect_of(standing_);
     lying_used_rect_ = used_rect_of(lying_);
     pictures_loaded_ = true;
+    by_path_ = false;
     _enter(settings);
 }
 
@@ -261,6 +263,18 @@ void ResidentActor::_apply_shown() { setVisible(is_shown()); }
 
 // Shown for real, not merely marked: a figure passing through the hall while a save is restored
 // behind a hidden window reads nothing.
+// Most figures stand in rooms not in view: pictures the cache can give again are let go while
+// hidden, and read again when next needed.
+void ResidentActor::hideEvent(QHideEvent* event) {
+    if (by_path_ && pictures_loaded_ && !(standing_.isNull() && lying_.isNull())) {
+        standing_ = QImage();
+        lying_ = QImage();
+        pictures_loaded_ = false;
+        TextureCache::shared().trim();
+    }
+    QWidget::hideEvent(event);
+}
+
 void ResidentActor::showEvent(QShowEvent* event) {
     if (!sized_) {
         _load_pictures();

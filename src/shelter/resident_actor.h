@@ -79,6 +79,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -95,6 +96,7 @@ private:
     ResidentPost post_;
     // Read from the post's paths on first need, then kept.
     mutable bool pictures_loaded_ = true;
+    bool by_path_ = false;  // the cache can give the pictures again
     mutable QImage standing_;
     mutable QImage lying_;
     mutable QRect standing_used_rect_;

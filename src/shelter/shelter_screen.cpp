@@ -248,8 +248,9 @@ void ShelterScreen::set_fireplace_state(bool requested_lit, bool visibly_lit, in
 
 void ShelterScreen::set_building_projects(const Record& projects) {
     building_projects_by_room.clear();
-    const Record list = rec::to_list(projects);
-    for (const Record& project : list) {
+    // Read where it lies: the list comes on every stock change.
+    static const Record none = Record::array();
+    for (const Record& project : projects.is_array() ? projects : none) {
         if (!project.is_object()) continue;
         const QString room_id = rec::get_text(project, "room_id");
         if (room_id.isEmpty()) continue;
@@ -395,10 +396,13 @@ void ShelterScreen::_refresh_scene() {
     const bool fire_shown = fireplace_visibly_lit && current_room_id == kHall;
     const QString weather_id =
         _present_weather(in_view, fire_shown, _visible_building_mode(), _visible_gate_mode());
-    if (room_base_) room_base_->set_image(get_room_texture(current_room_id, weather_id));
+    // By path: a picture is decoded when the view paints it, never behind another tab, and a
+    // refresh that keeps the pictures keeps what is painted.
+    if (room_base_) room_base_->set_image_path(room_texture_path(current_room_id, weather_id));
     // A missing surface picture leaves whatever the outside shows.
-    const QImage surface = get_room_exterior_texture(current_room_id, weather_id);
-    if (exterior_background_ && !surface.isNull()) exterior_background_->set_image(surface);
+    const QString surface = room_exterior_texture_path(current_room_id, weather_id);
+    if (exterior_background_ && TextureCache::shared().exists(surface))
+        exterior_background_->set_image_path(surface);
     _update_summary();
 }
 

@@ -295,6 +295,15 @@ private:
     QProgressBar* construction_progress_ = nullptr;
     QWidget* construction_grid_widget_ = nullptr;
     QGridLayout* construction_grid_ = nullptr;
+    // The material cards are kept and given new figures; those past the current requirements
+    // are put away (hidden and nameless) until a later card needs them.
+    struct MaterialCard {
+        QFrame* frame = nullptr;
+        TintedPicture* picture = nullptr;
+        QLabel* text = nullptr;
+    };
+    QList<MaterialCard> construction_materials_;
+    int construction_materials_shown_ = 0;
     QLabel* construction_step_ = nullptr;
     QLabel* construction_feedback_ = nullptr;
     QLabel* construction_badge_ = nullptr;

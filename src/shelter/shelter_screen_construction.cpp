@@ -4,7 +4,6 @@
 #include "shelter/shelter_screen.h"
 #include "shelter/shelter_style.h"
 #include "ui/layers.h"
-#include "ui/texture_cache.h"
 #include "ui/tinted_picture.h"
 
 #include <QFrame>
@@ -13,6 +12,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -173,7 +173,8 @@ void ShelterScreen::_update_construction_panel() {
     const bool shown = construction_details_expanded && has_card;
     construction_panel_->setVisible(shown);
     if (room_navigation_) room_navigation_->setVisible(!shown);
-    if (!has_card) return;
+    // A collapsed card is not drawn: opening it draws it from the latest push.
+    if (!shown) return;
 
     const Record card = _current_project_card();
     const bool completed = rec::get_flag(card, "completed");
@@ -190,15 +191,8 @@ void ShelterScreen::_update_construction_panel() {
     construction_title_->setToolTip(description);
     construction_role_->setText(ROOM_ROLE_LINES.value(current_room_id, description));
 
-    // Every old card leaves the grid at once, so the layout never holds stale ones.
-    while (QLayoutItem* item = construction_grid_->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->setParent(nullptr);
-            old->deleteLater();
-        }
-        delete item;
-    }
+    // The material cards change their figures in place, one per requirement in order.
+    construction_materials_shown_ = 0;
     qint64 owned_total = 0, required_total = 0, missing_total = 0;
     QStringList missing_list;
     for (const Record& requirement : rec::get_list(card, "requirements")) {
@@ -216,6 +210,13 @@ void ShelterScreen::_update_construction_panel() {
                                 .arg(missing);
         }
         _add_construction_material_card(requirement, completed);
+    }
+    // Cards no requirement uses now leave the screen and their names, so nothing finds a stale
+    // one.
+    for (int i = construction_materials_shown_; i < construction_materials_.size(); ++i) {
+        QFrame* spare = construction_materials_[i].frame;
+        spare->hide();
+        spare->setObjectName(QString());
     }
 
     const qint64 bar_maximum = std::max<qint64>(required_total, 1);
@@ -297,28 +298,44 @@ void ShelterScreen::_add_construction_material_card(const Record& requirement, b
     else
         count = QStringLiteral("%1/%2 · 缺%3").arg(owned).arg(required).arg(missing);
 
-    auto* material = new QFrame(construction_grid_widget_);
-    material->setObjectName(QStringLiteral("ConstructionMaterial_%1").arg(item_id));
-    material->setProperty("material_state", ready ? "ready" : "short");
-    auto* row = new QHBoxLayout(material);
-    row->setContentsMargins(10, 8, 10, 8);
-    row->setSpacing(8);
-    const QString picture_path = BUILDING_MATERIAL_TEXTURES.value(item_id);
-    if (!picture_path.isEmpty()) {
-        auto* picture = new TintedPicture(material);
-        picture->setObjectName(QStringLiteral("ConstructionMaterialPicture"));
-        picture->set_fit(TintedPicture::Fit::KeepAspect);
-        picture->set_image(TextureCache::shared().load(picture_path));
-        picture->setFixedSize(48, 48);
-        row->addWidget(picture, 0, Qt::AlignVCenter);
+    // The next kept card, or a new one in the next cell of the grid.
+    const int index = construction_materials_shown_++;
+    if (index == construction_materials_.size()) {
+        MaterialCard made;
+        made.frame = new QFrame(construction_grid_widget_);
+        auto* row = new QHBoxLayout(made.frame);
+        row->setContentsMargins(10, 8, 10, 8);
+        row->setSpacing(8);
+        made.picture = new TintedPicture(made.frame);
+        made.picture->setObjectName(QStringLiteral("ConstructionMaterialPicture"));
+        made.picture->set_fit(TintedPicture::Fit::KeepAspect);
+        made.picture->setFixedSize(48, 48);
+        row->addWidget(made.picture, 0, Qt::AlignVCenter);
+        made.text = new QLabel(made.frame);
+        made.text->setObjectName(QStringLiteral("ConstructionMaterialText"));
+        shelter_style::set_pixel_font(made.text, 19);
+        row->addWidget(made.text, 1);
+        construction_grid_->addWidget(made.frame, index / 3, index % 3);
+        construction_materials_.append(made);
     }
-    auto* text = new QLabel(
-        rec::get_text(requirement, "display_name", item_id) + QLatin1Char('\n') + count, material);
-    text->setObjectName(QStringLiteral("ConstructionMaterialText"));
-    shelter_style::set_pixel_font(text, 19);
-    row->addWidget(text, 1);
-    const int index = construction_grid_->count();
-    construction_grid_->addWidget(material, index / 3, index % 3);
+    const MaterialCard& material = construction_materials_[index];
+    material.frame->setObjectName(QStringLiteral("ConstructionMaterial_%1").arg(item_id));
+    const QString state = ready ? QStringLiteral("ready") : QStringLiteral("short");
+    if (material.frame->property("material_state").toString() != state) {
+        material.frame->setProperty("material_state", state);
+        // The panel's sheet picks the colours by this property; only a change asks for them.
+        for (QWidget* styled : {static_cast<QWidget*>(material.frame),
+                                static_cast<QWidget*>(material.text)}) {
+            styled->style()->unpolish(styled);
+            styled->style()->polish(styled);
+        }
+    }
+    const QString picture_path = BUILDING_MATERIAL_TEXTURES.value(item_id);
+    material.picture->set_image_path(picture_path);
+    material.picture->setVisible(!picture_path.isEmpty());
+    material.text->setText(rec::get_text(requirement, "display_name", item_id) +
+                           QLatin1Char('\n') + count);
+    material.frame->show();
 }
 
 void ShelterScreen::_request_track_project() {

@@ -102,12 +102,19 @@ void ShelterScreen::_update_fireplace_control() {
         second = QStringLiteral("柴火 %1  ·  点击点燃");
         state = QStringLiteral("off");
     }
-    fireplace_button_->setText(first + QLatin1Char('\n') + second.arg(fireplace_firewood_count));
+    const QString text = first + QLatin1Char('\n') + second.arg(fireplace_firewood_count);
+    bool resized = false;
+    if (fireplace_button_->text() != text) {
+        fireplace_button_->setText(text);
+        resized = true;
+    }
     if (fireplace_button_->property("fire_state").toString() != state) {
         fireplace_button_->setProperty("fire_state", state);
         shelter_style::repolish(fireplace_button_);
+        resized = true;
     }
-    _update_contextual_control_positions();
+    // Its size follows its text: the same state pushed again leaves it where it is.
+    if (resized) _update_contextual_control_positions();
 }
 
 void ShelterScreen::_toggle_fireplace() {

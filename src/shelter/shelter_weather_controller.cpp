@@ -1,7 +1,6 @@
 #include "shelter/shelter_weather_controller.h"
 
 #include "shelter/color_wash_layer.h"
-#include "shelter/fx_images.h"
 #include "shelter/shelter_atmosphere_layer.h"
 #include "shelter/weather_particle_layer.h"
 #include "ui/tinted_picture.h"
@@ -61,7 +60,8 @@ void ShelterWeatherController::apply_weather(const WeatherDefinition* weather,
     const WeatherVisualProfile* visual =
         weather->visual_profile ? &*weather->visual_profile : nullptr;
     if (auto* outside = _node<TintedPicture>("ExteriorBackground")) {
-        outside->set_image(visual ? shelter_fx::load_image(visual->exterior_overlay) : QImage());
+        // By path: decoded only once the outside is painted with it.
+        outside->set_image_path(visual ? visual->exterior_overlay : QString());
         outside->set_tint(visual ? tint_color(visual->exterior_tint) : QColor(Qt::white));
     }
     if (auto* particles = _node<WeatherParticleLayer>("WeatherParticles"))

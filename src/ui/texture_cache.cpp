@@ -2,41 +2,218 @@
 
 #include "common/game_data.h"
 
+#include <QFileInfo>
+#include <QImageReader>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
+#include <array>
+#include <tuple>
 #include <vector>
 
+namespace {
+
+QString preparation_suffix(const TextureCache::Preparation& how) {
+    return QStringLiteral("|%1|%2x%3|%4,%5,%6x%7")
+        .arg(how.tint, 8, 16, QLatin1Char('0'))
+        .arg(how.scaled_size.width())
+        .arg(how.scaled_size.height())
+        .arg(how.kept.x())
+        .arg(how.kept.y())
+        .arg(how.kept.width())
+        .arg(how.kept.height());
+}
+
+bool is_paint_format(const QImage& image) {
+    return image.format() == QImage::Format_RGB32 ||
+           image.format() == QImage::Format_ARGB32_Premultiplied;
+}
+
+}  // namespace
+
 TextureCache& TextureCache::shared() {
+#ifdef __GLIBC__
+    // Pictures are large and come and go with the screens. Past a fixed size each buffer gets
+    // pages of its own, given back the moment it is let go; the allocator's own moving threshold
+    // would otherwise put them on the heap after the first one is freed, where the freed pages
+    // stay resident between the buffers still in use.
+    static const bool own_pages = mallopt(M_MMAP_THRESHOLD, 1024 * 1024) == 1;
+    Q_UNUSED(own_pages);
+#endif
     static TextureCache cache;
     return cache;
 }
 
+QString TextureCache::path_key(const QString& path) const {
+    // Keyed by the data root too: tests point the root elsewhere.
+    return GameData::root() + QLatin1Char('\n') + path;
+}
+
+QImage TextureCache::find(const QString& key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return {};
+    it->last_use = ++clock_;
+    return it->image;
+}
+
+void TextureCache::keep(const QString& key, const QImage& image, bool prepared) {
+    entries_.insert(key, Entry{image, ++clock_, prepared});
+    cached_bytes_ += image.sizeInBytes();
+    trim();
+}
+
 QImage TextureCache::load(const QString& path) {
     if (path.trimmed().isEmpty()) return {};
-    // Keyed by the data root too: tests point the root elsewhere.
-    const QString key = GameData::root() + QLatin1Char('\n') + path;
-    auto it = entries_.find(key);
-    if (it != entries_.end()) {
-        it->last_use = ++clock_;
-        return it->image;
-    }
+    const QString key = path_key(path);
+    if (entries_.contains(key)) return find(key);
     ++disk_reads_;
     const QByteArray bytes = GameData::read_bytes(path);
     QImage image;
     if (!bytes.isEmpty()) image = QImage::fromData(bytes);
-    entries_.insert(key, Entry{image, ++clock_});
-    cached_bytes_ += image.sizeInBytes();
-    trim();
+    PathInfo& known = paths_[key];
+    known.exists = !image.isNull();
+    known.decoded = true;
+    known.opaque = !image.isNull() && !image.hasAlphaChannel();
+    known.size = image.size();
+    known.size_read = true;
+    keep(key, image);
     return image;
 }
 
 void TextureCache::insert(const QString& path, const QImage& image) {
     if (path.trimmed().isEmpty()) return;
-    const QString key = GameData::root() + QLatin1Char('\n') + path;
+    const QString key = path_key(path);
     if (entries_.contains(key)) return;
     ++disk_reads_;
-    entries_.insert(key, Entry{image, ++clock_});
-    cached_bytes_ += image.sizeInBytes();
+    PathInfo& known = paths_[key];
+    known.exists = !image.isNull();
+    known.decoded = true;
+    known.opaque = !image.isNull() && !image.hasAlphaChannel();
+    known.size = image.size();
+    known.size_read = true;
+    keep(key, image);
+}
+
+TextureCache::PathInfo& TextureCache::info(const QString& path) {
+    const QString key = path_key(path);
+    auto it = paths_.find(key);
+    if (it == paths_.end()) {
+        PathInfo fresh;
+        fresh.exists = QFileInfo::exists(GameData::root() + QLatin1Char('/') + path);
+        it = paths_.insert(key, fresh);
+    }
+    return *it;
+}
+
+bool TextureCache::exists(const QString& path) {
+    if (path.trimmed().isEmpty()) return false;
+    return info(path).exists;
+}
+
+QSize TextureCache::image_size(const QString& path) {
+    if (path.trimmed().isEmpty()) return {};
+    PathInfo& known = info(path);
+    if (!known.size_read) {
+        known.size_read = true;
+        if (known.exists) known.size = QImageReader(GameData::root() + QLatin1Char('/') + path).size();
+    }
+    return known.size;
+}
+
+bool TextureCache::known_opaque(const QString& path) const {
+    const auto it = paths_.constFind(path_key(path));
+    return it != paths_.constEnd() && it->decoded && it->opaque;
+}
+
+bool TextureCache::decoded(const QString& path) const {
+    const auto it = entries_.constFind(path_key(path));
+    return it != entries_.constEnd() && !it->image.isNull();
+}
+
+QImage TextureCache::prepared(const QString& path, const Preparation& how) {
+    if (path.trimmed().isEmpty()) return {};
+    const QString key = QStringLiteral("prepared\n") + path_key(path) + preparation_suffix(how);
+    if (entries_.contains(key)) return find(key);
+    QImage out;
+    {
+        const QImage source = load(path);
+        out = make_prepared(key, source, how);
+    }
+    // The decoded picture was held while its copy was made; once only the cache holds it, it
+    // counts as idle like any other.
     trim();
+    return out;
+}
+
+QImage TextureCache::prepared(const QImage& source, const Preparation& how) {
+    if (source.isNull()) return {};
+    const QString key = QStringLiteral("prepared\nimage %1").arg(source.cacheKey()) +
+                        preparation_suffix(how);
+    if (entries_.contains(key)) return find(key);
+    return make_prepared(key, source, how);
+}
+
+QImage TextureCache::make_prepared(const QString& key, const QImage& source,
+                                   const Preparation& how) {
+    if (source.isNull() || how.scaled_size.isEmpty() || how.kept.isEmpty()) return {};
+    const bool same_size = how.scaled_size == source.size();
+    // Nothing to do: the picture itself is painted, and counted once.
+    if (same_size && how.kept == source.rect() && qRgb(qRed(how.tint), qGreen(how.tint),
+                                                       qBlue(how.tint)) == qRgb(255, 255, 255) &&
+        is_paint_format(source))
+        return source;
+    const QRect kept = how.kept & QRect(QPoint(), how.scaled_size);
+    if (kept.isEmpty()) return {};
+    QImage cut;
+    if (same_size) {
+        cut = kept == source.rect() ? source : source.copy(kept);
+    } else {
+        // The whole picture is scaled, then cut: scaling only the part that shows would sample
+        // the art differently from what the player has always seen.
+        const QImage scaled =
+            source.scaled(how.scaled_size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        cut = kept == scaled.rect() ? scaled : scaled.copy(kept);
+    }
+    QImage out = tinted(cut, how.tint);
+    ++copies_made_;
+    keep(key, out, true);
+    return out;
+}
+
+QImage TextureCache::tinted(const QImage& source, QRgb tint) {
+    if (source.isNull()) return {};
+    QImage out = source.convertToFormat(source.hasAlphaChannel()
+                                            ? QImage::Format_ARGB32_Premultiplied
+                                            : QImage::Format_RGB32);
+    const int r = qRed(tint), g = qGreen(tint), b = qBlue(tint);
+    if (r == 255 && g == 255 && b == 255) return out;
+    // One table per channel. Premultiplied channels stay premultiplied when scaled by a
+    // factor <= 1, and an opaque picture keeps its alpha of 255.
+    std::array<uchar, 256> red{}, green{}, blue{};
+    for (int v = 0; v < 256; ++v) {
+        red[v] = uchar(v * r / 255);
+        green[v] = uchar(v * g / 255);
+        blue[v] = uchar(v * b / 255);
+    }
+    const int width = out.width(), height = out.height();
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = line[x];
+            line[x] = qRgba(red[qRed(p)], green[qGreen(p)], blue[qBlue(p)], qAlpha(p));
+        }
+    }
+    return out;
+}
+
+qint64 TextureCache::idle_bytes() const {
+    qint64 bytes = 0;
+    for (const Entry& entry : entries_)
+        if (!entry.image.isNull() && entry.image.isDetached()) bytes += entry.image.sizeInBytes();
+    return bytes;
 }
 
 void TextureCache::set_budget_bytes(qint64 bytes) {
@@ -46,19 +223,23 @@ void TextureCache::set_budget_bytes(qint64 bytes) {
 
 void TextureCache::clear() {
     entries_.clear();
+    paths_.clear();
     cached_bytes_ = 0;
 }
 
 void TextureCache::trim() {
     if (cached_bytes_ <= budget_bytes_) return;
-    // Oldest first, and only images no control holds any more.
-    std::vector<std::pair<quint64, QString>> idle;
+    // Only what no control holds any more: a held picture is on some control's screen, and its
+    // bytes count against the budget all the same. Copies to paint go first, oldest first (one
+    // is made again from its picture in a few milliseconds), then decoded pictures, which cost a
+    // file's decoding to make again and are a quarter of a copy's size.
+    std::vector<std::tuple<bool, quint64, QString>> idle;
     for (auto it = entries_.cbegin(); it != entries_.cend(); ++it) {
         if (!it->image.isNull() && it->image.isDetached())
-            idle.emplace_back(it->last_use, it.key());
+            idle.emplace_back(!it->prepared, it->last_use, it.key());
     }
     std::sort(idle.begin(), idle.end());
-    for (const auto& [use, key] : idle) {
+    for (const auto& [decoded, use, key] : idle) {
         if (cached_bytes_ <= budget_bytes_) break;
         cached_bytes_ -= entries_.value(key).image.sizeInBytes();
         entries_.remove(key);

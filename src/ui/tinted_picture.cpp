@@ -1,39 +1,87 @@
 #include "ui/tinted_picture.h"
 
+#include "ui/texture_cache.h"
+
 #include <QPainter>
 #include <QtMath>
 
-#include <array>
+namespace {
+
+// Whether [at, at + length) covers [0, extent) whichever way the painter rounds `at`.
+bool covers(double at, int length, int extent) {
+    const double low = std::floor(at), high = std::ceil(at);
+    return high <= 0.0 && low + length >= extent;
+}
+
+}  // namespace
 
 TintedPicture::TintedPicture(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+TintedPicture::Look TintedPicture::look() const {
+    return Look{path_, path_.isEmpty() ? image_.cacheKey() : 0, tint_.rgba(), fit_};
+}
+
+void TintedPicture::source_changed() {
+    update_opaque();
+    // A look given back within one refresh (the outside's weather picture, then its surface
+    // again) repaints nothing: the copy is checked against the look when painting.
+    if (copy_.isNull() || look() != copy_look_) update();
+}
+
 void TintedPicture::set_image(const QImage& image) {
+    if (path_.isEmpty() && image.cacheKey() == image_.cacheKey()) return;
     image_ = image;
-    cache_ = QPixmap();
-    update();
+    path_.clear();
+    source_opaque_ = !image_.isNull() && !image_.hasAlphaChannel();
+    source_changed();
+}
+
+void TintedPicture::set_image_path(const QString& path) {
+    if (path.isEmpty()) {
+        set_image(QImage());
+        return;
+    }
+    if (path == path_) return;
+    path_ = path;
+    image_ = QImage();
+    TextureCache& cache = TextureCache::shared();
+    path_size_ = cache.image_size(path);
+    source_opaque_ = cache.known_opaque(path);
+    source_changed();
+}
+
+QImage TintedPicture::image() const {
+    if (!path_.isEmpty()) return TextureCache::shared().load(path_);
+    return image_;
+}
+
+bool TintedPicture::has_image() const {
+    if (!path_.isEmpty()) return TextureCache::shared().exists(path_) && !image().isNull();
+    return !image_.isNull();
 }
 
 void TintedPicture::set_tint(const QColor& tint) {
     const QColor next = tint.isValid() ? tint : QColor(Qt::white);
     if (next == tint_) return;
     tint_ = next;
-    cache_ = QPixmap();
-    update();
+    source_changed();
 }
 
 void TintedPicture::set_fit(Fit fit) {
     if (fit == fit_) return;
     fit_ = fit;
-    cache_ = QPixmap();
-    update();
+    source_changed();
 }
 
-QRectF TintedPicture::picture_rect() const {
+QSize TintedPicture::source_size() const { return path_.isEmpty() ? image_.size() : path_size_; }
+
+QRectF TintedPicture::picture_rect() const { return rect_for(source_size()); }
+
+QRectF TintedPicture::rect_for(const QSizeF& source) const {
     const QRectF area = rect();
-    if (image_.isNull() || area.isEmpty()) return {};
-    const QSizeF source = image_.size();
+    if (source.isEmpty() || area.isEmpty()) return {};
     QSizeF size = area.size();
     switch (fit_) {
         case Fit::Stretch:
@@ -53,53 +101,57 @@ QRectF TintedPicture::picture_rect() const {
 }
 
 QImage TintedPicture::tinted(const QImage& image, const QColor& tint) {
-    if (image.isNull()) return {};
-    QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (tint.red() == 255 && tint.green() == 255 && tint.blue() == 255) return out;
-    // One table per channel: a backdrop is remade on every show, so the loop stays cheap.
-    // Premultiplied channels stay premultiplied when scaled by a factor <= 1.
-    std::array<uchar, 256> red{}, green{}, blue{};
-    for (int v = 0; v < 256; ++v) {
-        red[v] = uchar(v * tint.red() / 255);
-        green[v] = uchar(v * tint.green() / 255);
-        blue[v] = uchar(v * tint.blue() / 255);
+    return TextureCache::tinted(image, tint.rgb());
+}
+
+void TintedPicture::update_opaque() {
+    // Opaque only where every pixel of the widget is the picture's, drawn without fading.
+    bool opaque = source_opaque_ && tint_.alpha() == 255;
+    if (opaque) {
+        const QRectF target = picture_rect();
+        const QSize pixels = target.size().toSize();
+        opaque = covers(target.left(), pixels.width(), width()) &&
+                 covers(target.top(), pixels.height(), height());
     }
-    const int width = out.width(), height = out.height();
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const QRgb p = line[x];
-            line[x] = qRgba(red[qRed(p)], green[qGreen(p)], blue[qBlue(p)], qAlpha(p));
-        }
-    }
-    return out;
+    if (testAttribute(Qt::WA_OpaquePaintEvent) != opaque)
+        setAttribute(Qt::WA_OpaquePaintEvent, opaque);
 }
 
 void TintedPicture::paintEvent(QPaintEvent*) {
-    if (image_.isNull() || tint_.alpha() == 0) return;
+    if (tint_.alpha() == 0) return;
     const QRectF target = picture_rect();
     if (target.isEmpty()) return;
     const QSize pixels = target.size().toSize();
-    if (cache_.isNull() || cache_pixels_ != pixels) {
-        const QImage scaled =
-            image_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        // Only the part inside the widget is kept (with a pixel to spare for rounding): a
-        // covering backdrop on a short card would otherwise hold many times the card's size.
-        const QPoint at(qFloor(target.left()), qFloor(target.top()));
-        const QRect kept = rect().translated(-at).adjusted(-1, -1, 1, 1) & scaled.rect();
-        cache_ =
-            QPixmap::fromImage(tinted(kept == scaled.rect() ? scaled : scaled.copy(kept), tint_));
-        cache_pixels_ = pixels;
-        cache_offset_ = kept.topLeft();
+    // Only the part inside the widget is kept (with a pixel to spare for rounding): a covering
+    // backdrop on a short card would otherwise hold many times the card's size.
+    const QPoint at(qFloor(target.left()), qFloor(target.top()));
+    TextureCache::Preparation how;
+    how.tint = tint_.rgb();
+    how.scaled_size = pixels;
+    how.kept = rect().translated(-at).adjusted(-1, -1, 1, 1) & QRect(QPoint(), pixels);
+    const Look now = look();
+    if (copy_.isNull() || how != copy_how_ || now.path != copy_look_.path ||
+        now.image != copy_look_.image) {
+        copy_ = QImage();
+        TextureCache& cache = TextureCache::shared();
+        copy_ = path_.isEmpty() ? cache.prepared(image_, how) : cache.prepared(path_, how);
+        if (copy_.isNull()) return;
+        copy_how_ = how;
+        if (!path_.isEmpty() && source_opaque_ != !copy_.hasAlphaChannel()) {
+            source_opaque_ = !copy_.hasAlphaChannel();
+            update_opaque();
+        }
     }
+    copy_look_ = now;
     QPainter painter(this);
     painter.setClipRect(rect());
     painter.setOpacity(tint_.alphaF());
-    painter.drawPixmap(target.topLeft() + QPointF(cache_offset_), cache_);
+    painter.drawImage(target.topLeft() + QPointF(copy_how_.kept.topLeft()), copy_);
 }
 
 void TintedPicture::resizeEvent(QResizeEvent* event) {
-    cache_ = QPixmap();
+    copy_ = QImage();
+    update_opaque();
     QWidget::resizeEvent(event);
 }
 
@@ -109,4 +161,13 @@ TintedPicture* TintedPicture::square(const QImage& image, int side, QWidget* par
     picture->set_fit(Fit::KeepAspect);
     picture->setFixedSize(side, side);
     return picture;
+}
+
+void TintedPicture::hideEvent(QHideEvent* event) {
+    // Back to the cache: made again, or found there, on the next paint.
+    if (!copy_.isNull()) {
+        copy_ = QImage();
+        TextureCache::shared().trim();
+    }
+    QWidget::hideEvent(event);
 }

@@ -1,11 +1,16 @@
 #pragma once
 // A picture multiplied by a colour (white leaves it as it is; the colour's alpha fades it),
-// scaled into the widget. The tinted, scaled result is cached until the image, tint or size change;
-// a hidden tab keeps its copy, since tinting a screenful again costs a tab switch its frame.
+// scaled into the widget. What it paints is a copy from the shared TextureCache, made once for
+// the image, tint and size: at the size the art was painted for, the picture itself. A hidden
+// picture lets its copy go back to the cache, which keeps it while its budget allows, so a tab
+// shown again usually finds it ready. A picture given by path is decoded only when painted, and
+// holds nothing while hidden. An opaque picture that covers the widget paints as opaque, so
+// nothing under it is painted.
+
+#include "ui/texture_cache.h"
 
 #include <QColor>
 #include <QImage>
-#include <QPixmap>
 #include <QWidget>
 
 class TintedPicture : public QWidget {
@@ -15,9 +20,14 @@ public:
 
     explicit TintedPicture(QWidget* parent = nullptr);
 
+    // The picture itself, or the path of one in the game's media (decoded when first painted).
+    // Giving the same again changes nothing.
     void set_image(const QImage& image);
-    QImage image() const { return image_; }
-    bool has_image() const { return !image_.isNull(); }
+    void set_image_path(const QString& path);
+    QString image_path() const { return path_; }
+    // The picture shown (for a path, decoded now if it was not yet).
+    QImage image() const;
+    bool has_image() const;
     void set_tint(const QColor& tint);
     QColor tint() const { return tint_; }
     void set_fit(Fit fit);
@@ -27,20 +37,42 @@ public:
     QRectF picture_rect() const;
     // The image times the tint's colour channels (alpha is applied when painting).
     static QImage tinted(const QImage& image, const QColor& tint);
+    // The copy painted now (null before the first paint and while hidden).
+    QImage painted_copy() const { return copy_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    // What the picture shows; a change of any of it repaints. The copy depends only on the
+    // picture and on `copy_how_`.
+    struct Look {
+        QString path;
+        qint64 image = 0;
+        QRgb tint = 0;
+        Fit fit = Fit::Stretch;
+        bool operator==(const Look&) const = default;
+    };
+    Look look() const;
+    void source_changed();
+    QSize source_size() const;
+    QRectF rect_for(const QSizeF& source) const;
+    void update_opaque();
+
     QImage image_;
+    QString path_;
     QColor tint_ = Qt::white;
     Fit fit_ = Fit::Stretch;
-    QPixmap cache_;
-    // The picture's full scaled size the cache was made for, and where the kept part of it
-    // starts.
-    QSize cache_pixels_;
-    QPoint cache_offset_;
+    // The copy painted, made as `copy_how_` says (its top-left corner lies at the kept part's of
+    // the scaled picture), for `copy_look_`.
+    QImage copy_;
+    TextureCache::Preparation copy_how_;
+    Look copy_look_;
+    // Known once a path's picture was decoded: its size and whether it has no transparency.
+    QSize path_size_;
+    bool source_opaque_ = false;
 
 public:
     // A picture kept in proportion inside a square of that side.

@@ -13,6 +13,7 @@
 #include "ui/kit_progress_bar.h"
 
 #include <QCoreApplication>
+#include <QLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -47,10 +48,12 @@ protected:
         }
     }
     void stock_kitchen_materials() { stock({{"wood_plank", 3}, {"scrap_metal", 4}, {"cloth", 2}}); }
+    // The cards as the column shows them, top to bottom.
     QStringList card_names() {
         QStringList names;
-        for (QObject* child : main.management_ui.workshop_room_cards_container->children())
-            if (auto* widget = qobject_cast<QWidget*>(child);
+        QLayout* column = main.management_ui.workshop_room_cards_container->layout();
+        for (int i = 0; i < column->count(); ++i)
+            if (QWidget* widget = column->itemAt(i)->widget();
                 widget && !widget->objectName().isEmpty())
                 names << widget->objectName();
         return names;
@@ -314,27 +317,80 @@ TEST_F(ResearchPanelTest, WithoutAWorkbenchThePathsAreLockedAndDangerSenseCanBeE
     EXPECT_TRUE(game.auto_saves.contains(QStringLiteral("ability_equipped")));
 }
 
-TEST_F(WorkshopTest, SeveralRequestsInOneFrameRebuildOnce) {
+TEST_F(WorkshopTest, SeveralRequestsInOneFrameRedrawOnceAndKeepTheCardsThatStay) {
     main._open_workshop(game_ids::ROOM_KITCHEN);
     QWidget* before = game.child<QWidget>(QStringLiteral("RoomCard_kitchen"));
+    QWidget* workshop = game.child<QWidget>(QStringLiteral("RoomSummary_workshop"));
+    QWidget* bedroom = game.child<QWidget>(QStringLiteral("RoomSummary_bedroom"));
     main._select_workshop_room(game_ids::ROOM_BEDROOM);
     main._select_workshop_room(game_ids::ROOM_HALL);
     main._defer_workshop_refresh();
     // Nothing changed on screen before the end of the frame.
     EXPECT_EQ(game.child<QWidget>(QStringLiteral("RoomCard_kitchen")), before);
-    // One rebuild: four new cards beside the four old ones, which go at the end of the frame.
+    // One redraw: the hall's card and the kitchen's summary are new, the two they replace go at
+    // the end of the frame, and the summaries of the other rooms are the same cards.
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(main.management_ui.workshop_room_cards_container
                   ->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)
                   .size(),
-              8);
+              6);
     settle();
-    EXPECT_EQ(card_names().value(0), QStringLiteral("RoomCard_hall"));
+    EXPECT_EQ(card_names(), (QStringList{"RoomCard_hall", "RoomSummary_kitchen",
+                                         "RoomSummary_workshop", "RoomSummary_bedroom"}));
     EXPECT_EQ(game.child<QWidget>(QStringLiteral("RoomCard_kitchen")), nullptr);
+    EXPECT_EQ(game.child<QWidget>(QStringLiteral("RoomSummary_workshop")), workshop);
+    EXPECT_EQ(game.child<QWidget>(QStringLiteral("RoomSummary_bedroom")), bedroom);
     // An ignored id changes nothing.
     main._select_workshop_room(QStringLiteral("storage"));
     settle();
     EXPECT_EQ(main.selected_workshop_room_id, game_ids::ROOM_HALL);
+}
+
+// The open card gives its figures new values where they stand: the stock, the builder picked
+// and the start, on the same widgets.
+TEST_F(WorkshopTest, TheOpenCardChangesItsFiguresInPlace) {
+    stock({{"wood_plank", 1}, {"scrap_metal", 4}, {"cloth", 2}});
+    main._open_workshop(QStringLiteral("kitchen"));
+    QWidget* card = game.child<QWidget>(QStringLiteral("RoomCard_kitchen"));
+    QWidget* planks = game.child<QWidget>(QStringLiteral("Material_wood_plank"));
+    KitButton* start = button(QStringLiteral("StartUpgrade_kitchen"));
+    ASSERT_NE(planks, nullptr);
+    const auto count = [&] { return planks->findChild<KitLabel*>(QStringLiteral("Count")); };
+    EXPECT_EQ(count()->text(), QStringLiteral("1 / 3"));
+    EXPECT_FALSE(planks->property("ready").toBool());
+    EXPECT_EQ(start->text(), QStringLiteral("材料不足"));
+
+    game.inventory->add_item(QStringLiteral("wood_plank"), 2);
+    main._refresh_workshop_upgrade_panel();
+    click(QStringLiteral("Builder_kitchen_lin"));
+    EXPECT_EQ(game.child<QWidget>(QStringLiteral("RoomCard_kitchen")), card);
+    EXPECT_EQ(game.child<QWidget>(QStringLiteral("Material_wood_plank")), planks);
+    EXPECT_EQ(count()->text(), QStringLiteral("3 / 3"));
+    EXPECT_TRUE(planks->property("ready").toBool());
+    EXPECT_EQ(button(QStringLiteral("StartUpgrade_kitchen")), start);
+    EXPECT_EQ(start->text(), QStringLiteral("开始升级  ·  1 天"));
+    EXPECT_TRUE(start->isEnabled());
+
+    // Someone new to pick is a new part: the card is made again, with the pick kept.
+    game.tasks->assign_task(QStringLiteral("lin"), QStringLiteral("repair"));
+    game.tasks->set_resident_task_locked(QStringLiteral("lin"), QStringLiteral("repair"), true);
+    main._refresh_workshop_upgrade_panel();
+    settle();
+    EXPECT_EQ(button(QStringLiteral("Builder_kitchen_lin")), nullptr);
+    EXPECT_NE(button(QStringLiteral("Builder_kitchen_chen")), nullptr);
+}
+
+// Nothing is built while the workshop is closed; opening builds it from the game as it is.
+TEST_F(WorkshopTest, TheCardsAreBuiltOnlyWhileTheWorkshopIsOpen) {
+    QWidget* container = main.management_ui.workshop_room_cards_container;
+    game.gate->apply_damage(10);
+    main._refresh_workshop_upgrade_panel();
+    main._defer_workshop_refresh();
+    settle();
+    EXPECT_TRUE(container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
+    main._open_workshop(QStringLiteral("hall"));
+    EXPECT_EQ(card_names().size(), 4);
+    EXPECT_NE(button(QStringLiteral("WorkshopRepairGateButton")), nullptr);
 }
 
 // A building started while a room upgrade runs takes only the repair post's free hands, and its

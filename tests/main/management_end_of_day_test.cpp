@@ -13,6 +13,8 @@
 #include "ui/kit_label.h"
 #include "ui/kit_progress_bar.h"
 #include "ui/layers.h"
+#include "ui/texture_cache.h"
+#include "ui/tinted_picture.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -213,6 +215,40 @@ TEST_F(ManagementEndOfDayTest, AHallUpgradeFinishingInTheNightRaisesTheGateAndFr
     // A later toast of the same night (here the first morning's short rations) replaces it.
     EXPECT_LT(game.toasts.indexOf(QStringLiteral("大厅已升至 Lv.2 · 施工人员已回到待命")),
               game.toasts.indexOf(QStringLiteral("今日食水不足，请完成配给分配")));
+}
+
+// The night brings snow while the management tab is up: the shelter's pictures for it are
+// decoded when the shelter is shown, not at 05:00 behind the tab the day was ended from.
+TEST_F(ManagementEndOfDayTest, TheNextWeathersShelterPicturesAreDecodedWhenTheShelterShowsThem) {
+    auto* room = game.child<TintedPicture>(QStringLiteral("NeutralShelterBase"));
+    auto* outside = game.child<TintedPicture>(QStringLiteral("ExteriorBackground"));
+    ASSERT_NE(room, nullptr);
+    ASSERT_NE(outside, nullptr);
+    ASSERT_TRUE(game.set_weather_today(QStringLiteral("clear"), 1, QStringLiteral("snow")));
+    // Enough for the morning's rations, so no dialog covers the shelter in the grabs.
+    game.inventory->add_item(QStringLiteral("clean_water"), 10);
+    game.inventory->add_item(QStringLiteral("canned_food"), 10);
+    main.select_tab(MainScreen::TAB_MANAGEMENT);
+    game.grab(QStringLiteral("end_of_day_before_snow"));
+    TextureCache& cache = TextureCache::shared();
+    cache.clear();
+    const QString room_before = room->image_path();
+
+    main._advance_to_morning();
+    ASSERT_EQ(game.current_weather_id(), QStringLiteral("snow"));
+    const QStringList snowy = {room->image_path(), outside->image_path()};
+    EXPECT_NE(snowy.first(), room_before);
+    for (const QString& path : snowy) {
+        ASSERT_TRUE(path.contains(QStringLiteral("snow"))) << path.toStdString();
+        EXPECT_FALSE(cache.decoded(path)) << path.toStdString();
+    }
+    game.grab(QStringLiteral("end_of_day_snow_behind_the_tab"));
+    for (const QString& path : snowy) EXPECT_FALSE(cache.decoded(path)) << path.toStdString();
+
+    main.select_tab(MainScreen::TAB_SHELTER);
+    game.grab(QStringLiteral("end_of_day_snow_on_the_shelter"));
+    for (const QString& path : snowy) EXPECT_TRUE(cache.decoded(path)) << path.toStdString();
+    EXPECT_FALSE(room->painted_copy().isNull());
 }
 
 }  // namespace

@@ -281,6 +281,63 @@ TEST_F(ShelterView, ConstructionCardWithTwoMaterialsShort) {
     EXPECT_EQ(screen->findChildren<QWidget*>("ConstructionMaterial_scrap_metal").size(), 1);
 }
 
+// Every stock change pushes the projects again: the open card gives its material cards new
+// figures where they stand, puts away the ones no requirement uses (nameless, so nothing finds
+// them) and takes them back for a later longer list; a collapsed card is not drawn until opened.
+TEST_F(ShelterView, ConstructionMaterialCardsChangeTheirFiguresInPlace) {
+    start_new_game();
+    Record card = Hub::project("stove", "kitchen", "节柴灶");
+    const Record two = Record::array(
+        {Hub::material("scrap_metal", "废金属", 0, 3), Hub::material("wood_plank", "木板", 2, 4)});
+    card["requirements"] = two;
+    screen->set_building_projects(Record::array({card}));
+    screen->show_room("kitchen");
+    screen->open_current_construction_details();
+    auto* scrap = node<QWidget>("ConstructionMaterial_scrap_metal");
+    auto* planks = node<QWidget>("ConstructionMaterial_wood_plank");
+    ASSERT_NE(scrap, nullptr);
+    ASSERT_NE(planks, nullptr);
+    const auto text = [](QWidget* material) {
+        return material->findChild<QLabel*>("ConstructionMaterialText")->text();
+    };
+
+    card["requirements"] = Record::array(
+        {Hub::material("scrap_metal", "废金属", 3, 3), Hub::material("wood_plank", "木板", 3, 4)});
+    screen->set_building_projects(Record::array({card}));
+    EXPECT_EQ(node<QWidget>("ConstructionMaterial_scrap_metal"), scrap);
+    EXPECT_EQ(node<QWidget>("ConstructionMaterial_wood_plank"), planks);
+    EXPECT_EQ(text(scrap), "废金属\n3/3 · 已备齐");
+    EXPECT_EQ(scrap->property("material_state").toString(), "ready");
+    EXPECT_EQ(text(planks), "木板\n3/4 · 缺1");
+    EXPECT_EQ(text_of("ConstructionProgressLabel"), "6 / 7");
+
+    // A shorter list: the first card takes the new material, the second is put away.
+    card["requirements"] = Record::array({Hub::material("cloth", "布料", 1, 2)});
+    screen->set_building_projects(Record::array({card}));
+    EXPECT_EQ(node<QWidget>("ConstructionMaterial_cloth"), scrap);
+    EXPECT_EQ(text(scrap), "布料\n1/2 · 缺1");
+    EXPECT_EQ(scrap->property("material_state").toString(), "short");
+    EXPECT_EQ(node<QWidget>("ConstructionMaterial_scrap_metal"), nullptr);
+    EXPECT_EQ(node<QWidget>("ConstructionMaterial_wood_plank"), nullptr);
+    EXPECT_TRUE(planks->isHidden());
+
+    // Collapsed, a push changes nothing on the card; opening draws the latest push, on the
+    // same two cards.
+    click("ConstructionCloseButton");
+    card["requirements"] = two;
+    screen->set_building_projects(Record::array({card}));
+    EXPECT_EQ(text(scrap), "布料\n1/2 · 缺1");
+    screen->open_current_construction_details();
+    EXPECT_EQ(node<QWidget>("ConstructionMaterial_scrap_metal"), scrap);
+    EXPECT_EQ(node<QWidget>("ConstructionMaterial_wood_plank"), planks);
+    EXPECT_FALSE(planks->isHidden());
+    EXPECT_EQ(text(planks), "木板\n2/4 · 缺2");
+    EXPECT_EQ(node<QWidget>("ConstructionMaterialGrid")
+                  ->findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly)
+                  .size(),
+              2);
+}
+
 TEST_F(ShelterView, ConstructionCardStatesInTheirOrder) {
     start_new_game();
     const Record all_in_stock = Record::array(

@@ -360,8 +360,7 @@ void _build_goal_center(MainScreen& main) {
     auto* art = new TintedPicture(view);
     art->setObjectName(QStringLiteral("Backdrop"));
     art->set_fit(TintedPicture::Fit::KeepAspectCovered);
-    art->set_image(main._load_runtime_texture(
-        main_screen_management::MANAGEMENT_ART_PATHS().value(GOAL_ART_KEY)));
+    art->set_image_path(main_screen_management::MANAGEMENT_ART_PATHS().value(GOAL_ART_KEY));
     keep_filling_parent(art);
     auto* shade = new ColorLayer(SHADE, view);
     shade->setObjectName(QStringLiteral("Shade"));

@@ -53,7 +53,35 @@ const QStringList CARD_ORDER = {game_ids::ROOM_KITCHEN, game_ids::ROOM_HALL,
 const QString REPAIR = game_ids::TASK_REPAIR;
 const QString IDLE = game_ids::TASK_IDLE;
 
-// The overlay coalesces the rebuilds asked for within one pass of the event loop into one.
+// What the workshop shows of one room while another room's card is open: its level and what
+// comes next, under a button that opens it.
+struct SummaryCard {
+    StylePanel* card = nullptr;
+    KitLabel* title = nullptr;
+    KitLabel* status = nullptr;
+};
+
+// The open room's card. Its parts are fixed by `shape` (the room's level, the rule, whether an
+// upgrade runs, the builders on offer, the gate's repair); while that stays, a redraw only gives
+// the parts new figures.
+struct RoomCard {
+    QString room_id;
+    QString shape;
+    StylePanel* card = nullptr;
+    struct Tile {
+        StylePanel* tile = nullptr;
+        KitLabel* count = nullptr;
+        int cost = 0;
+    };
+    QList<std::pair<QString, Tile>> materials;
+    QList<std::pair<QString, KitButton*>> builders;
+    KitButton* start = nullptr;
+    KitButton* repair = nullptr;
+    KitLabel* progress = nullptr;
+};
+
+// The overlay keeps the cards it shows and redraws them only while it is open; the redraws asked
+// for within one pass of the event loop run once.
 class WorkshopOverlay : public QWidget {
 public:
     explicit WorkshopOverlay(MainScreen& main) : main_(main) {}
@@ -69,6 +97,10 @@ public:
             },
             Qt::QueuedConnection);
     }
+
+    RoomCard room_card;
+    QHash<QString, SummaryCard> summaries;
+    StylePanel* research_panel = nullptr;
 
 private:
     MainScreen& main_;
@@ -108,17 +140,21 @@ StylePanel* card_panel(MainScreen& main, const QString& name, bool highlighted) 
     return card;
 }
 
-// Takes the old content out at once; nothing on it can be found by name any more.
-void discard_children(QWidget* container) {
-    if (container == nullptr) return;
-    QLayout* layout = container->layout();
-    for (QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (layout) layout->removeWidget(child);
-        for (QObject* named : child->findChildren<QObject*>()) named->setObjectName(QString());
-        child->setObjectName(QString());
-        child->hide();
-        child->deleteLater();
-    }
+// Takes a card out at once; nothing on it can be found by name any more.
+void discard(QWidget* container, QWidget* card) {
+    if (container == nullptr || card == nullptr) return;
+    if (QLayout* layout = container->layout()) layout->removeWidget(card);
+    for (QObject* named : card->findChildren<QObject*>()) named->setObjectName(QString());
+    card->setObjectName(QString());
+    card->hide();
+    card->deleteLater();
+}
+
+// Puts a card at `index` of the column, moving it only when it is elsewhere.
+void place(QVBoxLayout* column, QWidget* card, int index) {
+    if (column->indexOf(card) == index) return;
+    column->removeWidget(card);
+    column->insertWidget(index, card);
 }
 
 QString room_title(MainScreen& main, const QString& room_id) {
@@ -154,19 +190,19 @@ QGridLayout* grid_of(QWidget* parent, int spacing = 12) {
     return grid;
 }
 
-QWidget* build_summary_card(MainScreen& main, const QString& room_id) {
+StyleBox card_box(MainScreen& main, bool highlighted) {
+    StyleBox box =
+        main._panel_style(highlighted ? CARD_ACTIVE_FACE : CARD_FACE,
+                          highlighted ? MainScreen::COLOR_BRASS : CARD_BORDER, 12, 12, 12, 12);
+    box.border_width = highlighted ? QMargins(3, 3, 3, 3) : QMargins(2, 2, 2, 2);
+    return box;
+}
+
+void update_summary_card(MainScreen& main, const QString& room_id, const SummaryCard& view) {
     RoomLevelState& rooms = *main.room_level_state;
     const bool active = rooms.active_upgrade_room_id == room_id;
-    StylePanel* card = card_panel(main, QStringLiteral("RoomSummary_") + room_id, active);
-    auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(24, 18, 24, 18);
-    row->setSpacing(18);
-    row->addWidget(TintedPicture::square(main.ROOM_FUNCTION_ICONS_FOR_MAIN.value(room_id), 64), 0,
-                   Qt::AlignVCenter);
-    auto* column = new QVBoxLayout;
-    column->setSpacing(6);
-    column->addWidget(KitLabel::make(room_title(main, room_id), 32, MainScreen::COLOR_TEXT,
-                                     QStringLiteral("Title")));
+    view.card->set_style_box(card_box(main, active));
+    view.title->setText(room_title(main, room_id));
     const Record rule = rooms.upgrade_rule(room_id);
     QString status;
     if (active)
@@ -176,9 +212,24 @@ QWidget* build_summary_card(MainScreen& main, const QString& room_id) {
     else
         status = QStringLiteral("→ %1").arg(
             rec::get_text(rule, "display_name", QStringLiteral("下一级")));
-    column->addWidget(KitLabel::make(status, 28,
-                                     active ? MainScreen::COLOR_BRASS : MainScreen::COLOR_MUTED,
-                                     QStringLiteral("Status")));
+    view.status->setText(status);
+    view.status->set_color(active ? MainScreen::COLOR_BRASS : MainScreen::COLOR_MUTED);
+}
+
+SummaryCard build_summary_card(MainScreen& main, const QString& room_id) {
+    SummaryCard view;
+    view.card = card_panel(main, QStringLiteral("RoomSummary_") + room_id, false);
+    auto* row = new QHBoxLayout(view.card);
+    row->setContentsMargins(24, 18, 24, 18);
+    row->setSpacing(18);
+    row->addWidget(TintedPicture::square(main.ROOM_FUNCTION_ICONS_FOR_MAIN.value(room_id), 64), 0,
+                   Qt::AlignVCenter);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(6);
+    view.title = KitLabel::make(QString(), 32, MainScreen::COLOR_TEXT, QStringLiteral("Title"));
+    column->addWidget(view.title);
+    view.status = KitLabel::make(QString(), 28, MainScreen::COLOR_MUTED, QStringLiteral("Status"));
+    column->addWidget(view.status);
     row->addLayout(column, 1);
     KitButton* open =
         main._button(QStringLiteral("选择"), QStringLiteral("OpenRoomUpgrade_") + room_id);
@@ -186,7 +237,8 @@ QWidget* build_summary_card(MainScreen& main, const QString& room_id) {
     QObject::connect(open, &KitButton::clicked, &main,
                      [&main, room_id] { main._select_workshop_room(room_id); });
     row->addWidget(open, 0, Qt::AlignVCenter);
-    return card;
+    update_summary_card(main, room_id, view);
+    return view;
 }
 
 // Repairs with the workbench flag; a repair that lands is announced by the gate itself.
@@ -197,9 +249,13 @@ void repair_gate(MainScreen& main) {
         main._show_toast(QStringLiteral("维修条件不足：需要基础工作台和全部材料"));
 }
 
-QWidget* build_gate_repair(MainScreen& main) {
+bool has_gate_repair(const MainScreen& main) {
+    return main.gate_state != nullptr && !main.gate_state->repair_costs().empty();
+}
+
+void update_gate_repair(MainScreen& main, KitButton* button) {
     const ShelterGateState* gate = main.gate_state;
-    if (gate == nullptr || gate->repair_costs().empty()) return nullptr;
+    if (gate == nullptr || button == nullptr) return;
     const bool workbench = main.room_level_at_least(game_ids::ROOM_WORKSHOP, 2);
     int planks = 0;
     int scrap = 0;
@@ -213,13 +269,19 @@ QWidget* build_gate_repair(MainScreen& main) {
                                          .arg(planks)
                                          .arg(scrap)
                                    : QStringLiteral("维修需要工坊 Lv.2");
-    KitButton* button = main._button(text, QStringLiteral("WorkshopRepairGateButton"));
+    button->setText(text);
     button->setEnabled(!upgrade_running(main) && gate->can_repair(main.inventory, workbench));
+}
+
+KitButton* build_gate_repair(MainScreen& main) {
+    if (!has_gate_repair(main)) return nullptr;
+    KitButton* button =
+        main._button(QStringLiteral("维修需要工坊 Lv.2"), QStringLiteral("WorkshopRepairGateButton"));
     QObject::connect(button, &KitButton::clicked, &main, [&main] { repair_gate(main); });
     return button;
 }
 
-QWidget* build_active_progress(MainScreen& main) {
+QWidget* build_active_progress(MainScreen& main, RoomCard& view) {
     const RoomLevelState& rooms = *main.room_level_state;
     auto* row_widget = new QWidget;
     row_widget->setObjectName(QStringLiteral("ActiveUpgradeProgress"));
@@ -237,25 +299,33 @@ QWidget* build_active_progress(MainScreen& main) {
         builder.isEmpty() ? QStringLiteral("未安排")
                           : ResidentRosterTables::RESIDENT_NAMES().value(builder, builder),
         30, MainScreen::COLOR_TEXT, QStringLiteral("BuilderName")));
-    column->addWidget(
-        KitLabel::make(QStringLiteral("施工中 · 剩余 %1 天").arg(rooms.construction_days_remaining),
-                       28, MainScreen::COLOR_BRASS, QStringLiteral("ProgressText")));
+    view.progress =
+        KitLabel::make(QString(), 28, MainScreen::COLOR_BRASS, QStringLiteral("ProgressText"));
+    column->addWidget(view.progress);
     row->addLayout(column, 1);
     return row_widget;
 }
 
-QWidget* build_material_tile(MainScreen& main, const QString& item_id, int cost) {
+void update_material_tile(MainScreen& main, const QString& item_id, const RoomCard::Tile& view) {
     const int stock = main.inventory ? main.inventory->get_quantity(item_id) : 0;
-    const bool ready = stock >= cost;
-    const ItemDefinition* item =
-        main.item_catalog ? main.item_catalog->find_definition(item_id) : nullptr;
+    const bool ready = stock >= view.cost;
     StyleBox box =
         main._panel_style(CARD_FACE, ready ? READY_COLOR : MISSING_COLOR, 10, 10, 10, 10);
     box.border_width = QMargins(2, 2, 2, 2);
-    auto* tile = new StylePanel(box);
-    tile->setObjectName(QStringLiteral("Material_") + item_id);
-    tile->setProperty("ready", ready);
-    auto* column = new QVBoxLayout(tile);
+    view.tile->set_style_box(box);
+    view.tile->setProperty("ready", ready);
+    view.count->setText(QStringLiteral("%1 / %2").arg(stock).arg(view.cost));
+    view.count->set_color(ready ? READY_COLOR : MISSING_COLOR);
+}
+
+RoomCard::Tile build_material_tile(MainScreen& main, const QString& item_id, int cost) {
+    const ItemDefinition* item =
+        main.item_catalog ? main.item_catalog->find_definition(item_id) : nullptr;
+    RoomCard::Tile view;
+    view.cost = cost;
+    view.tile = new StylePanel;
+    view.tile->setObjectName(QStringLiteral("Material_") + item_id);
+    auto* column = new QVBoxLayout(view.tile);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(4);
     if (item)
@@ -266,21 +336,79 @@ QWidget* build_material_tile(MainScreen& main, const QString& item_id, int cost)
                        MainScreen::COLOR_TEXT, QStringLiteral("Name"));
     name->setAlignment(Qt::AlignHCenter);
     column->addWidget(name);
-    KitLabel* count = KitLabel::make(QStringLiteral("%1 / %2").arg(stock).arg(cost), 28,
-                                     ready ? READY_COLOR : MISSING_COLOR, QStringLiteral("Count"));
-    count->setAlignment(Qt::AlignHCenter);
-    column->addWidget(count);
-    return tile;
+    view.count = KitLabel::make(QString(), 28, MainScreen::COLOR_TEXT, QStringLiteral("Count"));
+    view.count->setAlignment(Qt::AlignHCenter);
+    column->addWidget(view.count);
+    update_material_tile(main, item_id, view);
+    return view;
 }
 
-QWidget* build_room_card(MainScreen& main, const QString& room_id) {
+// What fixes the open card's parts; everything else on it is a figure.
+QString room_card_shape(MainScreen& main, const QString& room_id) {
+    RoomLevelState& rooms = *main.room_level_state;
+    const Record rule = rooms.upgrade_rule(room_id);
+    QStringList parts = {room_id, QString::number(rooms.room_level(room_id)),
+                         rule.empty() ? QString() : QString::fromStdString(rule.dump()),
+                         rooms.active_upgrade_room_id,
+                         rooms.assigned_builder_ids.join(QLatin1Char(','))};
+    parts << (RoomUpgradeCatalog::prerequisite_met(rule, rooms.room_levels) ? QStringLiteral("met")
+                                                                            : QString());
+    if (!rule.empty() && !upgrade_running(main))
+        parts << _get_available_builders(main).join(QLatin1Char(','));
+    if (room_id == QLatin1String("hall"))
+        parts << (has_gate_repair(main) ? QStringLiteral("repair") : QString());
+    return parts.join(QLatin1Char('|'));
+}
+
+void update_room_card(MainScreen& main, const RoomCard& view) {
+    RoomLevelState& rooms = *main.room_level_state;
+    const QString& room_id = view.room_id;
+    for (const auto& [item, tile] : view.materials) update_material_tile(main, item, tile);
+    for (const auto& [id, button] : view.builders)
+        main._set_button_selected(button, id == main.pending_workshop_builder_id);
+    if (view.progress)
+        view.progress->setText(
+            QStringLiteral("施工中 · 剩余 %1 天").arg(rooms.construction_days_remaining));
+    if (view.start) {
+        const Record rule = rooms.upgrade_rule(room_id);
+        const qint64 duration = std::max<qint64>(rec::get_int(rule, "build_duration_days", 1), 1);
+        QString start_text = QStringLiteral("开始升级  ·  %1 天").arg(duration);
+        bool enabled = true;
+        if (!RoomUpgradeCatalog::prerequisite_met(rule, rooms.room_levels)) {
+            start_text = RoomUpgradeCatalog::prerequisite_text(rule);
+            enabled = false;
+        } else if (!materials_met(main, rule)) {
+            start_text = QStringLiteral("材料不足");
+            enabled = false;
+        } else if (main.pending_workshop_builder_id.isEmpty()) {
+            start_text = QStringLiteral("选择施工居民");
+            enabled = false;
+        }
+        view.start->setText(start_text);
+        view.start->setEnabled(enabled);
+    }
+    update_gate_repair(main, view.repair);
+}
+
+RoomCard build_room_card(MainScreen& main, const QString& room_id) {
     RoomLevelState& rooms = *main.room_level_state;
     const bool active = rooms.active_upgrade_room_id == room_id;
     const Record rule = rooms.upgrade_rule(room_id);
-    StylePanel* card = card_panel(main, QStringLiteral("RoomCard_") + room_id, active);
-    auto* column = new QVBoxLayout(card);
+    RoomCard view;
+    view.room_id = room_id;
+    view.shape = room_card_shape(main, room_id);
+    view.card = card_panel(main, QStringLiteral("RoomCard_") + room_id, active);
+    auto* column = new QVBoxLayout(view.card);
     column->setContentsMargins(28, 24, 28, 28);
     column->setSpacing(16);
+    const auto finish = [&]() -> RoomCard {
+        if (room_id == QLatin1String("hall")) {
+            view.repair = build_gate_repair(main);
+            if (view.repair) column->addWidget(view.repair);
+        }
+        update_room_card(main, view);
+        return view;
+    };
 
     // 1. Title and what comes next.
     auto* head = new QHBoxLayout;
@@ -301,9 +429,7 @@ QWidget* build_room_card(MainScreen& main, const QString& room_id) {
     // 2. Nothing left to build here.
     if (rule.empty()) {
         column->addWidget(workshop_chip(QStringLiteral("✓ 当前可建上限"), READY_COLOR));
-        if (room_id == game_ids::ROOM_HALL)
-            if (QWidget* repair = build_gate_repair(main)) column->addWidget(repair);
-        return card;
+        return finish();
     }
 
     // 3. Duration, threat and the prerequisite.
@@ -336,8 +462,9 @@ QWidget* build_room_card(MainScreen& main, const QString& room_id) {
 
     // 5. The upgrade under way ends the card.
     if (active) {
-        column->addWidget(build_active_progress(main));
-        return card;
+        column->addWidget(build_active_progress(main, view));
+        update_room_card(main, view);
+        return view;
     }
 
     // 6. Materials, in the rule's order.
@@ -349,9 +476,10 @@ QWidget* build_room_card(MainScreen& main, const QString& room_id) {
     const int material_columns = std::max(1, std::min<int>(3, int(costs.size())));
     int index = 0;
     for (const auto& [item, cost] : costs.items()) {
-        materials_grid->addWidget(
-            build_material_tile(main, to_qstring(item), int(rec::to_int(cost))),
-            index / material_columns, index % material_columns);
+        const QString item_id = to_qstring(item);
+        const RoomCard::Tile tile = build_material_tile(main, item_id, int(rec::to_int(cost)));
+        view.materials.append({item_id, tile});
+        materials_grid->addWidget(tile.tile, index / material_columns, index % material_columns);
         ++index;
     }
     column->addWidget(materials_box);
@@ -374,41 +502,25 @@ QWidget* build_room_card(MainScreen& main, const QString& room_id) {
                                             QStringLiteral("Builder_%1_%2").arg(room_id, id));
                 button->set_icon_image(main._load_runtime_texture(
                     ResidentRosterTables::RESIDENT_CARD_TEXTURES().value(id)));
-                main._set_button_selected(button, id == main.pending_workshop_builder_id);
                 QObject::connect(button, &KitButton::clicked, &main, [&main, room_id, id] {
                     main._assign_builder_to_upgrade(room_id, id);
                 });
                 builder_grid->addWidget(button, i / 2, i % 2);
+                view.builders.append({id, button});
             }
             column->addWidget(builder_box);
         }
-
-        QString start_text = QStringLiteral("开始升级  ·  %1 天").arg(duration);
-        bool enabled = true;
-        if (!prerequisite) {
-            start_text = RoomUpgradeCatalog::prerequisite_text(rule);
-            enabled = false;
-        } else if (!materials_met(main, rule)) {
-            start_text = QStringLiteral("材料不足");
-            enabled = false;
-        } else if (main.pending_workshop_builder_id.isEmpty()) {
-            start_text = QStringLiteral("选择施工居民");
-            enabled = false;
-        }
-        KitButton* start = main._button(start_text, QStringLiteral("StartUpgrade_") + room_id);
-        start->setEnabled(enabled);
-        QObject::connect(start, &KitButton::clicked, &main,
+        view.start = main._button(QString(), QStringLiteral("StartUpgrade_") + room_id);
+        QObject::connect(view.start, &KitButton::clicked, &main,
                          [&main, room_id] { main._start_room_upgrade(room_id); });
-        column->addWidget(start);
+        column->addWidget(view.start);
     }
 
     // 8. The gate.
-    if (room_id == game_ids::ROOM_HALL)
-        if (QWidget* repair = build_gate_repair(main)) column->addWidget(repair);
-    return card;
+    return finish();
 }
 
-QWidget* build_core_research_panel(MainScreen& main) {
+StylePanel* build_core_research_panel(MainScreen& main) {
     ManagementUi& ui = main.management_ui;
     StylePanel* panel = card_panel(main, QStringLiteral("CoreResearchPanel"), false);
     auto* column = new QVBoxLayout(panel);
@@ -581,7 +693,11 @@ void _defer_workshop_refresh(MainScreen& main) {
 void _refresh_workshop_upgrade_panel(MainScreen& main) {
     ManagementUi& ui = main.management_ui;
     RoomLevelState* rooms = main.room_level_state;
-    if (rooms == nullptr || ui.workshop_room_cards_container == nullptr) return;
+    WorkshopOverlay* overlay = overlay_of(main);
+    if (rooms == nullptr || ui.workshop_room_cards_container == nullptr || overlay == nullptr)
+        return;
+    // Drawn only while open; opening draws it from the game as it is then.
+    if (overlay->isHidden()) return;
     if (!rooms->active_upgrade_room_id.isEmpty())
         main.selected_workshop_room_id = rooms->active_upgrade_room_id;
 
@@ -593,22 +709,74 @@ void _refresh_workshop_upgrade_panel(MainScreen& main) {
             QStringLiteral("居民 %1 / 床位 %2").arg(residents).arg(main._current_bed_capacity()));
 
     QWidget* container = ui.workshop_room_cards_container;
-    discard_children(container);
-    forget_research_widgets(ui);
-    QLayout* layout = container->layout();
+    auto* column = qobject_cast<QVBoxLayout*>(container->layout());
+    if (column == nullptr) return;
     const QString selected = main.selected_workshop_room_id;
-    if (CARD_ORDER.contains(selected)) layout->addWidget(build_room_card(main, selected));
+    const bool room_open = CARD_ORDER.contains(selected);
+    QList<QWidget*> fresh;
+
+    // The open room's card keeps its parts while they fit the room, and takes new figures.
+    RoomCard& card = overlay->room_card;
+    if (card.card && (!room_open || card.room_id != selected ||
+                      card.shape != room_card_shape(main, selected))) {
+        discard(container, card.card);
+        card = RoomCard();
+    }
+    if (room_open && card.card) {
+        update_room_card(main, card);
+    } else if (room_open) {
+        card = build_room_card(main, selected);
+        fresh << card.card;
+    }
+
+    // The other rooms' summaries.
+    for (const QString& room_id : CARD_ORDER) {
+        auto summary = overlay->summaries.find(room_id);
+        if (room_open && room_id == selected) {
+            if (summary != overlay->summaries.end()) {
+                discard(container, summary->card);
+                overlay->summaries.erase(summary);
+            }
+            continue;
+        }
+        if (summary != overlay->summaries.end()) {
+            update_summary_card(main, room_id, *summary);
+        } else {
+            const SummaryCard made = build_summary_card(main, room_id);
+            overlay->summaries.insert(room_id, made);
+            fresh << made.card;
+        }
+    }
+
+    // The core research, under the workshop's own card from the workbench on.
+    const bool research = selected == QLatin1String("workshop") &&
+                          main.room_level_at_least(game_ids::ROOM_WORKSHOP, 2);
+    if (research && overlay->research_panel == nullptr) {
+        overlay->research_panel = build_core_research_panel(main);
+        fresh << overlay->research_panel;
+    } else if (!research && overlay->research_panel) {
+        discard(container, overlay->research_panel);
+        overlay->research_panel = nullptr;
+        forget_research_widgets(ui);
+    }
+
+    int index = 0;
+    if (card.card) place(column, card.card, index++);
     for (const QString& room_id : CARD_ORDER)
-        if (room_id != selected) layout->addWidget(build_summary_card(main, room_id));
-    if (selected == game_ids::ROOM_WORKSHOP &&
-        main.room_level_at_least(game_ids::ROOM_WORKSHOP, 2)) {
-        layout->addWidget(build_core_research_panel(main));
+        if (overlay->summaries.contains(room_id))
+            place(column, overlay->summaries.value(room_id).card, index++);
+    if (overlay->research_panel) {
+        place(column, overlay->research_panel, index++);
         main._refresh_research_panel();
     }
-    main._enforce_mobile_scale(container);
-    if (main.large_text_enabled)
-        main._apply_large_text_scale(container, main_screen_ui_factory::LARGE_TEXT_FACTOR);
-    if (ui.workshop_scroll) main._refresh_mobile_scroll_input(ui.workshop_scroll);
+
+    // The readability passes once for what is new: a kept control has its sizes already.
+    for (QWidget* made : fresh) {
+        main._enforce_mobile_scale(made);
+        if (main.large_text_enabled)
+            main._apply_large_text_scale(made, main_screen_ui_factory::LARGE_TEXT_FACTOR);
+    }
+    if (!fresh.isEmpty() && ui.workshop_scroll) main._refresh_mobile_scroll_input(ui.workshop_scroll);
 }
 
 QStringList _get_available_builders(MainScreen& main) {

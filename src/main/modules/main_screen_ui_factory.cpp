@@ -406,10 +406,12 @@ StylePanel* _management_summary_card(MainScreen& main, const QString& title,
 
 void _add_management_backdrop(MainScreen& main, QWidget* panel, const QString& art_path,
                               const QColor& shade) {
+    Q_UNUSED(main);
     if (panel == nullptr) return;
     auto* backdrop = new TintedPicture(panel);
     backdrop->setObjectName(QStringLiteral("Backdrop"));
-    backdrop->set_image(main._load_runtime_texture(art_path));
+    // By path: the art is decoded when the panel is painted and let go while it is hidden.
+    backdrop->set_image_path(art_path);
     backdrop->set_fit(TintedPicture::Fit::KeepAspectCovered);
     pointer_mode::set(backdrop, PointerMode::Ignore);
     keep_filling_parent(backdrop);
