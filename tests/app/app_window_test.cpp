@@ -241,7 +241,7 @@ TEST(AppWindow, ClosingSavesOnceAndTheDialogsButtonLeaves) {
         Record parsed;
         QString error;
         ASSERT_TRUE(parse_record_text(saved, parsed, error));
-        EXPECT_EQ(parsed["calendar"], nlohmann::json(playing["calendar"]));
+        EXPECT_EQ(nlohmann::json(parsed["calendar"]), nlohmann::json(playing["calendar"]));
         window.root->shut_down();  // saved already: not again
         QFile again(window.folder.save_path());
         ASSERT_TRUE(again.open(QIODevice::ReadOnly));
