@@ -73,6 +73,12 @@ QImage TextureCache::load(const QString& path) {
     const QByteArray bytes = GameData::read_bytes(path);
     QImage image;
     if (!bytes.isEmpty()) image = QImage::fromData(bytes);
+    keep_decoded(key, image);
+    return image;
+}
+
+// A path's decoded picture, whoever decoded it: what is known of the path follows.
+void TextureCache::keep_decoded(const QString& key, const QImage& image) {
     PathInfo& known = paths_[key];
     known.exists = !image.isNull();
     known.decoded = true;
@@ -80,7 +86,6 @@ QImage TextureCache::load(const QString& path) {
     known.size = image.size();
     known.size_read = true;
     keep(key, image);
-    return image;
 }
 
 void TextureCache::insert(const QString& path, const QImage& image) {
@@ -88,13 +93,7 @@ void TextureCache::insert(const QString& path, const QImage& image) {
     const QString key = path_key(path);
     if (entries_.contains(key)) return;
     ++disk_reads_;
-    PathInfo& known = paths_[key];
-    known.exists = !image.isNull();
-    known.decoded = true;
-    known.opaque = !image.isNull() && !image.hasAlphaChannel();
-    known.size = image.size();
-    known.size_read = true;
-    keep(key, image);
+    keep_decoded(key, image);
 }
 
 TextureCache::PathInfo& TextureCache::info(const QString& path) {

@@ -82,6 +82,7 @@ private:
     PathInfo& info(const QString& path);
     QImage find(const QString& key);
     void keep(const QString& key, const QImage& image, bool prepared = false);
+    void keep_decoded(const QString& key, const QImage& image);
     QImage make_prepared(const QString& key, const QImage& source, const Preparation& how);
     QString path_key(const QString& path) const;
 

@@ -74,6 +74,16 @@ QString weather_icon_path(const QString& weather_id) {
     return QStringLiteral("assets/game/state_icons/icon_weather_%1_v1.png").arg(weather_id);
 }
 
+// A named list holding one action button, flush with the panel's column.
+QWidget* action_list(const QString& name, QWidget* button) {
+    auto* list = new QWidget;
+    list->setObjectName(name);
+    auto* layout = new QVBoxLayout(list);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(button);
+    return list;
+}
+
 }  // namespace
 
 void build_night_briefing_panel(MainScreen& main, QWidget* page) {
@@ -199,10 +209,6 @@ void build_night_defense_panel(MainScreen& main, QWidget* page) {
     ui.night_event_label->hide();
     column->addWidget(ui.night_event_label);
 
-    auto* actions = new QWidget;
-    actions->setObjectName(QStringLiteral("GateActionList"));
-    auto* actions_layout = new QVBoxLayout(actions);
-    actions_layout->setContentsMargins(0, 0, 0, 0);
     ui.gate_workshop_button =
         main._button(QStringLiteral("前往工坊处理大门"), QStringLiteral("OpenGateWorkshopButton"));
     main._apply_button_icon(ui.gate_workshop_button,
@@ -211,14 +217,9 @@ void build_night_defense_panel(MainScreen& main, QWidget* page) {
     MainScreen* screen = &main;
     QObject::connect(ui.gate_workshop_button, &QAbstractButton::clicked, ui.gate_workshop_button,
                      [screen] { screen->_open_workshop(game_ids::ROOM_HALL); });
-    actions_layout->addWidget(ui.gate_workshop_button);
-    column->addWidget(actions);
+    column->addWidget(action_list(QStringLiteral("GateActionList"), ui.gate_workshop_button));
 
     // Sleeping at home is the way back for a tired resident without ending the day.
-    auto* night_actions = new QWidget;
-    night_actions->setObjectName(QStringLiteral("NightTimeActionGrid"));
-    auto* night_layout = new QVBoxLayout(night_actions);
-    night_layout->setContentsMargins(0, 0, 0, 0);
     ui.sleep_button =
         main._button(QStringLiteral("休息 8 小时"), QStringLiteral("SleepEightHoursButton"));
     main._apply_button_icon(ui.sleep_button,
@@ -226,8 +227,7 @@ void build_night_defense_panel(MainScreen& main, QWidget* page) {
     ui.sleep_button->setToolTip(QStringLiteral("让当前选中的居民休息 8 小时"));
     QObject::connect(ui.sleep_button, &QAbstractButton::clicked, ui.sleep_button,
                      [screen] { screen->_sleep_selected_resident(); });
-    night_layout->addWidget(ui.sleep_button);
-    column->addWidget(night_actions);
+    column->addWidget(action_list(QStringLiteral("NightTimeActionGrid"), ui.sleep_button));
     page->layout()->addWidget(panel);
 }
 
