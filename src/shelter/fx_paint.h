@@ -1,6 +1,8 @@
 #pragma once
 // Painting helpers for the presentation layers.
 
+#include "ui/banded_fill.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -10,18 +12,9 @@
 
 namespace shelter_fx {
 
-// Qt's raster engine hands a translucent fill taller than about a hundred rows to its thread
-// pool, and waking the pool costs far more than the fill; in bands of 64 rows it stays on this
-// thread. Washes cover the whole view and are filled every frame that the view repaints.
-// Edges are snapped to whole pixels, so the bands meet without seams.
+// Washes cover the whole view and are filled every frame that the view repaints.
 inline void fill_banded(QPainter& painter, const QRectF& rect, const QColor& colour) {
-    constexpr double BAND = 64.0;
-    const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    for (double y = rect.top(); y < rect.bottom(); y += BAND)
-        painter.fillRect(QRectF(rect.left(), y, rect.width(), std::min(BAND, rect.bottom() - y)),
-                         colour);
-    painter.setRenderHint(QPainter::Antialiasing, smooth);
+    fill_in_bands(painter, rect, colour);
 }
 
 // A line of one pixel just inside the rectangle's edge, as four fills.

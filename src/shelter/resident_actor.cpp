@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPolygonF>
 #include <QtMath>
@@ -31,6 +32,18 @@ QPolygonF ellipse_polygon(double rx, double ry) {
         points << QPointF(std::cos(angle) * rx, std::sin(angle) * ry);
     }
     return points;
+}
+
+// The used rectangle of each figure picture by its path, measured once per run: a figure lets its
+// pictures go while hidden and reads them again on every show.
+QRect used_rect_for(const QString& path, const QImage& image) {
+    static QHash<QString, QRect> measured;
+    if (path.isEmpty() || image.isNull()) return ResidentActor::used_rect_of(image);
+    const auto found = measured.constFind(path);
+    if (found != measured.constEnd()) return *found;
+    const QRect used = ResidentActor::used_rect_of(image);
+    measured.insert(path, used);
+    return used;
 }
 
 }  // namespace
@@ -61,6 +74,7 @@ void ResidentActor::enter_scene(const ResidentPost& settings, const QImage& stan
 }
 
 void ResidentActor::_enter(const ResidentPost& settings) {
+    _drop_sprite();
     post_ = settings;
     post_.position_normalized = settings.initial_position_normalized;
     if (!watching_layer_ && parentWidget()) {
@@ -82,6 +96,7 @@ void ResidentActor::apply_post(const ResidentPost& post) {
     post_.sleep_anchor_in_visible_rect = post.sleep_anchor_in_visible_rect;
     post_.viewed_room_id = post.viewed_room_id;
     post_.externally_hidden = post.externally_hidden;
+    sprite_stale_ = true;
     place();
     _apply_shown();
 }
@@ -97,8 +112,8 @@ void ResidentActor::_load_pictures() const {
     standing_ = TextureCache::shared().load(post_.static_texture);
     lying_ = TextureCache::shared().load(post_.sleep_texture);
     // Read the pixels once here, never while drawing.
-    standing_used_rect_ = used_rect_of(standing_);
-    lying_used_rect_ = used_rect_of(lying_);
+    standing_used_rect_ = used_rect_for(post_.static_texture, standing_);
+    lying_used_rect_ = used_rect_for(post_.sleep_texture, lying_);
 }
 
 QRect ResidentActor::standing_used_rect() const {
@@ -256,6 +271,7 @@ void ResidentActor::place() {
     const QRect box = in_layer.toAlignedRect();
     origin_in_widget_ = placed_position_ - QPointF(box.topLeft());
     setGeometry(box);
+    sprite_stale_ = true;
     update();
 }
 
@@ -272,6 +288,9 @@ void ResidentActor::hideEvent(QHideEvent* event) {
         pictures_loaded_ = false;
         TextureCache::shared().trim();
     }
+    // Hidden with its tab, the figure comes back as it was: its drawing is kept. Hidden itself
+    // (another room, away, dead), it lets that go too.
+    if (isHidden()) _drop_sprite();
     QWidget::hideEvent(event);
 }
 
@@ -288,8 +307,43 @@ bool ResidentActor::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void ResidentActor::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) sprite_stale_ = true;
+    QWidget::changeEvent(event);
+}
+
+void ResidentActor::_drop_sprite() {
+    sprite_ = QImage();
+    sprite_stale_ = true;
+}
+
 void ResidentActor::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    const QTransform device = painter.deviceTransform();
+    const double scale = device.m11();
+    // A rotated or unevenly scaled painter (never in the game) draws the figure directly.
+    if (device.type() > QTransform::TxScale || scale <= 0.0 || device.m22() != scale) {
+        _draw_figure(painter);
+        return;
+    }
+    if (sprite_stale_ || sprite_scale_ != scale || sprite_.isNull()) {
+        const QSize pixels(std::max(1, int(std::ceil(width() * scale))),
+                           std::max(1, int(std::ceil(height() * scale))));
+        if (sprite_.size() != pixels) {
+            sprite_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        }
+        sprite_.setDevicePixelRatio(scale);
+        sprite_.fill(Qt::transparent);
+        QPainter sprite_painter(&sprite_);
+        sprite_painter.setFont(font());
+        _draw_figure(sprite_painter);
+        sprite_scale_ = scale;
+        sprite_stale_ = false;
+    }
+    painter.drawImage(QPointF(0, 0), sprite_);
+}
+
+void ResidentActor::_draw_figure(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(origin_in_widget_);

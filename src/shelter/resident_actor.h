@@ -15,6 +15,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 class ResidentActor : public QWidget {
     Q_OBJECT
     // Set by the scene for the figures it places itself ("Lin", "Chen", "Yun").
@@ -80,6 +82,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -92,6 +95,8 @@ private:
     void _enter(const ResidentPost& settings);
     void _apply_shown();
     void _load_pictures() const;
+    void _draw_figure(QPainter& painter) const;
+    void _drop_sprite();
 
     ResidentPost post_;
     // Read from the post's paths on first need, then kept.
@@ -107,4 +112,10 @@ private:
     QPointF origin_in_widget_;  // where the slot point lies inside this widget
     int stacked_layer_ = -1;
     bool watching_layer_ = false;
+    // The whole figure drawn once at the painter's scale: the room behind it repaints far more
+    // often than the figure changes, and a scaled, smoothed picture with its soft shadow costs
+    // some twenty times an unscaled copy.
+    QImage sprite_;
+    double sprite_scale_ = 0.0;
+    bool sprite_stale_ = true;
 };

@@ -1,6 +1,8 @@
 #pragma once
 // A plain rectangle of one colour (a shade over art, a dimmed backdrop).
 
+#include "ui/banded_fill.h"
+
 #include <QColor>
 #include <QPainter>
 #include <QWidget>
@@ -20,7 +22,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.fillRect(rect(), color_);
+        // A shade often covers the whole screen.
+        fill_in_bands(painter, QRectF(rect()), color_);
     }
 
 private:

@@ -36,5 +36,11 @@ struct StyleBox {
 
 // The box's outline with its corner radii (each radius limited to half the shorter side).
 QPainterPath style_box_outline(const QRectF& rect, const CornerRadii& radius);
-// Paints the box's border and background into `rect` (the shadow is the owner's to draw).
-void paint_style_box(QPainter& painter, const QRectF& rect, const StyleBox& box);
+// Paints the box's border and background into `rect`, and with `shadow` its shadow as a dark
+// rim inside the edge. A box on an unscaled painter is put together from a small copy drawn
+// once per style: its corners and edge strips are copied, its middle filled flat.
+void paint_style_box(QPainter& painter, const QRectF& rect, const StyleBox& box,
+                     bool shadow = false);
+// The same, every path filled on the spot.
+void draw_style_box(QPainter& painter, const QRectF& rect, const StyleBox& box,
+                    bool shadow = false);

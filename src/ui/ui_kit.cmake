@@ -18,5 +18,6 @@ quorvane_ui_area(ui_kit SOURCES
   ui/texture_cache.cpp
   ui/tinted_picture.cpp
   # Header-only: listed so AUTOMOC sees the class.
+  ui/banded_fill.h
   ui/color_layer.h
   DEPS qv_common)

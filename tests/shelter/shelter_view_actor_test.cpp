@@ -357,3 +357,43 @@ TEST(FigurePictures, AFigureReadsItsPicturesOnceItIsFirstShown) {
     handed->apply_post(post);
     EXPECT_EQ(figure->geometry(), handed->geometry());
 }
+
+// A figure keeps its drawing between paints; whatever changes it (a new post, a resize of the
+// layer, its tab hidden and shown again) it paints what a figure drawn afresh paints.
+TEST(FigurePictures, AKeptDrawingFollowsEveryChangeOfTheFigure) {
+    QWidget tab;
+    tab.resize(720, 960);
+    tab.setAttribute(Qt::WA_DontShowOnScreen);
+    auto* layer = new QWidget(&tab);
+    layer->resize(720, 960);
+    tab.show();
+    const QImage standing = bordered({80, 240}, 10);
+    const QImage lying = bordered({200, 60}, 10, QColor(40, 90, 160));
+    ResidentPost post =
+        post_at("idle", "hall_right_floor", slot_position("idle", "hall_right_floor"));
+    auto* figure = new ResidentActor(layer);
+    figure->enter_scene(post, standing, lying);
+    figure->apply_post(post);
+    const auto same_as_fresh = [&](const char* after) {
+        auto* fresh = new ResidentActor(layer);
+        fresh->enter_scene(post, standing, lying);
+        fresh->apply_post(post);
+        ASSERT_EQ(figure->geometry(), fresh->geometry()) << after;
+        EXPECT_EQ(figure->grab().toImage(), fresh->grab().toImage()) << after;
+        delete fresh;
+    };
+    same_as_fresh("entering");
+    post.task_id = game_ids::TASK_GUARD;
+    post.task_label = ResidentTaskController::TASK_LABELS.value(post.task_id);
+    figure->apply_post(post);
+    same_as_fresh("a new task");
+    post.pose_id = ResidentTaskController::POSE_SLEEPING;
+    figure->apply_post(post);
+    ASSERT_TRUE(figure->is_sleeping());
+    same_as_fresh("lying down");
+    layer->resize(540, 960);
+    same_as_fresh("a narrower layer");
+    tab.hide();
+    tab.show();
+    same_as_fresh("its tab shown again");
+}

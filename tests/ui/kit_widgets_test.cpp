@@ -103,6 +103,64 @@ TEST(StyleBoxPainting, UnsetColoursPaintNothing) {
     EXPECT_EQ(image.pixelColor(20, 20).alpha(), 0);
 }
 
+// A box put together from its style's small copy looks as if every path were filled on the spot,
+// over whatever lies below, at any size and place: only the rounding of its translucent layers,
+// blended once instead of one by one, may differ.
+TEST(StyleBoxPainting, APanelMadeFromItsCopyMatchesOneFilledOnTheSpot) {
+    struct Style {
+        QColor background, border;
+        QMargins border_width;
+        CornerRadii radius;
+        QColor shadow;
+        int shadow_size;
+    };
+    const Style styles[] = {
+        {QColor(0x303536), QColor(0xb79959), QMargins(5, 1, 1, 2), CornerRadii::all(4), {}, 0},
+        {QColor(20, 30, 28, 200), QColor(183, 153, 89, 160), QMargins(1, 1, 1, 1),
+         CornerRadii{18, 2, 0, 11}, QColor(0, 0, 0, 150), 8},
+        {QColor(), QColor(0xb79959), QMargins(2, 2, 2, 2), CornerRadii::all(12),
+         QColor(0, 0, 0, 90), 3},
+        {QColor(40, 40, 40, 255), QColor(), QMargins(), CornerRadii::all(0), {}, 0},
+    };
+    const QRect places[] = {QRect(7, 13, 61, 53), QRect(0, 0, 300, 97), QRect(3, 2, 331, 250)};
+    QImage below(340, 260, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&below);
+        QLinearGradient ramp(0, 0, 340, 260);
+        ramp.setColorAt(0, QColor(200, 40, 10, 255));
+        ramp.setColorAt(1, QColor(10, 90, 220, 120));
+        painter.fillRect(below.rect(), ramp);
+    }
+    for (const Style& style : styles)
+        for (const QRect& place : places)
+            for (const bool shadow : {false, true}) {
+                StyleBox box;
+                box.background = style.background;
+                box.border = style.border;
+                box.border_width = style.border_width;
+                box.radius = style.radius;
+                box.shadow_color = style.shadow;
+                box.shadow_size = style.shadow_size;
+                QImage copied = below, filled = below;
+                QPainter a(&copied), b(&filled);
+                paint_style_box(a, QRectF(place), box, shadow);
+                draw_style_box(b, QRectF(place), box, shadow);
+                a.end();
+                b.end();
+                int worst = 0;
+                for (int y = 0; y < below.height(); ++y)
+                    for (int x = 0; x < below.width(); ++x) {
+                        const QRgb p = copied.pixel(x, y), q = filled.pixel(x, y);
+                        worst = std::max({worst, std::abs(qRed(p) - qRed(q)),
+                                          std::abs(qGreen(p) - qGreen(q)),
+                                          std::abs(qBlue(p) - qBlue(q)),
+                                          std::abs(qAlpha(p) - qAlpha(q))});
+                    }
+                EXPECT_LE(worst, 2) << place.width() << "x" << place.height() << " radius "
+                                    << style.radius.top_left << " shadow " << shadow;
+            }
+}
+
 TEST(StylePanel, ContentMarginsHoldTheLayoutInside) {
     StyleBox box;
     box.content_margin = QMargins(22, 16, 18, 16);

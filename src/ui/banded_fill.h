@@ -1,0 +1,20 @@
+#pragma once
+// Qt's raster engine hands a translucent fill taller than about a hundred rows to its thread
+// pool, and waking the pool costs far more than the fill; in bands of 64 rows it stays on this
+// thread. Edges are snapped to whole pixels, so the bands meet without seams.
+
+#include <QColor>
+#include <QPainter>
+#include <QRectF>
+
+#include <algorithm>
+
+inline void fill_in_bands(QPainter& painter, const QRectF& rect, const QColor& colour) {
+    constexpr double BAND = 64.0;
+    const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (double y = rect.top(); y < rect.bottom(); y += BAND)
+        painter.fillRect(QRectF(rect.left(), y, rect.width(), std::min(BAND, rect.bottom() - y)),
+                         colour);
+    painter.setRenderHint(QPainter::Antialiasing, smooth);
+}
