@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -87,13 +88,16 @@ void taps(benchmark::State& state, const QString& what, const QString& tab,
     game->main.select_tab(tab);
     for (int i = 0; i < 3; ++i) after_tap();
     QImage target(game->main.size(), QImage::Format_ARGB32_Premultiplied);
-    // A round without timing: caches fill, every page has been built once.
+    // A round without timing: caches fill, every page has been built once. The buttons are
+    // found here, so a search of the window's tree is not timed as part of a tap.
+    std::vector<QPointer<QAbstractButton>> buttons;
     for (const QString& name : names) {
         QAbstractButton* b = button(*game, name);
         if (!b) {
             state.SkipWithError(qPrintable(QStringLiteral("no %1 to tap").arg(name)));
             return;
         }
+        buttons.emplace_back(b);
         QTest::mouseClick(b, Qt::LeftButton);
         after_tap();
     }
@@ -103,8 +107,8 @@ void taps(benchmark::State& state, const QString& what, const QString& tab,
     for (auto _ : state) {
         const auto start = Clock::now();
         const double cpu_start = figure::process_cpu_seconds();
-        QAbstractButton* b = button(*game, names[next]);
-        if (!b) {
+        QAbstractButton* b = buttons[size_t(next)];
+        if (!b || !b->isVisible() || !b->isEnabled()) {
             state.SkipWithError(qPrintable(QStringLiteral("%1 went away").arg(names[next])));
             return;
         }

@@ -164,7 +164,7 @@ void ExplorationSearchScreen::configure(const LocationDefinition* location,
     ui_->LocationMeta->setText(
         QStringLiteral("距离 %1 km · %2").arg(fixed(location->distance, 1), danger_intel));
     const double level = std::clamp(abundance, 0.0, 100.0);
-    ui_->ResourceBar->setValue(static_cast<int>(std::lround(level)));
+    set_progress_value(ui_->ResourceBar, static_cast<int>(std::lround(level)));
     ui_->ResourceLabel->setText(QStringLiteral("地点物资：%1 · %2%")
                                     .arg(LocationDefinition::abundance_label(abundance))
                                     .arg(std::lround(abundance)));

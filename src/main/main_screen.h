@@ -400,6 +400,8 @@ protected:
 
 private:
     void _create_gameplay_state();
+    // select_tab's views, redraw and navigation, before its layouts settle.
+    void _show_tab(const QString& tab_id);
     void _watch_resident_vitals(const QString& resident_id, ResidentVitals* vitals);
 
     std::unique_ptr<TimeDomain> time_domain_;

@@ -8,11 +8,21 @@
 #include "shelter/shelter_exterior_threat_layer.h"
 #include "shelter/shelter_screen.h"
 #include "ui/kit_button.h"
+#include "ui/settle_layouts.h"
 
 #include <QKeyEvent>
 
 void MainScreen::select_tab(const QString& tab_id) {
     if (!TAB_IDS.contains(tab_id)) return;
+    _show_tab(tab_id);
+    // The tab comes up whole in its first frame, not laid out again in a second one.
+    const ShellUi& ui = shell_ui;
+    for (QWidget* view : {ui.explore_view, ui.search_view, ui.comm_view, ui.status_view,
+                          ui.management_view, ui.warehouse_view})
+        if (view && !view->isHidden()) settle_layouts(view);
+}
+
+void MainScreen::_show_tab(const QString& tab_id) {
     // The tab shown is drawn once, however many of its parts ask (its own show among them).
     const RedrawBurst burst(*this);
     if (current_tab == TAB_STATUS && tab_id != TAB_STATUS && !pending_builder_project_id.isEmpty()) {

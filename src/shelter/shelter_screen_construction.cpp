@@ -3,6 +3,7 @@
 
 #include "shelter/shelter_screen.h"
 #include "shelter/shelter_style.h"
+#include "ui/kit_progress_bar.h"
 #include "ui/layers.h"
 #include "ui/tinted_picture.h"
 
@@ -221,7 +222,7 @@ void ShelterScreen::_update_construction_panel() {
 
     const qint64 bar_maximum = std::max<qint64>(required_total, 1);
     construction_progress_->setRange(0, int(std::min<qint64>(bar_maximum, INT_MAX)));
-    construction_progress_->setValue(
+    set_progress_value(construction_progress_, 
         int(std::clamp<qint64>(completed ? required_total : owned_total, 0, bar_maximum)));
 
     QString progress;

@@ -4,6 +4,7 @@
 #include "shelter/shelter_screen.h"
 #include "shelter/shelter_style.h"
 #include "ui/elided_label.h"
+#include "ui/kit_progress_bar.h"
 #include "ui/layers.h"
 #include "ui/texture_cache.h"
 #include "ui/tinted_picture.h"
@@ -249,7 +250,7 @@ void ShelterScreen::_update_room_function_panel() {
     // reach the conversion.
     const int maximum = to_bar_steps(bar_maximum, 1);
     tracker_progress_->setRange(0, maximum);
-    tracker_progress_->setValue(std::clamp(to_bar_steps(bar_value, 0), 0, maximum));
+    set_progress_value(tracker_progress_, std::clamp(to_bar_steps(bar_value, 0), 0, maximum));
 }
 
 void ShelterScreen::_on_room_tracker_pressed() {

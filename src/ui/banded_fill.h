@@ -1,7 +1,8 @@
 #pragma once
-// Qt's raster engine hands a translucent fill taller than about a hundred rows to its thread
-// pool, and waking the pool costs far more than the fill; in bands of 64 rows it stays on this
-// thread. Edges are snapped to whole pixels, so the bands meet without seams.
+// Qt's raster engine hands a translucent fill of more than about a hundred spans (a span is a
+// row, or a row's piece between clipped-out children) to its thread pool, and waking the pool
+// costs far more than the fill; in bands of 16 rows it stays on this thread. Edges are snapped to
+// whole pixels, so the bands meet without seams.
 
 #include <QColor>
 #include <QPainter>
@@ -10,7 +11,7 @@
 #include <algorithm>
 
 inline void fill_in_bands(QPainter& painter, const QRectF& rect, const QColor& colour) {
-    constexpr double BAND = 64.0;
+    constexpr double BAND = 16.0;
     const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (double y = rect.top(); y < rect.bottom(); y += BAND)

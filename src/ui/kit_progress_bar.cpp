@@ -6,6 +6,17 @@
 
 #include <algorithm>
 
+void set_progress_value(QProgressBar* bar, int value) {
+    if (bar == nullptr || bar->value() == value) return;
+    if (!bar->updatesEnabled()) {
+        bar->setValue(value);
+        return;
+    }
+    bar->setUpdatesEnabled(false);
+    bar->setValue(value);
+    bar->setUpdatesEnabled(true);  // which asks for the bar's next frame
+}
+
 KitProgressBar::KitProgressBar(QWidget* parent) : QProgressBar(parent) { setTextVisible(false); }
 
 void KitProgressBar::set_track_color(const QColor& color) {

@@ -5,10 +5,19 @@
 #include <QColor>
 #include <QProgressBar>
 
+// QProgressBar::setValue paints the bar before it returns once the value moves far enough to
+// show, and with it everything in the window waiting to be painted: made for progress shown
+// during blocking work. This sets the value and lets the bar wait for the next frame like every
+// other change, so a redraw that moves many bars paints the window once.
+void set_progress_value(QProgressBar* bar, int value);
+
 class KitProgressBar : public QProgressBar {
     Q_OBJECT
 public:
     explicit KitProgressBar(QWidget* parent = nullptr);
+
+    // Hides QProgressBar's own, which paints at once (above).
+    void setValue(int value) { set_progress_value(this, value); }
 
     void set_track_color(const QColor& color);
     QColor track_color() const { return track_; }

@@ -2,6 +2,7 @@ quorvane_ui_area(ui_kit SOURCES
   ui/canvas_view.cpp
   ui/elided_label.cpp
   ui/fill_parent.cpp
+  ui/settle_layouts.cpp
   ui/game_font.cpp
   ui/kit_button.cpp
   ui/kit_label.cpp

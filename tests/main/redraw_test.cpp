@@ -8,6 +8,8 @@
 #include "ui/kit_label.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QHash>
 #include <QLabel>
 #include <QTest>
 
@@ -117,6 +119,35 @@ TEST_F(RedrawTest, ATabPutAwayIsDrawnOnceWhenItComesBack) {
     tap("StatusTabButton");
     EXPECT_EQ(since(before).residents_tab, 1);
     EXPECT_EQ(since(before).management_tab, 1);
+}
+
+// A tab shown comes up whole: the window paints it once, not once more after its nested layouts
+// settle a pass of the event loop later.
+TEST_F(RedrawTest, ATabShownIsPaintedOnce) {
+    struct PaintCount : QObject {
+        QHash<QString, int> paints;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints[watched->objectName()];
+            return false;
+        }
+    } count;
+    main.resize(1080, 1920);
+    main.show();
+    tap("ManagementTabButton");
+    tap("StatusTabButton");
+    for (const char* shown : {"ManagementTabButton", "StatusTabButton", "ManagementTabButton"}) {
+        SCOPED_TRACE(shown);
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        qApp->installEventFilter(&count);
+        count.paints.clear();
+        tap(shown);
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        qApp->removeEventFilter(&count);
+        const QString backdrop = QString::fromLatin1(shown) == QLatin1String("StatusTabButton")
+                                     ? QStringLiteral("StatusBackdrop")
+                                     : QStringLiteral("ManagementBackdrop");
+        EXPECT_EQ(count.paints.value(backdrop), 1);
+    }
 }
 
 // Outside a settlement a notice is drawn before the call that sent it returns: each stock change

@@ -2,6 +2,7 @@
 #include "ui/fill_parent.h"
 #include "ui/kit_button.h"
 #include "ui/kit_label.h"
+#include "ui/kit_progress_bar.h"
 #include "ui/pixel_font.h"
 #include "ui/style_box.h"
 #include "ui/style_panel.h"
@@ -159,6 +160,38 @@ TEST(StyleBoxPainting, APanelMadeFromItsCopyMatchesOneFilledOnTheSpot) {
                 EXPECT_LE(worst, 2) << place.width() << "x" << place.height() << " radius "
                                     << style.radius.top_left << " shadow " << shadow;
             }
+}
+
+// A bar given a new value is painted with the next frame, never inside the call: a redraw that
+// moves twenty bars must not paint the window twenty times on the way.
+TEST(KitProgressBar, ANewValueIsPaintedWithTheNextFrame) {
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    };
+    QWidget window;
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(300, 100);
+    auto* kit = new KitProgressBar(&window);
+    kit->setGeometry(10, 10, 280, 12);
+    auto* plain = new QProgressBar(&window);
+    plain->setGeometry(10, 40, 280, 20);
+    window.show();
+    QCoreApplication::processEvents();
+    for (QProgressBar* bar : {static_cast<QProgressBar*>(kit), plain}) {
+        PaintCount count;
+        bar->installEventFilter(&count);
+        for (const int value : {10, 60, 100}) set_progress_value(bar, value);
+        kit->setValue(35);
+        EXPECT_EQ(count.paints, 0);
+        EXPECT_EQ(bar->value(), bar == kit ? 35 : 100);
+        QCoreApplication::processEvents();
+        EXPECT_GE(count.paints, 1);
+        bar->removeEventFilter(&count);
+    }
 }
 
 TEST(StylePanel, ContentMarginsHoldTheLayoutInside) {
