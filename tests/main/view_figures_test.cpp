@@ -103,7 +103,7 @@ TEST(LocationPreviewFigures, ANewGameIsReadyToSendLinToTheSupermarket) {
     EXPECT_FALSE(f.explorer_cards.value("chen").selected);
 }
 
-TEST(LocationPreviewFigures, TheDepartureRowFollowsTheFirstIssue) {
+TEST(LocationPreviewFigures, TheDepartureRowSaysWhatStopsIt) {
     const struct Case {
         const char* what;
         Pose pose;

@@ -75,7 +75,7 @@ struct LocationPreviewFigures {
     QString capacity_text;
     QString weapon_text;
     ViewTone weapon_tone = ViewTone::Text;
-    bool can_start = false;  // no start issue
+    bool can_start = false;  // nothing stops the departure
     bool feedback_shown = false;
     QString feedback_text;
     QString feedback_tooltip;
