@@ -22,6 +22,7 @@ quorvane_ui_area(main_screen SOURCES
   main/modules/main_screen_management_events.cpp
   main/modules/main_screen_residents.cpp
   main/modules/main_screen_residents_detail.cpp
+  main/modules/main_screen_residents_figures.cpp
   main/modules/main_screen_residents_view.cpp
   main/modules/main_screen_save.cpp
   main/modules/main_screen_shell.cpp

@@ -21,4 +21,5 @@ quorvane_test(main_screen SHARDS 8 SOURCES
   main/events_test.cpp
   main/redraw_test.cpp
   main/tab_views_test.cpp
+  main/view_figures_test.cpp
   LIBS qv_main_screen UI)

@@ -9,6 +9,7 @@
 
 #include "common/id_table.h"
 #include "common/record.h"
+#include "main/modules/view_tone.h"
 
 #include <QHash>
 #include <QList>
@@ -28,6 +29,64 @@ class QWidget;
 class RegionMapLayout;
 class StylePanel;
 class TintedPicture;
+
+// What the mission dock and the map cards show for the chosen place, worked out from the
+// managers and the player's picks; `_update_location_preview` only draws it.
+struct LocationPreviewFigures {
+    struct ResourceSlot {
+        QString name;
+        QString tier;
+        QString icon_path;
+        QString tooltip;
+    };
+    struct LocationCard {
+        bool enabled = false;
+        bool selected = false;
+    };
+    struct ExplorerCard {
+        bool shown = false;  // the resident has vitals
+        QString text;
+        QString tooltip;
+        bool enabled = false;
+        bool selected = false;  // in the party
+    };
+    // How the departure button looks: ready, ready despite a warning, or blocked.
+    enum class StartLook { Ready, Warning, Blocked };
+
+    bool has_location = false;  // nothing else is filled without one
+    QString map_picture_path;
+    QString picture_path;
+    QString title;
+    QString title_tooltip;
+    QString weather_text;
+    QString weather_tooltip;
+    QString resource_text;
+    QString resource_tooltip;
+    QList<ResourceSlot> resources;  // at most one per preview slot
+    bool expedition_live = false;
+    QHash<QString, LocationCard> location_cards;  // by location id
+    QHash<QString, ExplorerCard> explorer_cards;  // by resident id
+    QString state_text;
+    QString state_tooltip;
+    QString party_heading;
+    QString return_text;
+    QString risk_text;
+    ViewTone risk_tone = ViewTone::Text;
+    QString capacity_text;
+    QString weapon_text;
+    ViewTone weapon_tone = ViewTone::Text;
+    bool can_start = false;  // nothing stops the departure
+    bool feedback_shown = false;
+    QString feedback_text;
+    QString feedback_tooltip;
+    QString start_text;
+    QString start_tooltip;
+    StartLook start_look = StartLook::Blocked;
+    bool rest_shown = false;
+    QString rest_text;
+    QString rest_resident_id;  // the member the rest button would send to bed
+    bool rest_enabled = false;
+};
 
 // X(return type, name, (parameters), (arguments))
 #define QV_MAIN_SCREEN_EXPLORATION_METHODS(X)                                                      \
@@ -60,6 +119,7 @@ class TintedPicture;
     X(QList<Record>, _location_resource_preview, (const LocationDefinition* location), (location)) \
     X(QWidget*, _build_explore_view, (), ())                                                       \
     X(void, _refresh_explore_view, (), ())                                                         \
+    X(LocationPreviewFigures, _location_preview_figures, (), ())                                   \
     X(void, _update_location_preview, (), ())                                                      \
     X(void, _set_map_detail_expanded, (bool expanded), (expanded))                                 \
     X(void, _select_location_card, (const QString& location_id), (location_id))                    \

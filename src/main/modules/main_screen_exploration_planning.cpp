@@ -1,8 +1,9 @@
 // What a departure will cost and why it cannot start yet: the weather-scaled energy, the party
 // and start checks with their fixes, the return time and the after-dark rule, the weapons in
-// stock, the risk briefing and the preview of what a location may yield. Nothing here changes
-// the game; departure, search and return use the same figures, so the tab never promises what
-// the trip does not do.
+// stock, the risk briefing, the preview of what a location may yield and, from all of them, the
+// figures the mission dock and the map cards are drawn from. Nothing here changes the game;
+// departure, search and return use the same figures, so the tab never promises what the trip
+// does not do.
 
 #include "main/modules/main_screen_exploration.h"
 
@@ -37,6 +38,14 @@ double weather_factor(const MainScreen& main, double WeatherModifiers::*field) {
 
 QString name_of(const QString& resident_id) {
     return ResidentRosterTables::display_name_of(resident_id);
+}
+
+QString rounded_percent(double value) { return QString::number(std::lround(value)); }
+
+qint64 refresh_days(const MainScreen& main, const QString& location_id) {
+    return main.exploration_manager
+               ? main.exploration_manager->get_refresh_days_remaining(location_id)
+               : 0;
 }
 
 Record issue(const QString& kind, const QString& reason, const QString& solution,
@@ -353,6 +362,183 @@ QList<Record> _location_resource_preview(MainScreen& main, const LocationDefinit
         taken << candidate.entry;
     }
     return taken;
+}
+
+LocationPreviewFigures _location_preview_figures(MainScreen& main) {
+    LocationPreviewFigures f;
+    const LocationDefinition* location = main._selected_location();
+    if (!location) return f;
+    f.has_location = true;
+
+    // Pictures and title.
+    f.map_picture_path = EXPLORATION_MAP_PATH;
+    f.picture_path = location->image_path;
+    f.title = location->display_name;
+    f.title_tooltip = location->description;
+
+    // Weather.
+    const WeatherDefinitionPtr today = main._current_weather_definition();
+    const WeatherDefinitionPtr tomorrow = main._forecast_weather_definition();
+    const QString today_id = today ? today->weather_id : QStringLiteral("clear");
+    const QString tomorrow_id = tomorrow ? tomorrow->weather_id : today_id;
+    f.weather_text = QStringLiteral("今日%1 · 明日%2")
+                         .arg(main_screen_shell::WEATHER_LABELS().value(today_id, today_id),
+                              main_screen_shell::WEATHER_LABELS().value(tomorrow_id, tomorrow_id));
+    f.weather_tooltip = QStringLiteral("今日：%1；明日：%2")
+                            .arg(main_screen_shell::WEATHER_RISK_LABELS().value(
+                                     today_id, QStringLiteral("风险未知")),
+                                 main_screen_shell::WEATHER_RESPONSE_HINTS().value(
+                                     tomorrow_id, QStringLiteral("等待情报")));
+
+    // Supplies.
+    const double abundance = main.exploration_manager->get_resource_level(location);
+    const QString abundance_label = LocationDefinition::abundance_label(abundance);
+    f.resource_text = QStringLiteral("可能找到 · 物资%1").arg(abundance_label);
+    const QString hint = main._location_project_hint(location).trimmed();
+    f.resource_tooltip = QStringLiteral("当前物资约") + rounded_percent(abundance) +
+                         QLatin1Char('%') +
+                         (hint.isEmpty() ? QString() : QStringLiteral(" · ") + hint);
+    for (const Record& entry : main._location_resource_preview(location)) {
+        LocationPreviewFigures::ResourceSlot slot;
+        slot.name = rec::get_text(entry, "display_name", QStringLiteral("物资"));
+        slot.tier = rec::get_text(entry, "tier", QStringLiteral("可能"));
+        slot.icon_path = rec::get_text(entry, "icon_path");
+        slot.tooltip =
+            QStringLiteral("%1 · %2发现；实际数量进入地点后揭示").arg(slot.name, slot.tier);
+        f.resources << slot;
+    }
+
+    // The map's cards.
+    const bool live = unfinished_session(main) != nullptr;
+    f.expedition_live = live;
+    if (main.locations) {
+        for (const LocationDefinition& place : *main.locations)
+            f.location_cards.insert(place.location_id,
+                                    {!live && refresh_days(main, place.location_id) <= 0,
+                                     place.location_id == main.selected_location_id});
+    }
+
+    // Party cards.
+    for (const QString& id : game_ids::RESIDENT_IDS) {
+        LocationPreviewFigures::ExplorerCard card;
+        const ResidentVitals* vitals = main.get_resident_vitals(id);
+        card.shown = vitals != nullptr;
+        if (vitals) {
+            const bool building = main.shelter_progression_manager &&
+                                  main.shelter_progression_manager->is_resident_building(id);
+            QString condition;
+            if (vitals->is_dying)
+                condition = QStringLiteral("濒死 · 暂不可外出");
+            else if (vitals->is_dead)
+                condition = QStringLiteral("已死亡 · 不可外出");
+            else if (building)
+                condition = QStringLiteral("施工中 · 暂不可外出");
+            const double capacity = ResidentRosterTables::capacity_of(id);
+            const QString name = ResidentRosterTables::display_name_of(id);
+            const QString weight = QString::asprintf("负重 %.0f kg", capacity);
+            card.text = condition.isEmpty()
+                            ? QStringLiteral("%1\n健康%2 · 精力%3\n%4")
+                                  .arg(name)
+                                  .arg(std::lround(vitals->health))
+                                  .arg(std::lround(vitals->energy))
+                                  .arg(weight)
+                            : QStringLiteral("%1\n%2\n%3").arg(name, condition, weight);
+            const bool unavailable = !condition.isEmpty();
+            card.selected = main.selected_explorer_ids.contains(id);
+            card.enabled = !live && (!unavailable || card.selected);
+            card.tooltip = QString::asprintf(
+                "%s · 健康%lld/100 · 精力%lld/100 · 负重%.0fkg",
+                qUtf8Printable(unavailable && card.selected
+                                   ? QStringLiteral("当前已选中但无法出发，点击移出队伍")
+                                   : QStringLiteral("点击选择或取消这名成员")),
+                static_cast<long long>(std::lround(vitals->health)),
+                static_cast<long long>(std::lround(vitals->energy)), capacity);
+        }
+        f.explorer_cards.insert(id, card);
+    }
+
+    // State line.
+    const qint64 days = refresh_days(main, location->location_id);
+    if (days > 0) {
+        f.state_text = QStringLiteral("搜空 · %1天后刷新").arg(days);
+    } else if (live) {
+        f.state_text = QStringLiteral("探索进行中 · 正在整理战利品");
+    } else {
+        f.state_text = QString::asprintf("%.1f km · 危险%lld/5 · 物资%s %s%%", location->distance,
+                                         static_cast<long long>(location->danger),
+                                         qUtf8Printable(abundance_label),
+                                         qUtf8Printable(rounded_percent(abundance)));
+        QString intel = rec::get_text(main._weather_exploration_context(location), "danger_intel");
+        if (intel.isEmpty()) intel = QStringLiteral("危险未知");
+        f.state_tooltip =
+            QString::asprintf("%s · 每人消耗%.0f精力", qUtf8Printable(intel),
+                              main._travel_energy_cost() + main._search_energy_cost());
+    }
+
+    // Party heading and forecast.
+    const QStringList& party = main.selected_explorer_ids;
+    f.party_heading = party.isEmpty() ? QStringLiteral("选择 1–4 名出发成员")
+                                      : QStringLiteral("出发队伍 · %1/4").arg(party.size());
+    const Record timing = main._exploration_return_timing(location);
+    QString intel = rec::get_text(main._weather_exploration_context(location), "danger_intel");
+    if (intel.isEmpty()) intel = QStringLiteral("遭遇风险未知");
+    const qsizetype separator = intel.indexOf(QStringLiteral(" · "));
+    const QString encounter = (separator < 0 ? intel : intel.mid(separator + 3))
+                                  .remove(QStringLiteral("遭遇风险"))
+                                  .trimmed();
+    f.return_text = party.isEmpty() ? QStringLiteral("—") : rec::get_text(timing, "eta_text");
+    f.risk_text = party.isEmpty() ? QStringLiteral("—") : encounter;
+    f.risk_tone = location->danger >= 4   ? ViewTone::Danger
+                  : location->danger == 3 ? ViewTone::Warning
+                                          : ViewTone::Text;
+    f.capacity_text = QString::asprintf("%.0f kg", main._selected_capacity());
+
+    const QStringList weapons = main._available_departure_weapons();
+    if (weapons.isEmpty()) {
+        f.weapon_text = QStringLiteral("武器 · 徒手出发");
+        f.weapon_tone = ViewTone::Danger;
+    } else {
+        f.weapon_text =
+            QStringLiteral("武器 · %1 · 遭遇后分配").arg(weapons.join(QStringLiteral("、")));
+        f.weapon_tone = ViewTone::Text;
+    }
+
+    // Departure feedback and buttons.
+    const Record issue = main._exploration_start_issue(location);
+    f.can_start = issue.empty();
+    if (f.can_start) {
+        const Record briefing = main._departure_risk_summary(location);
+        const bool warning = rec::get_flag(briefing, "warning", false);
+        const QString tooltip = rec::get_text(briefing, "tooltip");
+        f.feedback_shown = warning;
+        f.feedback_text = warning ? rec::get_text(briefing, "text") : QString();
+        f.feedback_tooltip = tooltip;
+        const QString eta = rec::get_text(timing, "eta_text");
+        f.start_text = warning ? QStringLiteral("仍然出发 · %1").arg(eta)
+                               : QStringLiteral("出发 · %1").arg(eta);
+        f.start_tooltip = tooltip;
+        f.start_look = warning ? LocationPreviewFigures::StartLook::Warning
+                               : LocationPreviewFigures::StartLook::Ready;
+    } else {
+        const QString kind = rec::get_text(issue, "kind");
+        f.feedback_shown = true;
+        f.feedback_text =
+            rec::get_text(issue, "reason") + QLatin1Char('\n') + rec::get_text(issue, "solution");
+        f.feedback_tooltip = f.feedback_text;
+        f.start_text = kind == QLatin1String("party_selection") ? QStringLiteral("选择出发成员")
+                       : kind == QLatin1String("resident_energy") ? QStringLiteral("精力不足")
+                                                                  : QStringLiteral("暂时无法出发");
+        f.start_tooltip = f.feedback_text;
+        f.start_look = LocationPreviewFigures::StartLook::Blocked;
+        if (kind == QLatin1String("resident_energy")) {
+            f.rest_shown = true;
+            f.rest_resident_id = rec::get_text(issue, "resident_id");
+            f.rest_text = QStringLiteral("让%1休息 6小时")
+                              .arg(ResidentRosterTables::display_name_of(f.rest_resident_id));
+        }
+    }
+    f.rest_enabled = f.rest_shown && !live;
+    return f;
 }
 
 }  // namespace main_screen_exploration

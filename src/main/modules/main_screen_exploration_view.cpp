@@ -84,7 +84,21 @@ void set_plain_look(MainScreen& main, KitButton* button) {
     button->set_text_color(KitButton::Face::Normal, MainScreen::COLOR_TEXT);
 }
 
-QString rounded_percent(double value) { return QString::number(std::lround(value)); }
+QColor tone_color(ViewTone tone) {
+    switch (tone) {
+        case ViewTone::Danger:
+            return MainScreen::COLOR_DANGER;
+        case ViewTone::Warning:
+            return AMBER;
+        case ViewTone::Muted:
+            return MainScreen::COLOR_MUTED;
+        case ViewTone::Brass:
+            return MainScreen::COLOR_BRASS;
+        case ViewTone::Text:
+            break;
+    }
+    return MainScreen::COLOR_TEXT;
+}
 
 qint64 refresh_days(const MainScreen& main, const QString& location_id) {
     return main.exploration_manager
@@ -476,64 +490,42 @@ void _update_location_preview(MainScreen& main) {
     ExplorationUi& ui = main.exploration_ui;
     if (!ui.map_scene_layer) return;
     if (main._redraw_waits(MainScreen::VIEW_EXPLORE_PREVIEW)) return;
-    const LocationDefinition* location = main._selected_location();
-    if (!location) return;
+    const LocationPreviewFigures f = main._location_preview_figures();
+    if (!f.has_location) return;
 
     // Pictures and title.
-    ui.location_image->set_image(main._load_runtime_texture(EXPLORATION_MAP_PATH));
-    const QImage picture = main._load_runtime_texture(location->image_path);
+    ui.location_image->set_image(main._load_runtime_texture(f.map_picture_path));
+    const QImage picture = main._load_runtime_texture(f.picture_path);
     ui.location_preview_image->set_image(picture);
     ui.location_hero_backdrop->set_image(picture);
-    ui.location_title->setText(location->display_name);
-    ui.location_title->setToolTip(location->description);
+    ui.location_title->setText(f.title);
+    ui.location_title->setToolTip(f.title_tooltip);
 
     // Weather.
-    const WeatherDefinitionPtr today = main._current_weather_definition();
-    const WeatherDefinitionPtr tomorrow = main._forecast_weather_definition();
-    const QString today_id = today ? today->weather_id : QStringLiteral("clear");
-    const QString tomorrow_id = tomorrow ? tomorrow->weather_id : today_id;
-    ui.location_weather_label->setText(
-        QStringLiteral("今日%1 · 明日%2")
-            .arg(main_screen_shell::WEATHER_LABELS().value(today_id, today_id),
-                 main_screen_shell::WEATHER_LABELS().value(tomorrow_id, tomorrow_id)));
-    ui.location_weather_label->setToolTip(
-        QStringLiteral("今日：%1；明日：%2")
-            .arg(main_screen_shell::WEATHER_RISK_LABELS().value(today_id,
-                                                                QStringLiteral("风险未知")),
-                 main_screen_shell::WEATHER_RESPONSE_HINTS().value(tomorrow_id,
-                                                                   QStringLiteral("等待情报"))));
+    ui.location_weather_label->setText(f.weather_text);
+    ui.location_weather_label->setToolTip(f.weather_tooltip);
 
     // Supplies.
-    const double abundance = main.exploration_manager->get_resource_level(location);
-    const QString abundance_label = LocationDefinition::abundance_label(abundance);
-    ui.location_resource_label->setText(QStringLiteral("可能找到 · 物资%1").arg(abundance_label));
-    const QString hint = main._location_project_hint(location).trimmed();
-    ui.location_resource_label->setToolTip(
-        QStringLiteral("当前物资约") + rounded_percent(abundance) + QLatin1Char('%') +
-        (hint.isEmpty() ? QString() : QStringLiteral(" · ") + hint));
-
-    const QList<Record> preview = main._location_resource_preview(location);
+    ui.location_resource_label->setText(f.resource_text);
+    ui.location_resource_label->setToolTip(f.resource_tooltip);
     for (int i = 0; i < ui.location_resource_preview_slots.size(); ++i) {
         QWidget* slot = ui.location_resource_preview_slots.at(i);
-        slot->setVisible(i < preview.size());
-        if (i >= preview.size()) continue;
-        const Record& entry = preview.at(i);
-        const QString name = rec::get_text(entry, "display_name", QStringLiteral("物资"));
-        const QString tier = rec::get_text(entry, "tier", QStringLiteral("可能"));
+        slot->setVisible(i < f.resources.size());
+        if (i >= f.resources.size()) continue;
+        const LocationPreviewFigures::ResourceSlot& entry = f.resources.at(i);
         ui.location_resource_preview_icons.at(i)->set_image(
-            main._load_runtime_texture(rec::get_text(entry, "icon_path")));
-        ui.location_resource_preview_names.at(i)->setText(name);
-        ui.location_resource_preview_tiers.at(i)->setText(tier);
-        slot->setToolTip(QStringLiteral("%1 · %2发现；实际数量进入地点后揭示").arg(name, tier));
+            main._load_runtime_texture(entry.icon_path));
+        ui.location_resource_preview_names.at(i)->setText(entry.name);
+        ui.location_resource_preview_tiers.at(i)->setText(entry.tier);
+        slot->setToolTip(entry.tooltip);
     }
 
-    const bool live = unfinished_session(main) != nullptr;
     for (auto it = ui.location_card_buttons.cbegin(); it != ui.location_card_buttons.cend(); ++it) {
-        it.value()->setEnabled(!live && refresh_days(main, it.key()) <= 0);
-        const bool selected = it.key() == main.selected_location_id;
-        main._set_button_selected(it.value(), selected);
-        set_draw_layer(it.value(), selected ? MAP_LAYER_SELECTED_CARD : MAP_LAYER_CARDS);
-        if (!selected)
+        const LocationPreviewFigures::LocationCard card = f.location_cards.value(it.key());
+        it.value()->setEnabled(card.enabled);
+        main._set_button_selected(it.value(), card.selected);
+        set_draw_layer(it.value(), card.selected ? MAP_LAYER_SELECTED_CARD : MAP_LAYER_CARDS);
+        if (!card.selected)
             it.value()->set_face(KitButton::Face::Normal,
                                  main._button_style(CARD_FACE, MainScreen::COLOR_BRASS));
         narrow_card_sides(it.value());
@@ -543,136 +535,61 @@ void _update_location_preview(MainScreen& main) {
 
     // Party cards.
     for (auto it = ui.explorer_card_buttons.cbegin(); it != ui.explorer_card_buttons.cend(); ++it) {
-        const QString& id = it.key();
+        const LocationPreviewFigures::ExplorerCard figures = f.explorer_cards.value(it.key());
         KitButton* card = it.value();
-        const ResidentVitals* vitals = main.get_resident_vitals(id);
-        card->setVisible(vitals != nullptr);
-        if (!vitals) continue;
-        const bool building = main.shelter_progression_manager &&
-                              main.shelter_progression_manager->is_resident_building(id);
-        QString condition;
-        if (vitals->is_dying)
-            condition = QStringLiteral("濒死 · 暂不可外出");
-        else if (vitals->is_dead)
-            condition = QStringLiteral("已死亡 · 不可外出");
-        else if (building)
-            condition = QStringLiteral("施工中 · 暂不可外出");
-        const double capacity = ResidentRosterTables::capacity_of(id);
-        const QString name = ResidentRosterTables::display_name_of(id);
-        const QString weight = QString::asprintf("负重 %.0f kg", capacity);
-        card->setText(condition.isEmpty()
-                          ? QStringLiteral("%1\n健康%2 · 精力%3\n%4")
-                                .arg(name)
-                                .arg(std::lround(vitals->health))
-                                .arg(std::lround(vitals->energy))
-                                .arg(weight)
-                          : QStringLiteral("%1\n%2\n%3").arg(name, condition, weight));
-        const bool unavailable = !condition.isEmpty();
-        const bool member = main.selected_explorer_ids.contains(id);
-        card->setEnabled(!live && (!unavailable || member));
-        card->setToolTip(QString::asprintf(
-            "%s · 健康%lld/100 · 精力%lld/100 · 负重%.0fkg",
-            qUtf8Printable(unavailable && member
-                               ? QStringLiteral("当前已选中但无法出发，点击移出队伍")
-                               : QStringLiteral("点击选择或取消这名成员")),
-            static_cast<long long>(std::lround(vitals->health)),
-            static_cast<long long>(std::lround(vitals->energy)), capacity));
-        main._set_button_selected(card, member);
+        card->setVisible(figures.shown);
+        if (!figures.shown) continue;
+        card->setText(figures.text);
+        card->setEnabled(figures.enabled);
+        card->setToolTip(figures.tooltip);
+        main._set_button_selected(card, figures.selected);
     }
 
     // State line.
-    const qint64 days = refresh_days(main, location->location_id);
     ui.location_state_label->setToolTip(QString());
-    if (days > 0) {
-        ui.location_state_label->setText(QStringLiteral("搜空 · %1天后刷新").arg(days));
-    } else if (live) {
-        ui.location_state_label->setText(QStringLiteral("探索进行中 · 正在整理战利品"));
-    } else {
-        ui.location_state_label->setText(QString::asprintf(
-            "%.1f km · 危险%lld/5 · 物资%s %s%%", location->distance,
-            static_cast<long long>(location->danger), qUtf8Printable(abundance_label),
-            qUtf8Printable(rounded_percent(abundance))));
-        QString intel = rec::get_text(main._weather_exploration_context(location), "danger_intel");
-        if (intel.isEmpty()) intel = QStringLiteral("危险未知");
-        ui.location_state_label->setToolTip(
-            QString::asprintf("%s · 每人消耗%.0f精力", qUtf8Printable(intel),
-                              main._travel_energy_cost() + main._search_energy_cost()));
-    }
+    ui.location_state_label->setText(f.state_text);
+    if (!f.state_tooltip.isEmpty()) ui.location_state_label->setToolTip(f.state_tooltip);
 
     // Party heading and forecast.
-    const QStringList& party = main.selected_explorer_ids;
-    ui.departure_party_heading->setText(party.isEmpty()
-                                            ? QStringLiteral("选择 1–4 名出发成员")
-                                            : QStringLiteral("出发队伍 · %1/4").arg(party.size()));
-    const Record timing = main._exploration_return_timing(location);
-    QString intel = rec::get_text(main._weather_exploration_context(location), "danger_intel");
-    if (intel.isEmpty()) intel = QStringLiteral("遭遇风险未知");
-    const qsizetype separator = intel.indexOf(QStringLiteral(" · "));
-    const QString encounter = (separator < 0 ? intel : intel.mid(separator + 3))
-                                  .remove(QStringLiteral("遭遇风险"))
-                                  .trimmed();
-    ui.departure_return_value->setText(party.isEmpty() ? QStringLiteral("—")
-                                                       : rec::get_text(timing, "eta_text"));
-    ui.departure_risk_value->setText(party.isEmpty() ? QStringLiteral("—") : encounter);
-    ui.departure_risk_value->set_color(location->danger >= 4   ? MainScreen::COLOR_DANGER
-                                       : location->danger == 3 ? AMBER
-                                                               : MainScreen::COLOR_TEXT);
-    ui.departure_capacity_value->setText(QString::asprintf("%.0f kg", main._selected_capacity()));
-
-    const QStringList weapons = main._available_departure_weapons();
-    if (weapons.isEmpty()) {
-        ui.departure_weapon_label->setText(QStringLiteral("武器 · 徒手出发"));
-        ui.departure_weapon_label->set_color(MainScreen::COLOR_DANGER);
-    } else {
-        ui.departure_weapon_label->setText(
-            QStringLiteral("武器 · %1 · 遭遇后分配").arg(weapons.join(QStringLiteral("、"))));
-        ui.departure_weapon_label->set_color(MainScreen::COLOR_TEXT);
-    }
+    ui.departure_party_heading->setText(f.party_heading);
+    ui.departure_return_value->setText(f.return_text);
+    ui.departure_risk_value->setText(f.risk_text);
+    ui.departure_risk_value->set_color(tone_color(f.risk_tone));
+    ui.departure_capacity_value->setText(f.capacity_text);
+    ui.departure_weapon_label->setText(f.weapon_text);
+    ui.departure_weapon_label->set_color(tone_color(f.weapon_tone));
 
     // Departure feedback and buttons.
-    const Record issue = main._exploration_start_issue(location);
     KitButton* start = ui.start_exploration_button;
     KitButton* rest = ui.stay_home_button;
     ui.stay_home_resident_id.clear();
-    if (issue.empty()) {
-        const Record briefing = main._departure_risk_summary(location);
-        const bool warning = rec::get_flag(briefing, "warning", false);
-        const QString tooltip = rec::get_text(briefing, "tooltip");
-        ui.departure_feedback_label->setVisible(warning);
-        ui.departure_feedback_label->setText(warning ? rec::get_text(briefing, "text") : QString());
+    if (f.can_start) {
+        ui.departure_feedback_label->setVisible(f.feedback_shown);
+        ui.departure_feedback_label->setText(f.feedback_text);
         ui.departure_feedback_label->set_color(MainScreen::COLOR_DANGER);
-        ui.departure_feedback_label->setToolTip(tooltip);
-        const QString eta = rec::get_text(timing, "eta_text");
-        start->setText(warning ? QStringLiteral("仍然出发 · %1").arg(eta)
-                               : QStringLiteral("出发 · %1").arg(eta));
-        start->setToolTip(tooltip);
-        set_ready_look(main, start, warning);
+        ui.departure_feedback_label->setToolTip(f.feedback_tooltip);
+        start->setText(f.start_text);
+        start->setToolTip(f.start_tooltip);
+        set_ready_look(main, start, f.start_look == LocationPreviewFigures::StartLook::Warning);
         rest->hide();
     } else {
-        const QString kind = rec::get_text(issue, "kind");
-        const QString feedback =
-            rec::get_text(issue, "reason") + QLatin1Char('\n') + rec::get_text(issue, "solution");
-        ui.departure_feedback_label->setText(feedback);
-        ui.departure_feedback_label->setToolTip(feedback);
+        ui.departure_feedback_label->setText(f.feedback_text);
+        ui.departure_feedback_label->setToolTip(f.feedback_tooltip);
         ui.departure_feedback_label->set_color(MainScreen::COLOR_DANGER);
         ui.departure_feedback_label->show();
-        start->setText(kind == QLatin1String("party_selection") ? QStringLiteral("选择出发成员")
-                       : kind == QLatin1String("resident_energy") ? QStringLiteral("精力不足")
-                                                                  : QStringLiteral("暂时无法出发"));
-        start->setToolTip(feedback);
+        start->setText(f.start_text);
+        start->setToolTip(f.start_tooltip);
         set_plain_look(main, start);
-        if (kind == QLatin1String("resident_energy")) {
-            ui.stay_home_resident_id = rec::get_text(issue, "resident_id");
-            rest->setText(
-                QStringLiteral("让%1休息 6小时")
-                    .arg(ResidentRosterTables::display_name_of(ui.stay_home_resident_id)));
+        if (f.rest_shown) {
+            ui.stay_home_resident_id = f.rest_resident_id;
+            rest->setText(f.rest_text);
             rest->show();
         } else {
             rest->hide();
         }
     }
-    start->setEnabled(issue.empty());
-    rest->setEnabled(!rest->isHidden() && !live);
+    start->setEnabled(f.can_start);
+    rest->setEnabled(f.rest_enabled);
     main._refresh_map_overlay_geometry();
 }
 

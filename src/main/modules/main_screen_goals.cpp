@@ -346,9 +346,24 @@ void _refresh_goal_ui(MainScreen& main) {
 }
 
 // 6. The goal centre.
+GoalCenterFrameFigures _goal_center_frame_figures(MainScreen& main) {
+    Q_UNUSED(main);
+    GoalCenterFrameFigures f;
+    f.art_path = main_screen_management::MANAGEMENT_ART_PATHS().value(GOAL_ART_KEY);
+    f.title = QStringLiteral("生存行动");
+    f.note = QStringLiteral("A-17 行动档案 · 选择当前目标，推进庇护所生存路线");
+    f.close_text = QStringLiteral("×");
+    f.action_text = QStringLiteral("前往执行");
+    f.chapters_heading = QStringLiteral("章节路线");
+    f.route_heading = QStringLiteral("当前章节");
+    f.section_id = MainScreen::GOAL_CENTER_SECTION_SURVIVAL;
+    return f;
+}
+
 void _build_goal_center(MainScreen& main) {
     GoalsUi& ui = main.goals_ui;
     if (ui.goal_center_view) return;
+    const GoalCenterFrameFigures figures = main._goal_center_frame_figures();
     auto* view = new QWidget(&main);
     view->setObjectName(QStringLiteral("PlayerGoalCenter"));
     view->setAttribute(Qt::WA_StyledBackground, false);
@@ -360,7 +375,7 @@ void _build_goal_center(MainScreen& main) {
     auto* art = new TintedPicture(view);
     art->setObjectName(QStringLiteral("Backdrop"));
     art->set_fit(TintedPicture::Fit::KeepAspectCovered);
-    art->set_image_path(main_screen_management::MANAGEMENT_ART_PATHS().value(GOAL_ART_KEY));
+    art->set_image_path(figures.art_path);
     keep_filling_parent(art);
     auto* shade = new ColorLayer(SHADE, view);
     shade->setObjectName(QStringLiteral("Shade"));
@@ -380,19 +395,21 @@ void _build_goal_center(MainScreen& main) {
     auto* heading = new QWidget(header);
     heading->setObjectName(QStringLiteral("Heading"));
     QVBoxLayout* heading_layout = column(heading, QMargins(), 6);
-    KitLabel* title = main._title_label(QStringLiteral("生存行动"));
+    KitLabel* title = main._title_label(figures.title);
     title->setObjectName(QStringLiteral("Title"));
     heading_layout->addWidget(title);
-    KitLabel* note = main._empty_label(QStringLiteral("A-17 行动档案 · 选择当前目标，推进庇护所生存路线"));
+    KitLabel* note = main._empty_label(figures.note);
     note->setObjectName(QStringLiteral("Note"));
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     heading_layout->addWidget(note);
     header_layout->addWidget(heading, 1);
-    KitButton* close = main._button(QStringLiteral("×"), QStringLiteral("ClosePlayerGoalCenterButton"));
+    KitButton* close =
+        main._button(figures.close_text, QStringLiteral("ClosePlayerGoalCenterButton"));
     close->setFixedSize(104, 104);
     close->set_text_alignment(Qt::AlignCenter);
-    QObject::connect(close, &QAbstractButton::clicked, &main, [&main] { main._close_goal_center(); });
+    QObject::connect(close, &QAbstractButton::clicked, &main,
+                     [&main] { main._close_goal_center(); });
     header_layout->addWidget(close, 0, Qt::AlignTop);
     body_layout->addWidget(header);
 
@@ -412,7 +429,7 @@ void _build_goal_center(MainScreen& main) {
     QVBoxLayout* section_layout = column(section, QMargins(), 22);
     scroll->setWidget(section);
     section->setAutoFillBackground(false);  // set by setWidget
-    ui.goal_center_section_views.insert(MainScreen::GOAL_CENTER_SECTION_SURVIVAL, section);
+    ui.goal_center_section_views.insert(figures.section_id, section);
 
     // 1. The current goal.
     auto* card = new StylePanel(card_box(main, true), section);
@@ -456,7 +473,7 @@ void _build_goal_center(MainScreen& main) {
         KitLabel::make(QString(), 28, MainScreen::COLOR_TEXT, QStringLiteral("Progress"), card);
     card_layout->addWidget(ui.goal_center_progress);
     ui.goal_center_action_button =
-        main._button(QStringLiteral("前往执行"), QStringLiteral("PlayerGoalCenterActionButton"));
+        main._button(figures.action_text, QStringLiteral("PlayerGoalCenterActionButton"));
     ui.goal_center_action_button->setParent(card);
     QObject::connect(ui.goal_center_action_button, &QAbstractButton::clicked, &main,
                      [&main] { main._go_to_current_goal(); });
@@ -464,7 +481,7 @@ void _build_goal_center(MainScreen& main) {
     section_layout->addWidget(card);
 
     // 2. The chapters, sideways.
-    KitLabel* chapters_heading = main._section_label(QStringLiteral("章节路线"));
+    KitLabel* chapters_heading = main._section_label(figures.chapters_heading);
     chapters_heading->setObjectName(QStringLiteral("ChaptersHeading"));
     section_layout->addWidget(chapters_heading);
     auto* strip = new QScrollArea(section);
@@ -488,7 +505,7 @@ void _build_goal_center(MainScreen& main) {
     section_layout->addWidget(strip);
 
     // 3. The expanded chapter's goals.
-    ui.goal_center_route_heading = main._section_label(QStringLiteral("当前章节"));
+    ui.goal_center_route_heading = main._section_label(figures.route_heading);
     ui.goal_center_route_heading->setObjectName(QStringLiteral("RouteHeading"));
     section_layout->addWidget(ui.goal_center_route_heading);
     auto* route = new QWidget(section);

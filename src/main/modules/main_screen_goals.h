@@ -17,9 +17,23 @@ class QScrollArea;
 class QWidget;
 class TintedPicture;
 
+// What the goal centre is built with: its backdrop, its fixed texts and its one section. The
+// goal, chapter and route figures are the goal manager's snapshots, written on every refresh.
+struct GoalCenterFrameFigures {
+    QString art_path;
+    QString title;
+    QString note;
+    QString close_text;
+    QString action_text;
+    QString chapters_heading;
+    QString route_heading;
+    QString section_id;
+};
+
 // X(return type, name, (parameters), (arguments))
 #define QV_MAIN_SCREEN_GOALS_METHODS(X)                                                  \
     X(void, _build_goal_tracker, (), ())                                                 \
+    X(GoalCenterFrameFigures, _goal_center_frame_figures, (), ())                        \
     X(void, _build_goal_center, (), ())                                                  \
     X(void, _refresh_goal_ui, (), ())                                                    \
     X(void, _refresh_goal_center, (), ())                                                \

@@ -8,6 +8,7 @@
 #include "common/record.h"
 
 #include "items/item_use_effects.h"
+#include "main/modules/view_tone.h"
 
 #include <QColor>
 #include <QHash>
@@ -25,6 +26,69 @@ class QScrollArea;
 class QWidget;
 class ResidentVitals;
 class TintedPicture;
+
+// One button of a row the tab builds once: what it stands for, its text and its object name.
+struct ViewChoice {
+    QString id;
+    QString text;
+    QString name;
+};
+
+// What the residents tab's frame is built with: its overview and filter buttons, which roster
+// cards start shown (a resident with vitals) and the names in the shared pick list.
+struct StatusFrameFigures {
+    struct RosterCard {
+        QString resident_id;
+        bool shown = false;
+    };
+    struct PickEntry {
+        QString name;
+        QString resident_id;
+    };
+    QList<ViewChoice> overviews;
+    QList<ViewChoice> filters;
+    QList<RosterCard> roster;  // every resident of the roster, in roster order
+    QList<PickEntry> picks;
+};
+
+// What the detail page is built with: its section buttons, the vital rows and the quick posts
+// (each with its icon).
+struct DetailPageFigures {
+    struct VitalRow {
+        QString vital_id;
+        QString caption;
+    };
+    struct QuickPost {
+        QString task_id;
+        QString text;
+        QString name;
+        QString icon_path;
+    };
+    QList<ViewChoice> sections;
+    QList<VitalRow> vitals;
+    QList<QuickPost> posts;
+};
+
+// What the detail page shows of the resident picked, worked out from the managers and the
+// player's picks; `_refresh_status_view` only draws it.
+struct ResidentDetailFigures {
+    bool available = false;  // the resident has vitals; nothing else is filled without them
+    QString resident_id;
+    QString portrait_path;
+    QString name;
+    QString role_text;
+    QString archive_text;
+    QString assignment_text;
+    QString effect_text;
+    QString summary_text;
+    QString summary_tooltip;
+    bool condition_shown = false;
+    QString condition_text;
+    ViewTone condition_tone = ViewTone::Muted;
+    QString post_id;  // the quick post shown as chosen
+    bool posts_enabled = false;
+    bool supplies_closed = false;  // the dead take no supplies
+};
 
 // X(return type, name, (parameters), (arguments))
 #define QV_MAIN_SCREEN_RESIDENTS_METHODS(X)                                                       \
@@ -69,7 +133,9 @@ class TintedPicture;
     X(void, _route_to_supply_route, (), ())                                                       \
     X(void, _route_to_treat_assignment, (), ())                                                   \
     /* the tab's frame, roster and role overview */                                               \
+    X(StatusFrameFigures, _status_frame_figures, (), ())                                          \
     X(QWidget*, _build_status_view, (), ())                                                       \
+    X(DetailPageFigures, _detail_page_figures, (), ())                                            \
     X(void, _select_resident_overview, (const QString& overview_id), (overview_id))               \
     X(void, _return_to_resident_overview, (), ())                                                 \
     X(void, _select_status_section, (const QString& section_id), (section_id))                    \
@@ -91,6 +157,7 @@ class TintedPicture;
     X(QString, _bottom_threat_text, (), ())                                                       \
     X(bool, _bottom_food_shortage, (), ())                                                        \
     /* the detail page and supplies */                                                            \
+    X(ResidentDetailFigures, _resident_detail_figures, (), ())                                    \
     X(void, _refresh_status_view, (), ())                                                         \
     X(void, _add_status_progress_row,                                                             \
       (QWidget * parent, const QString& vital_id, const QString& label_text),                     \

@@ -1,5 +1,6 @@
 // The residents tab's detail page (profile with vitals and supplies, posts, archive), the one
 // refresh that redraws the whole tab, item use from the page and the jump to a resident's issue.
+// The page and the resident it shows are drawn from their figures (_figures.cpp).
 
 #include "main/modules/main_screen_residents.h"
 
@@ -9,8 +10,6 @@
 #include "items/inventory_manager.h"
 #include "items/item_catalog.h"
 #include "main/resident_roster_tables.h"
-#include "main/shelter_world.h"
-#include "shelter/resident_task_controller.h"
 #include "survival/resident_mortality_manager.h"
 #include "ui/mobile_scroll_support.h"
 #include "ui/pixel_font.h"
@@ -35,24 +34,6 @@ namespace {
 
 const QColor GOOD_COLOR = QColor(0x739a7b);
 
-struct VitalRowKind {
-    const char* id;
-    const char* caption;
-};
-constexpr VitalRowKind VITAL_ROWS[] = {
-    {"hydration", "水分"}, {"satiety", "饱食"}, {"energy", "精力"}, {"health", "健康"}};
-
-struct QuickPostKind {
-    QString task;
-    const char* text;
-    const char* name;
-};
-const QuickPostKind QUICK_POSTS[] = {{game_ids::TASK_IDLE, "返回待命", "AssignIdleButton"},
-                                         {game_ids::TASK_REST, "卧室休息", "AssignRestButton"},
-                                         {game_ids::TASK_GUARD, "入口值守", "AssignGuardButton"},
-                                         {game_ids::TASK_COOK, "厨房做饭", "AssignCookButton"},
-                                         {game_ids::TASK_REPAIR, "建设施工", "AssignRepairButton"}};
-
 QString name_of(const QString& resident_id) {
     return ResidentRosterTables::display_name_of(resident_id);
 }
@@ -74,18 +55,6 @@ bool is_vital(const QString& vital_id) {
     for (const VitalRowKind& kind : VITAL_ROWS)
         if (vital_id == QLatin1String(kind.id)) return true;
     return false;
-}
-
-QString summary_post_name(const QString& task_id) {
-    static const QHash<QString, QString> names = {
-        {game_ids::TASK_IDLE, QStringLiteral("待命")},
-        {game_ids::TASK_REST, QStringLiteral("休息")},
-        {game_ids::TASK_GUARD, QStringLiteral("值守")},
-        {game_ids::TASK_COOK, QStringLiteral("做饭")},
-        {game_ids::TASK_REPAIR, QStringLiteral("建设施工")},
-        {game_ids::TASK_ORGANIZE, QStringLiteral("整理仓库")},
-        {game_ids::TASK_AWAY, QStringLiteral("外出")}};
-    return names.value(task_id, QStringLiteral("待命"));
 }
 
 QVBoxLayout* column(QWidget* widget, int spacing) {
@@ -134,6 +103,7 @@ bool StatusViewResizeWatcher::eventFilter(QObject* watched, QEvent* event) {
 
 void build_detail_page(MainScreen& main, QVBoxLayout* content) {
     ResidentsUi& ui = main.residents_ui;
+    const DetailPageFigures figures = main._detail_page_figures();
     auto* root = new QWidget;
     root->setObjectName(QStringLiteral("ResidentDetailRoot"));
     QVBoxLayout* layout = column(root, 20);
@@ -152,15 +122,7 @@ void build_detail_page(MainScreen& main, QVBoxLayout* content) {
     auto* sections_layout = new QHBoxLayout(sections);
     sections_layout->setContentsMargins(0, 0, 0, 0);
     sections_layout->setSpacing(14);
-    const struct {
-        QString id, text, name;
-    } section_kinds[] = {{MainScreen::STATUS_SECTION_PROFILE, QStringLiteral("状态"),
-                          QStringLiteral("StatusProfileSectionButton")},
-                         {MainScreen::STATUS_SECTION_TASKS, QStringLiteral("分工"),
-                          QStringLiteral("StatusTasksSectionButton")},
-                         {MainScreen::STATUS_SECTION_ARCHIVE, QStringLiteral("档案"),
-                          QStringLiteral("StatusArchiveSectionButton")}};
-    for (const auto& kind : section_kinds) {
+    for (const ViewChoice& kind : figures.sections) {
         KitButton* button = main._button(kind.text, kind.name);
         const QString id = kind.id;
         QObject::connect(button, &QPushButton::clicked, &main,
@@ -230,9 +192,8 @@ void build_detail_page(MainScreen& main, QVBoxLayout* content) {
     auto* vitals_grid = new QWidget;
     vitals_grid->setObjectName(QStringLiteral("ResidentVitalsGrid"));
     column(vitals_grid, 14);
-    for (const VitalRowKind& kind : VITAL_ROWS)
-        main._add_status_progress_row(vitals_grid, QString::fromLatin1(kind.id),
-                                      QString::fromUtf8(kind.caption));
+    for (const DetailPageFigures::VitalRow& row : figures.vitals)
+        main._add_status_progress_row(vitals_grid, row.vital_id, row.caption);
     profile_panel->addWidget(vitals_grid);
     profile_layout->addWidget(profile);
 
@@ -279,13 +240,11 @@ void build_detail_page(MainScreen& main, QVBoxLayout* content) {
     quick_grid->setContentsMargins(0, 0, 0, 0);
     quick_grid->setSpacing(14);
     int index = 0;
-    for (const QuickPostKind& kind : QUICK_POSTS) {
-        const QString task = kind.task;
-        KitButton* button =
-            main._image_card_button(QString::fromUtf8(kind.text), QString::fromLatin1(kind.name));
+    for (const DetailPageFigures::QuickPost& kind : figures.posts) {
+        const QString task = kind.task_id;
+        KitButton* button = main._image_card_button(kind.text, kind.name);
         button->setProperty("task_id", task);
-        main._apply_button_icon(button, main_screen_residents::TASK_CARD_TEXTURES().value(task),
-                                72);
+        main._apply_button_icon(button, kind.icon_path, 72);
         QObject::connect(button, &QPushButton::clicked, &main,
                          [&main, task]() { main._assign_selected_status_task(task); });
         quick_grid->addWidget(button, index / 3, index % 3);
@@ -419,9 +378,8 @@ void _refresh_status_view(MainScreen& main) {
     main._refresh_resident_role_overview(assignments);
     main._refresh_resident_story_header(assignments);
 
-    const QString id = main.selected_status_resident_id;
-    const ResidentVitals* vitals = main.get_resident_vitals(id);
-    if (vitals == nullptr) {
+    const ResidentDetailFigures f = main._resident_detail_figures();
+    if (!f.available) {
         ui.status_assignment_label->setText(QStringLiteral("居民状态不可用"));
         return;
     }
@@ -433,97 +391,24 @@ void _refresh_status_view(MainScreen& main) {
     }
 
     // Profile.
-    ui.status_profile_portrait->set_image(
-        main._load_runtime_texture(ResidentRosterTables::RESIDENT_CARD_TEXTURES().value(id)));
-    ui.status_profile_name->setText(name_of(id));
-    const Record profile = main.resident_metadata
-                               ? rec::get_record(*main.resident_metadata, to_std(id))
-                               : Record::object();
-    const QString role = rec::get_text(profile, "role", QStringLiteral("庇护所成员"));
-    const QString specialty = rec::get_text(profile, "specialty", QStringLiteral("通用岗位"));
-    ui.status_profile_role->setText(QStringLiteral("%1 · %2").arg(role, specialty));
-    const QString archive =
-        QStringLiteral("%1岁 · %2\n专长：%3\n优势：%4\n经历：%5\n每日消耗：水 2 · 食物 2")
-            .arg(rec::get_int(profile, "age", 0))
-            .arg(role, specialty,
-                 rec::get_text(profile, "strength", QStringLiteral("可承担庇护所常规任务。")),
-                 rec::get_text(profile, "background", QStringLiteral("经历不详")));
-    ui.status_profile_details->setText(archive);
-    ui.status_profile_details->setToolTip(archive);
+    ui.status_profile_portrait->set_image(main._load_runtime_texture(f.portrait_path));
+    ui.status_profile_name->setText(f.name);
+    ui.status_profile_role->setText(f.role_text);
+    ui.status_profile_details->setText(f.archive_text);
+    ui.status_profile_details->setToolTip(f.archive_text);
 
     main._update_vitals_display();
 
-    // Post line.
-    QString post_text = QStringLiteral("待命");
-    QString place_text = QStringLiteral("公共大厅");
-    ResidentTaskController* board = main.world() ? main.world()->resident_tasks : nullptr;
-    if (const ResidentPost* figure = board ? board->get_resident(id) : nullptr) {
-        post_text = figure->task_label;
-        place_text = ResidentTaskController::get_room_label(figure->get_room_id());
-    }
-    if (main.active_explorer_ids && main.active_explorer_ids->contains(id)) {
-        post_text = QStringLiteral("外出探索");
-        place_text = QStringLiteral("外出地点");
-    } else if (vitals->is_dying) {
-        post_text = QStringLiteral("濒死待救");
-        place_text = QStringLiteral("卧室");
-    } else if (vitals->is_dead) {
-        post_text = QStringLiteral("已死亡");
-        place_text = QStringLiteral("纪念记录");
-    }
-    ui.status_assignment_label->setText(QStringLiteral("%1  ·  %2").arg(post_text, place_text));
-
-    // Effect line.
-    const QString post = rec::get_text(assignments, to_std(id), game_ids::TASK_IDLE);
-    const QString name = name_of(id);
-    QString effect;
-    const QString recommended = main.recommended_status_task_id;
-    if (!recommended.isEmpty() && recommended != post) {
-        static const QHash<QString, QString> names = {
-            {game_ids::TASK_GUARD, QStringLiteral("入口值守")},
-            {game_ids::TASK_COOK, QStringLiteral("厨房做饭")},
-            {game_ids::TASK_REPAIR, QStringLiteral("建设施工")}};
-        effect = QStringLiteral("推荐%1负责%2 · %3 · 点击岗位确认")
-                     .arg(name, names.value(recommended, QStringLiteral("当前岗位")),
-                          TASK_EFFECTS().value(recommended));
-    } else if (!main.pending_builder_project_id.isEmpty() &&
-               main.pending_recommended_builder_id == id && post != game_ids::TASK_REPAIR) {
-        static const QHash<QString, QString> notes = {
-            {game_ids::TASK_IDLE, QStringLiteral("当前待命，不会中断既有岗位")},
-            {game_ids::TASK_REST, QStringLiteral("当前休息，改派将中断精力恢复")},
-            {game_ids::TASK_COOK, QStringLiteral("当前做饭，改派将失去食物节省")},
-            {game_ids::TASK_ORGANIZE, QStringLiteral("当前整理仓库，改派将失去仓储收益")}};
-        effect = QStringLiteral("推荐%1负责建设升级 · %2 · 派工后返回%3")
-                     .arg(name, notes.value(post, QStringLiteral("改派会替换当前岗位")),
-                          main._building_name(main.pending_builder_project_id));
-    } else if (id == QLatin1String("chen") && post == game_ids::TASK_IDLE &&
-               rec::get_flag(main._day_one_decision_snapshot(), "active")) {
-        // The first day's question is tonight's watch, when nothing else is recommended: a
-        // builder asked for by the player keeps that request on the line.
-        effect = QStringLiteral("推荐陈负责入口值守 · 当前待命 · +22防御；夜间每小时消耗3点精力");
-    } else {
-        const QString text = TASK_EFFECTS().value(post);
-        effect = text.isEmpty() ? QStringLiteral("当前岗位收益 · 外出搜集物资并承担风险")
-                                : QStringLiteral("当前岗位收益 · %1").arg(text);
-    }
-    ui.status_task_effect_label->setText(effect);
-
-    // Post summary.
-    ui.status_task_summary->setText(
-        QStringLiteral("在册 %1人 · 返回总览可切换居民").arg(living.size()));
-    QStringList everyone;
-    for (const QString& other : main._resident_ids())
-        everyone << QStringLiteral("%1：%2").arg(
-            name_of(other), summary_post_name(rec::get_text(assignments, to_std(other))));
-    ui.status_task_summary->setToolTip(
-        QStringLiteral("全员分工 · %1").arg(everyone.join(QStringLiteral(" | "))));
+    ui.status_assignment_label->setText(f.assignment_text);
+    ui.status_task_effect_label->setText(f.effect_text);
+    ui.status_task_summary->setText(f.summary_text);
+    ui.status_task_summary->setToolTip(f.summary_tooltip);
 
     // Condition line.
-    const bool show_condition = vitals->is_dead || !main._resident_issue_for_vitals(vitals).empty();
-    ui.mortality_status_label->setVisible(show_condition);
-    ui.mortality_status_label->setText(main._resident_condition_detail(id));
+    ui.mortality_status_label->setVisible(f.condition_shown);
+    ui.mortality_status_label->setText(f.condition_text);
     ui.mortality_status_label->set_color(
-        vitals->is_dying || vitals->is_dead ? MainScreen::COLOR_DANGER : MainScreen::COLOR_MUTED);
+        f.condition_tone == ViewTone::Danger ? MainScreen::COLOR_DANGER : MainScreen::COLOR_MUTED);
 
     if (main.shelter_screen) {
         main._refresh_recruitment_panel();
@@ -532,13 +417,13 @@ void _refresh_status_view(MainScreen& main) {
 
     // Quick posts.
     for (KitButton* button : ui.task_action_buttons) {
-        button->setEnabled(vitals->can_act());
-        main._set_button_selected(button, button->property("task_id").toString() == post);
+        button->setEnabled(f.posts_enabled);
+        main._set_button_selected(button, button->property("task_id").toString() == f.post_id);
     }
     main._refresh_night_defense_panel();
 
     // The dead take no supplies: a panel left open from before the death closes.
-    if (ui.status_supply_panel && vitals->is_dead) ui.status_supply_panel->hide();
+    if (ui.status_supply_panel && f.supplies_closed) ui.status_supply_panel->hide();
     if (ui.status_supply_panel &&
         ui.status_supply_panel->isVisibleTo(ui.status_supply_panel->parentWidget()))
         main._refresh_status_supply_options();

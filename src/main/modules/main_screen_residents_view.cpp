@@ -1,5 +1,6 @@
 // The residents tab's frame, its roster of 21 cards built once, the role overview rebuilt on
-// every refresh, and the story header with the bottom line.
+// every refresh, and the story header with the bottom line. The frame is built from its
+// figures (_figures.cpp).
 
 #include "main/modules/main_screen_residents.h"
 
@@ -111,6 +112,7 @@ void build_status_view_first(MainScreen& main) {
 
 QWidget* _build_status_view(MainScreen& main) {
     ResidentsUi& ui = main.residents_ui;
+    const StatusFrameFigures figures = main._status_frame_figures();
     auto* view = new QWidget;
     view->setObjectName(QStringLiteral("StatusView"));
     view->setAutoFillBackground(true);
@@ -174,13 +176,7 @@ QWidget* _build_status_view(MainScreen& main) {
     ui.resident_overview_navigation =
         named(new QWidget, QStringLiteral("ResidentOverviewNavigation"));
     QHBoxLayout* nav_layout = row(ui.resident_overview_navigation, 16);
-    const struct {
-        QString id, text, name;
-    } overviews[] = {{MainScreen::STATUS_OVERVIEW_ROSTER, QStringLiteral("名单"),
-                      QStringLiteral("ResidentRosterOverviewButton")},
-                     {MainScreen::STATUS_OVERVIEW_ROLES, QStringLiteral("岗位"),
-                      QStringLiteral("ResidentRoleOverviewButton")}};
-    for (const auto& entry : overviews) {
+    for (const ViewChoice& entry : figures.overviews) {
         KitButton* button = main._button(entry.text, entry.name);
         const QString id = entry.id;
         QObject::connect(button, &QPushButton::clicked, &main,
@@ -220,15 +216,7 @@ QWidget* _build_status_view(MainScreen& main) {
     ui.resident_roster_filter_navigation =
         named(new QWidget, QStringLiteral("ResidentRosterFilterNavigation"));
     QHBoxLayout* filter_layout = row(ui.resident_roster_filter_navigation, 12);
-    const struct {
-        QString id, text, name;
-    } filters[] = {{MainScreen::RESIDENT_FILTER_ALL, QStringLiteral("全部"),
-                    QStringLiteral("ResidentFilterAll")},
-                   {MainScreen::RESIDENT_FILTER_ATTENTION, QStringLiteral("需关注"),
-                    QStringLiteral("ResidentFilterAttention")},
-                   {MainScreen::RESIDENT_FILTER_ACTIONABLE, QStringLiteral("可行动"),
-                    QStringLiteral("ResidentFilterActionable")}};
-    for (const auto& entry : filters) {
+    for (const ViewChoice& entry : figures.filters) {
         KitButton* button = main._button(entry.text, entry.name);
         const QString id = entry.id;
         QObject::connect(button, &QPushButton::clicked, &main,
@@ -240,10 +228,10 @@ QWidget* _build_status_view(MainScreen& main) {
 
     ui.resident_roster = named(new QWidget, QStringLiteral("ResidentRoster"));
     QVBoxLayout* cards = column(ui.resident_roster, 16);
-    for (const QString& id : GameStateContract::RESIDENT_IDS) {
-        QWidget* card = main._build_resident_list_card(id);
+    for (const StatusFrameFigures::RosterCard& entry : figures.roster) {
+        QWidget* card = main._build_resident_list_card(entry.resident_id);
         cards->addWidget(card);
-        card->setVisible(main.resident_vitals && main.resident_vitals->contains(id));
+        card->setVisible(entry.shown);
     }
     roster_layout->addWidget(ui.resident_roster);
 
@@ -272,7 +260,8 @@ QWidget* _build_status_view(MainScreen& main) {
     auto* selector = new QComboBox;
     selector->setObjectName(QStringLiteral("StatusResidentSelector"));
     selector->hide();
-    for (const QString& id : main._resident_ids()) selector->addItem(name_of(id), id);
+    for (const StatusFrameFigures::PickEntry& entry : figures.picks)
+        selector->addItem(entry.name, entry.resident_id);
     content_layout->addWidget(selector);
     ui.status_resident_selector = selector;
 
