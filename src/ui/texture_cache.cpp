@@ -17,14 +17,15 @@
 namespace {
 
 QString preparation_suffix(const TextureCache::Preparation& how) {
-    return QStringLiteral("|%1|%2x%3|%4,%5,%6x%7")
+    return QStringLiteral("|%1|%8|%2x%3|%4,%5,%6x%7")
         .arg(how.tint, 8, 16, QLatin1Char('0'))
         .arg(how.scaled_size.width())
         .arg(how.scaled_size.height())
         .arg(how.kept.x())
         .arg(how.kept.y())
         .arg(how.kept.width())
-        .arg(how.kept.height());
+        .arg(how.kept.height())
+        .arg(how.over, 8, 16, QLatin1Char('0'));
 }
 
 bool is_paint_format(const QImage& image) {
@@ -160,8 +161,8 @@ QImage TextureCache::make_prepared(const QString& key, const QImage& source,
     if (source.isNull() || how.scaled_size.isEmpty() || how.kept.isEmpty()) return {};
     const bool same_size = how.scaled_size == source.size();
     // Nothing to do: the picture itself is painted, and counted once.
-    if (same_size && how.kept == source.rect() && qRgb(qRed(how.tint), qGreen(how.tint),
-                                                       qBlue(how.tint)) == qRgb(255, 255, 255) &&
+    if (same_size && how.kept == source.rect() && how.over == 0 &&
+        qRgb(qRed(how.tint), qGreen(how.tint), qBlue(how.tint)) == qRgb(255, 255, 255) &&
         is_paint_format(source))
         return source;
     const QRect kept = how.kept & QRect(QPoint(), how.scaled_size);
@@ -176,33 +177,43 @@ QImage TextureCache::make_prepared(const QString& key, const QImage& source,
             source.scaled(how.scaled_size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         cut = kept == scaled.rect() ? scaled : scaled.copy(kept);
     }
-    QImage out = tinted(cut, how.tint);
+    QImage out = tinted(cut, how.tint, how.over);
     ++copies_made_;
     keep(key, out, true);
     return out;
 }
 
-QImage TextureCache::tinted(const QImage& source, QRgb tint) {
+QImage TextureCache::tinted(const QImage& source, QRgb tint, QRgb over) {
     if (source.isNull()) return {};
     QImage out = source.convertToFormat(source.hasAlphaChannel()
                                             ? QImage::Format_ARGB32_Premultiplied
                                             : QImage::Format_RGB32);
     const int r = qRed(tint), g = qGreen(tint), b = qBlue(tint);
-    if (r == 255 && g == 255 && b == 255) return out;
+    if (r == 255 && g == 255 && b == 255 && over == 0) return out;
     // One table per channel. Premultiplied channels stay premultiplied when scaled by a
-    // factor <= 1, and an opaque picture keeps its alpha of 255.
-    std::array<uchar, 256> red{}, green{}, blue{};
+    // factor <= 1, and an opaque picture keeps its alpha of 255. The shade is blended the way
+    // the raster engine fills a colour over a picture: its channel plus the picture's times
+    // what the shade lets through.
+    const int through = 255 - qAlpha(over);
+    const auto shaded = [through](int v, int shade) {
+        const int t = v * through + 0x80;
+        return uchar(shade + ((t + (t >> 8)) >> 8));
+    };
+    std::array<uchar, 256> red{}, green{}, blue{}, alpha{};
     for (int v = 0; v < 256; ++v) {
-        red[v] = uchar(v * r / 255);
-        green[v] = uchar(v * g / 255);
-        blue[v] = uchar(v * b / 255);
+        red[v] = shaded(v * r / 255, qRed(over));
+        green[v] = shaded(v * g / 255, qGreen(over));
+        blue[v] = shaded(v * b / 255, qBlue(over));
+        alpha[v] = shaded(v, qAlpha(over));
     }
+    const bool opaque = out.format() == QImage::Format_RGB32;
     const int width = out.width(), height = out.height();
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < width; ++x) {
             const QRgb p = line[x];
-            line[x] = qRgba(red[qRed(p)], green[qGreen(p)], blue[qBlue(p)], qAlpha(p));
+            line[x] = qRgba(red[qRed(p)], green[qGreen(p)], blue[qBlue(p)],
+                            opaque ? 255 : alpha[qAlpha(p)]);
         }
     }
     return out;

@@ -17,10 +17,12 @@ public:
     // The pictures on screen plus a few screens' worth put away: what a tab switch finds ready.
     static constexpr qint64 DEFAULT_BUDGET_BYTES = qint64(48) * 1024 * 1024;
 
-    // How a copy to paint is made from a picture: its colour channels times the tint's, scaled
-    // to `scaled_size`, then cut to `kept` (a rectangle of the scaled picture).
+    // How a copy to paint is made from a picture: its colour channels times the tint's, with
+    // `over` (a premultiplied colour, a shade; 0 for none) laid over it, scaled to
+    // `scaled_size`, then cut to `kept` (a rectangle of the scaled picture).
     struct Preparation {
         QRgb tint = 0xffffffff;
+        QRgb over = 0;
         QSize scaled_size;
         QRect kept;
         bool operator==(const Preparation&) const = default;
@@ -48,8 +50,9 @@ public:
     // premultiplied ARGB32. The picture at the path, or a given image (shared by its data).
     QImage prepared(const QString& path, const Preparation& how);
     QImage prepared(const QImage& source, const Preparation& how);
-    // The source's pixels times the tint's colour channels, in the format above.
-    static QImage tinted(const QImage& source, QRgb tint);
+    // The source's pixels times the tint's colour channels, with `over` (premultiplied) laid
+    // over them as a painter would fill it, in the format above.
+    static QImage tinted(const QImage& source, QRgb tint, QRgb over = 0);
 
     // Files read so far (each path once while it stays cached, misses included), copies made.
     int disk_reads() const { return disk_reads_; }

@@ -20,7 +20,8 @@ TintedPicture::TintedPicture(QWidget* parent) : QWidget(parent) {
 }
 
 TintedPicture::Look TintedPicture::look() const {
-    return Look{path_, path_.isEmpty() ? image_.cacheKey() : 0, tint_.rgba(), fit_};
+    return Look{path_, path_.isEmpty() ? image_.cacheKey() : 0, tint_.rgba(),
+                shade_.isValid() ? shade_.rgba() : 0, fit_};
 }
 
 void TintedPicture::source_changed() {
@@ -66,6 +67,13 @@ void TintedPicture::set_tint(const QColor& tint) {
     const QColor next = tint.isValid() ? tint : QColor(Qt::white);
     if (next == tint_) return;
     tint_ = next;
+    source_changed();
+}
+
+void TintedPicture::set_shade(const QColor& shade) {
+    const QColor next = shade.isValid() && shade.alpha() > 0 ? shade : QColor();
+    if (next == shade_) return;
+    shade_ = next;
     source_changed();
 }
 
@@ -127,6 +135,7 @@ void TintedPicture::paintEvent(QPaintEvent*) {
     const QPoint at(qFloor(target.left()), qFloor(target.top()));
     TextureCache::Preparation how;
     how.tint = tint_.rgb();
+    how.over = shade_.isValid() ? qPremultiply(shade_.rgba()) : 0;
     how.scaled_size = pixels;
     how.kept = rect().translated(-at).adjusted(-1, -1, 1, 1) & QRect(QPoint(), pixels);
     const Look now = look();

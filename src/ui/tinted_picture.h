@@ -30,6 +30,10 @@ public:
     bool has_image() const;
     void set_tint(const QColor& tint);
     QColor tint() const { return tint_; }
+    // A colour laid over the tinted picture inside its copy (a backdrop's shade): cheaper than
+    // a layer of its own blended over the whole picture on every paint. Invalid for none.
+    void set_shade(const QColor& shade);
+    QColor shade() const { return shade_; }
     void set_fit(Fit fit);
     Fit fit() const { return fit_; }
 
@@ -52,6 +56,7 @@ private:
         QString path;
         qint64 image = 0;
         QRgb tint = 0;
+        QRgb shade = 0;
         Fit fit = Fit::Stretch;
         bool operator==(const Look&) const = default;
     };
@@ -64,6 +69,7 @@ private:
     QImage image_;
     QString path_;
     QColor tint_ = Qt::white;
+    QColor shade_;
     Fit fit_ = Fit::Stretch;
     // The copy painted, made as `copy_how_` says (its top-left corner lies at the kept part's of
     // the scaled picture), for `copy_look_`.

@@ -1,3 +1,4 @@
+#include "ui/color_layer.h"
 #include "ui/elided_label.h"
 #include "ui/layers.h"
 #include "ui/node_path.h"
@@ -10,6 +11,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QStringList>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -109,6 +113,50 @@ TEST(TintedPicture, MultipliesColourChannelsAndKeepsAlpha) {
         ASSERT_EQ(qGreen(p), (255 - v) * 200 / 255) << v;
         ASSERT_EQ(qBlue(p), v * 254 / 255) << v;
     }
+}
+
+// A shade folded into the picture's copy paints what the same colour filled over the picture
+// paints, for opaque art and for art with clear and faint pixels, at the art's size and scaled.
+TEST(TintedPicture, AShadeInTheCopyLooksLikeAShadeLaidOverIt) {
+    QImage opaque(64, 40, QImage::Format_RGB32);
+    QImage see_through(64, 40, QImage::Format_ARGB32);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 64; ++x) {
+            opaque.setPixel(x, y, qRgb(x * 4, y * 6, 255 - x * 3));
+            see_through.setPixel(x, y, qRgba(x * 4, y * 6, 200, x < 8 ? 0 : x * 4 - 1));
+        }
+    const QColor shade = QColor::fromRgbF(0.025f, 0.035f, 0.034f, 0.79f);
+    for (const QImage& art : {opaque, see_through})
+        for (const QSize size : {QSize(64, 40), QSize(150, 90)}) {
+            QWidget folded, layered;
+            for (QWidget* host : {&folded, &layered}) {
+                host->setAttribute(Qt::WA_DontShowOnScreen);
+                host->resize(size);
+            }
+            auto* inside = new TintedPicture(&folded);
+            auto* below = new TintedPicture(&layered);
+            for (TintedPicture* picture : {inside, below}) {
+                picture->set_image(art);
+                picture->set_tint(QColor(0xb8, 0xb3, 0xa3));
+                picture->resize(size);
+            }
+            inside->set_shade(shade);
+            (new ColorLayer(shade, &layered))->resize(size);
+            folded.show();
+            layered.show();
+            const QImage a = folded.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            const QImage b = layered.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            ASSERT_EQ(a.size(), b.size());
+            int worst = 0;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x) {
+                    const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                    worst = std::max({worst, std::abs(qRed(p) - qRed(q)),
+                                      std::abs(qGreen(p) - qGreen(q)),
+                                      std::abs(qBlue(p) - qBlue(q))});
+                }
+            EXPECT_LE(worst, 1) << size.width() << (art.hasAlphaChannel() ? " with alpha" : "");
+        }
 }
 
 // A hidden picture lets its scaled copy go; shown again it must paint what it painted before.

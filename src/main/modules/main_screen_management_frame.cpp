@@ -6,7 +6,6 @@
 
 #include "main/main_screen.h"
 
-#include "ui/color_layer.h"
 #include "ui/fill_parent.h"
 #include "ui/kit_button.h"
 #include "ui/kit_label.h"
@@ -114,12 +113,9 @@ QWidget* _build_management_view(MainScreen& main) {
     backdrop->set_image(main.MANAGEMENT_BACKDROP_TEXTURE);
     backdrop->set_fit(TintedPicture::Fit::KeepAspectCovered);
     backdrop->set_tint(QColor::fromRgbF(0.72, 0.70, 0.64));
+    backdrop->set_shade(QColor::fromRgbF(0.025, 0.035, 0.034, 0.79));
     pointer_mode::set(backdrop, PointerMode::Ignore);
     keep_filling_parent(backdrop);
-    auto* shade = new ColorLayer(QColor::fromRgbF(0.025, 0.035, 0.034, 0.79), panel);
-    shade->setObjectName(QStringLiteral("ManagementBackdropShade"));
-    pointer_mode::set(shade, PointerMode::Ignore);
-    keep_filling_parent(shade);
 
     QWidget* margin = main._content_margin();
     margin->setParent(panel);

@@ -126,14 +126,9 @@ QWidget* _build_status_view(MainScreen& main) {
     backdrop->set_image(main.STATUS_BACKDROP_TEXTURE);
     backdrop->set_fit(TintedPicture::Fit::KeepAspectCovered);
     backdrop->set_tint(QColor(0x6e, 0x6e, 0x6e));
+    backdrop->set_shade(QColor::fromRgbF(0.04f, 0.045f, 0.045f, 0.72f));
     pointer_mode::set(backdrop, PointerMode::Ignore);
     keep_filling_parent(backdrop);
-    StyleBox shade_box;
-    shade_box.background = QColor::fromRgbF(0.04f, 0.045f, 0.045f, 0.72f);
-    auto* shade = new StylePanel(shade_box, view);
-    shade->setObjectName(QStringLiteral("StatusBackdropShade"));
-    pointer_mode::set(shade, PointerMode::Ignore);
-    keep_filling_parent(shade);
 
     QWidget* margin = main._content_margin();
     margin->setParent(view);
