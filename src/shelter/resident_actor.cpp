@@ -327,20 +327,20 @@ void ResidentActor::paintEvent(QPaintEvent*) {
         return;
     }
     if (sprite_stale_ || sprite_scale_ != scale || sprite_.isNull()) {
+        // In the painter's own pixels, so that at the game's size it is copied pixel for pixel.
         const QSize pixels(std::max(1, int(std::ceil(width() * scale))),
                            std::max(1, int(std::ceil(height() * scale))));
-        if (sprite_.size() != pixels) {
+        if (sprite_.size() != pixels)
             sprite_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        }
-        sprite_.setDevicePixelRatio(scale);
         sprite_.fill(Qt::transparent);
         QPainter sprite_painter(&sprite_);
+        sprite_painter.scale(scale, scale);
         sprite_painter.setFont(font());
         _draw_figure(sprite_painter);
         sprite_scale_ = scale;
         sprite_stale_ = false;
     }
-    painter.drawImage(QPointF(0, 0), sprite_);
+    painter.drawImage(QRectF(0, 0, sprite_.width() / scale, sprite_.height() / scale), sprite_);
 }
 
 void ResidentActor::_draw_figure(QPainter& painter) const {

@@ -4,6 +4,7 @@
 #include "app/app_fixture.h"
 #include "common/game_data.h"
 #include "save/faulty_file_layer.h"
+#include "shelter/resident_actor.h"
 #include "support/qt_print.h"
 #include "ui/canvas_view.h"
 #include "ui/kit_button.h"
@@ -401,4 +402,32 @@ TEST(AppWindow, LargeTextNavigationLabelsAreWholeInThePhoneWindow) {
                 << button->text().toStdString();
         }
     }
+}
+
+// A figure in the hall is drawn whole in the phone window: the window shows what the canvas
+// shows at full size, scaled down, and not a part of it blown up.
+TEST(AppWindow, AResidentFigureIsWholeInTheScaledWindow) {
+    ScaledWindow window;
+    window.click(QStringLiteral("NewGameButton"));
+    ASSERT_TRUE(window.root->game);
+    window.frames(120, 0.02);
+    ResidentActor* figure = nullptr;
+    for (ResidentActor* actor : window.root->findChildren<ResidentActor*>())
+        if (actor->isVisible()) figure = actor;
+    ASSERT_NE(figure, nullptr);
+    const QImage shown = window.picture(QStringLiteral("window_figure"));
+    MainScreen* game = window.root->game;
+    const QRect on_canvas(figure->mapTo(game, QPoint()), figure->size());
+    const QImage full = game->grab().toImage().copy(on_canvas).scaled(
+        on_canvas.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage seen = shown.copy(QRect(on_canvas.topLeft() / 2, on_canvas.size() / 2));
+    ASSERT_EQ(full.size(), seen.size());
+    double difference = 0;
+    for (int y = 0; y < full.height(); ++y)
+        for (int x = 0; x < full.width(); ++x) {
+            const QRgb p = full.pixel(x, y), q = seen.pixel(x, y);
+            difference += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                          std::abs(qBlue(p) - qBlue(q));
+        }
+    EXPECT_LT(difference / (3.0 * full.width() * full.height()), 12.0);
 }

@@ -397,3 +397,37 @@ TEST(FigurePictures, AKeptDrawingFollowsEveryChangeOfTheFigure) {
     tab.show();
     same_as_fresh("its tab shown again");
 }
+
+// On a scaled canvas (a window smaller than the game's canvas) the figure is drawn whole, at
+// the canvas's scale: what it covers is the unscaled figure's footprint, scaled.
+TEST(FigurePictures, AFigureOnAScaledCanvasIsDrawnWhole) {
+    QWidget layer;
+    layer.resize(720, 960);
+    layer.setAttribute(Qt::WA_DontShowOnScreen);
+    layer.show();
+    const ResidentPost post =
+        post_at("idle", "hall_right_floor", slot_position("idle", "hall_right_floor"));
+    auto* figure = new ResidentActor(&layer);
+    figure->enter_scene(post, bordered({80, 240}, 10), {});
+    figure->apply_post(post);
+    // The part of the picture that is not the transparent background.
+    const auto footprint = [&](double scale) {
+        QImage canvas(QSize(720, 960) * scale, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        painter.scale(scale, scale);
+        layer.render(&painter);
+        painter.end();
+        QRect used;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                if (qAlpha(canvas.pixel(x, y)) > 128) used |= QRect(x, y, 1, 1);
+        return used;
+    };
+    const QRect whole = footprint(1.0), half = footprint(0.5);
+    ASSERT_FALSE(whole.isEmpty());
+    EXPECT_NEAR(half.left(), whole.left() / 2.0, 2);
+    EXPECT_NEAR(half.right(), whole.right() / 2.0, 2);
+    EXPECT_NEAR(half.top(), whole.top() / 2.0, 2);
+    EXPECT_NEAR(half.bottom(), whole.bottom() / 2.0, 2);
+}
