@@ -101,6 +101,7 @@ TEST_F(RedrawTest, AnEndOfDayDrawsWhatIsShownOnceAndLeavesNothingStale) {
 TEST_F(RedrawTest, ATabPutAwayIsDrawnOnceWhenItComesBack) {
     main.show();
     tap("ManagementTabButton");
+    tap("ManagementSurvivalButton");
     tap("ShelterTabButton");
     const MainScreen::RedrawCounts before = main.redraw_counts;
     game.inventory->add_item(QStringLiteral("clean_water"), 2);
@@ -123,6 +124,7 @@ TEST_F(RedrawTest, ATabPutAwayIsDrawnOnceWhenItComesBack) {
 // is on the shown tab at once, and only the tab shown is drawn.
 TEST_F(RedrawTest, ANoticeOutsideASettlementIsOnScreenWhenTheCallReturns) {
     main.select_tab(MainScreen::TAB_MANAGEMENT);
+    main._select_management_section(MainScreen::MANAGEMENT_SECTION_SURVIVAL);
     const MainScreen::RedrawCounts before = main.redraw_counts;
     for (int added = 1; added <= 3; ++added) {
         game.inventory->add_item(QStringLiteral("clean_water"), 1);
@@ -132,6 +134,70 @@ TEST_F(RedrawTest, ANoticeOutsideASettlementIsOnScreenWhenTheCallReturns) {
     EXPECT_EQ(since(before).management_tab, 3);
     EXPECT_EQ(since(before).residents_tab, 0);
     EXPECT_EQ(since(before).building_cards, 3);
+}
+
+// The management tab draws only the page shown. The rations page, put away through a night, is
+// drawn once as it is chosen and reads as a fresh redraw; a page chosen with nothing missed is not
+// drawn again; today's page, put away while the stock changed, is drawn as it comes back.
+TEST_F(RedrawTest, AManagementPagePutAwayIsDrawnOnceWhenItIsChosen) {
+    main.show();
+    tap("ManagementTabButton");
+    tap("ManagementOverviewButton");
+    main._advance_to_morning();
+    ASSERT_FALSE(game.daily_survival->has_pending_shortage());
+    QWidget* today = ui.management_section_views.value(MainScreen::MANAGEMENT_SECTION_OVERVIEW);
+    QWidget* rations = ui.management_section_views.value(MainScreen::MANAGEMENT_SECTION_SURVIVAL);
+    const QStringList today_after_night = shown_state(today);
+    const auto water = [this] {
+        return game.daily_survival->available_units(QStringLiteral("water"), game.inventory);
+    };
+
+    MainScreen::RedrawCounts before = main.redraw_counts;
+    tap("ManagementSurvivalButton");
+    EXPECT_EQ(since(before).management_tab, 1);
+    EXPECT_EQ(ui.daily_ration_water_label->text(), QStringLiteral("库存 %1 · 需 4").arg(water()));
+    const QStringList rations_chosen = shown_state(rations);
+
+    before = main.redraw_counts;
+    tap("ManagementOverviewButton");
+    EXPECT_EQ(today_after_night, shown_state(today));
+    tap("ManagementSurvivalButton");
+    EXPECT_EQ(since(before).management_tab, 0);
+    main._refresh_status_view();
+    EXPECT_EQ(rations_chosen, shown_state(rations));
+
+    game.inventory->add_item(QStringLiteral("clean_water"), 2);
+    EXPECT_EQ(ui.daily_ration_water_label->text(), QStringLiteral("库存 %1 · 需 4").arg(water()));
+    before = main.redraw_counts;
+    tap("ManagementOverviewButton");
+    EXPECT_EQ(since(before).management_tab, 1);
+    EXPECT_TRUE(ui.management_supply_summary->text().startsWith(
+        QStringLiteral("水 %1/4 · ").arg(water())))
+        << ui.management_supply_summary->text().toStdString();
+    const QStringList today_chosen = shown_state(today);
+    main._refresh_status_view();
+    EXPECT_EQ(today_chosen, shown_state(today));
+}
+
+// From day two the first day's decision cards are hidden and left as they were; a load back into
+// day one shows them as the save has it, not as they were last drawn.
+TEST_F(RedrawTest, ALoadBackIntoDayOneShowsTheDecisionCardsOfTheSave) {
+    main.select_tab(MainScreen::TAB_MANAGEMENT);
+    ASSERT_EQ(ui.day_one_defense_summary->text(), QStringLiteral("已有1人值守入口"));
+    ASSERT_TRUE(main.save_game_now());
+    ASSERT_TRUE(game.tasks->assign_task(QStringLiteral("chen"), QStringLiteral("cook")));
+    ASSERT_EQ(ui.day_one_defense_summary->text(), QStringLiteral("入口0人值守\n留守：少1个岗位"));
+    main._advance_to_morning();
+    ASSERT_FALSE(game.daily_survival->has_pending_shortage());
+    ASSERT_TRUE(ui.day_one_decision_panel->isHidden());
+
+    ASSERT_TRUE(main._load_game());
+    ASSERT_EQ(game.world.today(), 1);
+    EXPECT_FALSE(ui.day_one_decision_panel->isHidden());
+    EXPECT_EQ(ui.day_one_defense_summary->text(), QStringLiteral("已有1人值守入口"));
+    const QStringList loaded = shown_state(main.shell_ui.management_view);
+    main._refresh_status_view();
+    EXPECT_EQ(loaded, shown_state(main.shell_ui.management_view));
 }
 
 // A supply used on the residents tab changes the stock and a vital and asks for the tab itself:
