@@ -329,9 +329,11 @@ public:
         VIEW_EXPLORE = 1u << 4,           // the explore tab's map, cards and preview
         VIEW_EXPLORE_PREVIEW = 1u << 5,   // its location preview alone
         VIEW_COMM = 1u << 6,              // the comm tab's liaison panel
-        // Shown whatever the tab: the frame, and what the shelter view is handed.
+        // What the shelter view is handed: drawn while it is up, and when it comes back (a
+        // redraw of these asked for directly while it is put away waits as well).
         VIEW_BUILDING_CARDS = 1u << 7,
         VIEW_ROOM_FUNCTIONS = 1u << 8,
+        // Shown whatever the tab: the frame.
         VIEW_SURVIVAL_STRIP = 1u << 9,
         VIEW_STATUS_BAR = 1u << 10,
         VIEW_NEXT_STEP = 1u << 11,

@@ -5,6 +5,7 @@
 #include "main/day_cycle_driver.h"
 #include "main/main_screen.h"
 #include "main/shelter_world.h"
+#include "shelter/shelter_screen.h"
 
 #include <QWidget>
 
@@ -14,6 +15,9 @@ constexpr MainScreen::Views TAB_VIEWS =
     MainScreen::VIEW_RESIDENTS | MainScreen::VIEW_MANAGEMENT | MainScreen::VIEW_WAREHOUSE |
     MainScreen::VIEW_WAREHOUSE_DETAIL | MainScreen::VIEW_EXPLORE |
     MainScreen::VIEW_EXPLORE_PREVIEW | MainScreen::VIEW_COMM;
+
+constexpr MainScreen::Views SHELTER_VIEWS =
+    MainScreen::VIEW_BUILDING_CARDS | MainScreen::VIEW_ROOM_FUNCTIONS;
 
 bool up(const QWidget* view) { return view != nullptr && !view->isHidden(); }
 
@@ -45,6 +49,8 @@ bool MainScreen::_redraws_held() const {
 }
 
 bool MainScreen::_view_shown(View view) const {
+    // What the shelter view is handed is drawn while it is up (the shelter and warehouse tabs).
+    if (view & SHELTER_VIEWS) return shelter_screen == nullptr || up(shelter_screen);
     if (!(view & TAB_VIEWS)) return true;
     switch (view) {
         case VIEW_RESIDENTS:
@@ -70,7 +76,10 @@ void MainScreen::_views_changed(Views views) {
 }
 
 bool MainScreen::_redraw_waits(Views views) {
-    if (_redraws_held()) {
+    // What the shelter view is handed waits while it is put away, asked for directly or not.
+    const bool shelter_put_away =
+        (views & SHELTER_VIEWS) == views && !_view_shown(VIEW_BUILDING_CARDS);
+    if (_redraws_held() || shelter_put_away) {
         stale_views_ |= views;
         return true;
     }

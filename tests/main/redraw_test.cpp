@@ -4,6 +4,7 @@
 
 #include "support/main_screen_game.h"
 
+#include "shelter/shelter_screen.h"
 #include "time/calendar_manager.h"
 #include "ui/kit_label.h"
 
@@ -62,11 +63,11 @@ protected:
 TEST_F(RedrawTest, AnEndOfDayDrawsWhatIsShownOnceAndLeavesNothingStale) {
     struct Case {
         QString tab;
-        int residents_tab, management_tab;
+        int residents_tab, management_tab, building_cards;
     };
     for (const Case& c :
-         {Case{MainScreen::TAB_MANAGEMENT, 0, 1}, Case{MainScreen::TAB_STATUS, 1, 0},
-          Case{MainScreen::TAB_SHELTER, 0, 0}}) {
+         {Case{MainScreen::TAB_MANAGEMENT, 0, 1, 0}, Case{MainScreen::TAB_STATUS, 1, 0, 0},
+          Case{MainScreen::TAB_SHELTER, 0, 0, 1}}) {
         SCOPED_TRACE(c.tab.toStdString());
         main.select_tab(c.tab);
         const MainScreen::RedrawCounts before = main.redraw_counts;
@@ -77,7 +78,7 @@ TEST_F(RedrawTest, AnEndOfDayDrawsWhatIsShownOnceAndLeavesNothingStale) {
         const MainScreen::RedrawCounts drawn = since(before);
         EXPECT_EQ(drawn.residents_tab, c.residents_tab);
         EXPECT_EQ(drawn.management_tab, c.management_tab);
-        EXPECT_EQ(drawn.building_cards, 1);
+        EXPECT_EQ(drawn.building_cards, c.building_cards);
         EXPECT_EQ(drawn.advisor, 1);
         EXPECT_EQ(drawn.post_map, 1);
 
@@ -94,6 +95,31 @@ TEST_F(RedrawTest, AnEndOfDayDrawsWhatIsShownOnceAndLeavesNothingStale) {
         game.inventory->add_item(QStringLiteral("clean_water"), 4);
         game.inventory->add_item(QStringLiteral("canned_food"), 4);
     }
+}
+
+// What the shelter view is handed (construction cards, room summaries) waits while it is put
+// away, and is drawn once as the shelter tab comes back, reading as a fresh push.
+TEST_F(RedrawTest, TheShelterViewsCardsPutAwayAreDrawnOnceWhenItComesBack) {
+    ShelterScreen* shelter = main.shelter_screen;
+    main.select_tab(MainScreen::TAB_MANAGEMENT);
+    const MainScreen::RedrawCounts before = main.redraw_counts;
+    main._advance_to_morning();
+    ASSERT_FALSE(game.daily_survival->has_pending_shortage());
+    game.inventory->add_item(QStringLiteral("wood_plank"), 3);
+    EXPECT_EQ(since(before).building_cards, 0);
+
+    main.select_tab(MainScreen::TAB_SHELTER);
+    EXPECT_EQ(since(before).building_cards, 1);
+    const QMap<QString, Record> cards = shelter->building_projects_by_room;
+    const Record rooms = shelter->room_function_states;
+    ASSERT_FALSE(cards.isEmpty());
+    main._sync_building_ui();
+    EXPECT_EQ(cards, shelter->building_projects_by_room);
+    EXPECT_EQ(rooms, shelter->room_function_states);
+    EXPECT_EQ(rooms, main.shelter_room_function_states);
+
+    main.select_tab(MainScreen::TAB_WAREHOUSE);
+    EXPECT_EQ(since(before).building_cards, 2);  // the direct push above, nothing on the way
 }
 
 // A tab put away is left alone while the game changes, and drawn once as it is shown again, its
@@ -133,7 +159,7 @@ TEST_F(RedrawTest, ANoticeOutsideASettlementIsOnScreenWhenTheCallReturns) {
     }
     EXPECT_EQ(since(before).management_tab, 3);
     EXPECT_EQ(since(before).residents_tab, 0);
-    EXPECT_EQ(since(before).building_cards, 3);
+    EXPECT_EQ(since(before).building_cards, 0);  // the shelter view is put away
 }
 
 // The management tab draws only the page shown. The rations page, put away through a night, is
@@ -214,7 +240,7 @@ TEST_F(RedrawTest, ASupplyUsedIsOneBurstAndOneRedraw) {
     EXPECT_EQ(game.toasts.last(), QStringLiteral("陈 已使用绷带"));
     EXPECT_EQ(since(before).residents_tab, 1);
     EXPECT_EQ(since(before).advisor, 1);
-    EXPECT_EQ(since(before).building_cards, 1);
+    EXPECT_EQ(since(before).building_cards, 0);  // the shelter view is put away
     EXPECT_EQ(main.residents_ui.status_bars.value(QStringLiteral("health")).value_label->text(),
               QStringLiteral("%1 / 100").arg(qRound64(chen->health)));
     const QStringList after_use = shown_state(main.shell_ui.status_view);
