@@ -97,19 +97,33 @@ TEST_F(RedrawTest, AnEndOfDayDrawsWhatIsShownOnceAndLeavesNothingStale) {
     }
 }
 
-// What the shelter view is handed (construction cards, room summaries) waits while it is put
-// away, and is drawn once as the shelter tab comes back, reading as a fresh push.
+// What shows with the shelter tab only (the shelter view's construction cards, room summaries
+// and fire, the survival strip) waits while it is put away, and is drawn once as the shelter tab
+// comes back, reading as a fresh push.
 TEST_F(RedrawTest, TheShelterViewsCardsPutAwayAreDrawnOnceWhenItComesBack) {
     ShelterScreen* shelter = main.shelter_screen;
+    KitLabel* strip_water = main.shell_ui.shelter_survival_value_labels.value(QStringLiteral("water"));
+    ASSERT_NE(strip_water, nullptr);
     main.select_tab(MainScreen::TAB_MANAGEMENT);
+    const QString strip_before = strip_water->text();
     const MainScreen::RedrawCounts before = main.redraw_counts;
     main._advance_to_morning();
     ASSERT_FALSE(game.daily_survival->has_pending_shortage());
     game.inventory->add_item(QStringLiteral("wood_plank"), 3);
+    game.inventory->add_item(QStringLiteral("firewood"), 4);
     EXPECT_EQ(since(before).building_cards, 0);
+    EXPECT_NE(shelter->fireplace_firewood_count,
+              game.inventory->get_quantity(QStringLiteral("firewood")));
+    EXPECT_EQ(strip_water->text(), strip_before);
 
     main.select_tab(MainScreen::TAB_SHELTER);
     EXPECT_EQ(since(before).building_cards, 1);
+    EXPECT_EQ(shelter->fireplace_firewood_count,
+              game.inventory->get_quantity(QStringLiteral("firewood")));
+    const QString strip_shown = strip_water->text();
+    EXPECT_NE(strip_shown, strip_before);
+    main._refresh_shelter_survival_strip();
+    EXPECT_EQ(strip_water->text(), strip_shown);
     const QMap<QString, Record> cards = shelter->building_projects_by_room;
     const Record rooms = shelter->room_function_states;
     ASSERT_FALSE(cards.isEmpty());
@@ -120,6 +134,11 @@ TEST_F(RedrawTest, TheShelterViewsCardsPutAwayAreDrawnOnceWhenItComesBack) {
 
     main.select_tab(MainScreen::TAB_WAREHOUSE);
     EXPECT_EQ(since(before).building_cards, 2);  // the direct push above, nothing on the way
+
+    main.show();
+    main.select_tab(MainScreen::TAB_SHELTER);
+    game.grab(QStringLiteral("redraw_shelter_back"));
+    game.grab(QStringLiteral("redraw_shelter_back_wide"), QSize(1920, 1080));
 }
 
 // A tab put away is left alone while the game changes, and drawn once as it is shown again, its
@@ -203,6 +222,17 @@ TEST_F(RedrawTest, AManagementPagePutAwayIsDrawnOnceWhenItIsChosen) {
     const QStringList today_chosen = shown_state(today);
     main._refresh_status_view();
     EXPECT_EQ(today_chosen, shown_state(today));
+
+    // The rations page chosen after a night on today's page, as the player sees it (grabs under
+    // $QUORVANE_TEST_OUTPUT).
+    tap("ManagementSurvivalButton");
+    for (const bool large : {false, true}) {
+        main.set_large_text_enabled(large);
+        const QString suffix = large ? QStringLiteral("_large") : QString();
+        game.grab(QStringLiteral("redraw_rations_chosen") + suffix);
+        game.grab(QStringLiteral("redraw_rations_chosen_wide") + suffix, QSize(1920, 1080));
+    }
+    main.set_large_text_enabled(false);
 }
 
 // From day two the first day's decision cards are hidden and left as they were; a load back into

@@ -80,15 +80,6 @@ QString forecast_name(const QString& weather_id) {
     return main_screen_shell::WEATHER_LABELS().value(weather_id, weather_id);
 }
 
-// The first day's decision panel stands in for today's ordinary panels while the first night's
-// goal is open on day one.
-bool day_one_active(MainScreen& main) {
-    const PlayerGoalDefinition* goal =
-        main.goal_manager ? main.goal_manager->current_definition() : nullptr;
-    return MainScreen::_calendar_absolute_day(main._get_calendar()) == 1 && goal &&
-           goal->goal_id == QStringLiteral("survive_first_night");
-}
-
 void build_day_one_panel(MainScreen& main, QWidget* page) {
     ManagementUi& ui = main.management_ui;
     auto* panel = new StylePanel(main._information_panel_style());
@@ -372,6 +363,15 @@ void build_overview_panels(MainScreen& main, QWidget* page) {
     build_recap_panel(main, page);
 }
 
+// The first day's decision panel stands in for today's ordinary panels while the first night's
+// goal is open on day one.
+bool _day_one_active(MainScreen& main) {
+    const PlayerGoalDefinition* goal =
+        main.goal_manager ? main.goal_manager->current_definition() : nullptr;
+    return MainScreen::_calendar_absolute_day(main._get_calendar()) == 1 && goal &&
+           goal->goal_id == QStringLiteral("survive_first_night");
+}
+
 Record _day_one_decision_snapshot(MainScreen& main) {
     const Record assignments = main._get_task_assignments();
     const Record policies = normal_policies(main);
@@ -405,7 +405,7 @@ Record _day_one_decision_snapshot(MainScreen& main) {
         }
     }
     const auto forecast = main._forecast_weather_definition();
-    s["active"] = day_one_active(main);
+    s["active"] = main._day_one_active();
     s["water_available"] = water_available;
     s["water_required"] = water_required;
     s["water_gap"] = std::max(water_required - water_available, 0);
@@ -423,7 +423,7 @@ Record _day_one_decision_snapshot(MainScreen& main) {
 void _refresh_day_one_decision(MainScreen& main) {
     ManagementUi& ui = main.management_ui;
     if (!ui.day_one_decision_panel) return;
-    const bool active = day_one_active(main);
+    const bool active = main._day_one_active();
     ui.day_one_decision_panel->setVisible(active);
     for (QWidget* panel :
          {ui.management_goal_panel, ui.management_overview_grid, ui.management_duty_panel})
