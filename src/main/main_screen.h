@@ -329,12 +329,16 @@ public:
         VIEW_EXPLORE = 1u << 4,           // the explore tab's map, cards and preview
         VIEW_EXPLORE_PREVIEW = 1u << 5,   // its location preview alone
         VIEW_COMM = 1u << 6,              // the comm tab's liaison panel
-        // Shown whatever the tab: the frame, and what the shelter view is handed.
+        // Shown with the shelter tab: what the shelter view is handed, and the survival strip
+        // over it. Drawn while up and once as they come back; a redraw of these asked for
+        // directly while they are put away waits as well.
         VIEW_BUILDING_CARDS = 1u << 7,
         VIEW_ROOM_FUNCTIONS = 1u << 8,
-        VIEW_SURVIVAL_STRIP = 1u << 9,
-        VIEW_STATUS_BAR = 1u << 10,
-        VIEW_NEXT_STEP = 1u << 11,
+        VIEW_FIREPLACE = 1u << 9,
+        VIEW_SURVIVAL_STRIP = 1u << 10,
+        // Shown whatever the tab: the frame.
+        VIEW_STATUS_BAR = 1u << 11,
+        VIEW_NEXT_STEP = 1u << 12,
     };
     using Views = unsigned;
     void _views_changed(Views views);

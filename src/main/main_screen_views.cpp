@@ -5,6 +5,7 @@
 #include "main/day_cycle_driver.h"
 #include "main/main_screen.h"
 #include "main/shelter_world.h"
+#include "shelter/shelter_screen.h"
 
 #include <QWidget>
 
@@ -14,6 +15,13 @@ constexpr MainScreen::Views TAB_VIEWS =
     MainScreen::VIEW_RESIDENTS | MainScreen::VIEW_MANAGEMENT | MainScreen::VIEW_WAREHOUSE |
     MainScreen::VIEW_WAREHOUSE_DETAIL | MainScreen::VIEW_EXPLORE |
     MainScreen::VIEW_EXPLORE_PREVIEW | MainScreen::VIEW_COMM;
+
+// What the shelter view is handed.
+constexpr MainScreen::Views SHELTER_VIEWS = MainScreen::VIEW_BUILDING_CARDS |
+                                            MainScreen::VIEW_ROOM_FUNCTIONS |
+                                            MainScreen::VIEW_FIREPLACE;
+// Shown with the shelter tab only.
+constexpr MainScreen::Views SHELTER_TAB_VIEWS = SHELTER_VIEWS | MainScreen::VIEW_SURVIVAL_STRIP;
 
 bool up(const QWidget* view) { return view != nullptr && !view->isHidden(); }
 
@@ -45,6 +53,10 @@ bool MainScreen::_redraws_held() const {
 }
 
 bool MainScreen::_view_shown(View view) const {
+    // What the shelter view is handed is drawn while it is up (the shelter and warehouse tabs).
+    if (view & SHELTER_VIEWS) return shelter_screen == nullptr || up(shelter_screen);
+    if (view == VIEW_SURVIVAL_STRIP)
+        return shell_ui.shelter_survival_strip == nullptr || up(shell_ui.shelter_survival_strip);
     if (!(view & TAB_VIEWS)) return true;
     switch (view) {
         case VIEW_RESIDENTS:
@@ -70,7 +82,11 @@ void MainScreen::_views_changed(Views views) {
 }
 
 bool MainScreen::_redraw_waits(Views views) {
-    if (_redraws_held()) {
+    // What shows with the shelter tab only waits while it is put away, asked for directly or not.
+    bool put_away = (views & SHELTER_TAB_VIEWS) == views;
+    for (unsigned bit = 1; put_away && bit != 0 && bit <= views; bit <<= 1)
+        if ((views & bit) && _view_shown(View(bit))) put_away = false;
+    if (_redraws_held() || put_away) {
         stale_views_ |= views;
         return true;
     }
@@ -98,6 +114,7 @@ void MainScreen::_redraw_stale_views() {
     };
     // A redraw that sets off a notice of its own is followed by what that notice marked.
     for (int round = 0; round < 3 && due(stale_views_) != 0; ++round) {
+        if (take(VIEW_FIREPLACE)) _sync_fireplace_ui();
         if (take(VIEW_BUILDING_CARDS)) _sync_building_ui();
         if (take(VIEW_ROOM_FUNCTIONS)) _sync_shelter_room_functions();
         if (take(VIEW_STATUS_BAR)) _update_status_bar();

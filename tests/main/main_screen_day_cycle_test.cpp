@@ -283,7 +283,9 @@ TEST(MainScreenWiring, TheShelterViewsRequestsReachTheGame) {
     EXPECT_EQ(g.main.current_tab, QStringLiteral("management"));
     EXPECT_EQ(g.main.current_management_section, QStringLiteral("overview"));
 
-    // The fire: the request is kept either way, and the view shows it.
+    // The fire, asked for on the shelter view: the request is kept either way, and the view
+    // shows it.
+    g.main.select_tab(MainScreen::TAB_SHELTER);
     emit view->fireplace_toggle_requested(true);
     EXPECT_TRUE(g.climate->fireplace_requested_lit());
     EXPECT_TRUE(view->fireplace_requested_lit);

@@ -60,6 +60,7 @@ TEST_F(ManagementPanelsTest, ANewGameShowsTheDayOnePanelAndTomorrowsRations) {
     EXPECT_FALSE(shown(QStringLiteral("FirstNightRecapPanel")));
     EXPECT_EQ(ui.day_one_defense_summary->text(), QStringLiteral("入口0人值守\n留守：少1个岗位"));
 
+    open(MainScreen::MANAGEMENT_SECTION_SURVIVAL);
     EXPECT_EQ(ui.daily_ration_water_label->text(), QStringLiteral("库存 3 · 需 4"));
     EXPECT_EQ(ui.daily_ration_food_label->text(), QStringLiteral("库存 3 · 需 4"));
     EXPECT_EQ(ui.daily_ration_cycle_label->text(),
@@ -191,6 +192,7 @@ TEST_F(ManagementPanelsTest, TheThreatWordAndTheSevereHeadlineFollowThePressure)
         int pressure;
         const char* word;
     };
+    open(MainScreen::MANAGEMENT_SECTION_SURVIVAL);
     for (const Case& c : {Case{0, "短暂平静"}, Case{29, "威胁积累"}, Case{30, "发现兽踪"},
                           Case{59, "发现兽踪"}, Case{60, "袭击迫近"}}) {
         game.threat->pressure = c.pressure;

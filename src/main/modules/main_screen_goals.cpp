@@ -154,7 +154,7 @@ Record _primary_action_snapshot(MainScreen& main) {
         snapshot["vital_id"] = "health";
         return snapshot;
     }
-    if (rec::get_flag(main._day_one_decision_snapshot(), "active"))
+    if (main._day_one_active())
         return action(ACTION_DAY_ONE_DECISION, QStringLiteral("决定今天优先处理什么"),
                       QStringLiteral("明早食水、入口值守和次日降雨机会同时存在；点击并排比较代价。"),
                       false);

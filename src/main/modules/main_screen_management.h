@@ -73,6 +73,10 @@ struct ManagementUi {
     QPointer<QWidget> section_focus;
     QHash<QString, KitButton*> management_section_buttons;
     QHash<QString, QWidget*> management_section_views;
+    // The panels of a page put away skip their redraws and are marked here; choosing their page
+    // draws the tab again, which draws them.
+    enum Panel : unsigned { PANEL_BRIEFING = 1, PANEL_RATIONS = 2, PANEL_DEFENSE = 4, PANEL_TODAY = 8 };
+    unsigned panels_missed = 0;
     QWidget* management_overview_grid = nullptr;
     QWidget* management_goal_panel = nullptr;
     QWidget* management_duty_panel = nullptr;

@@ -233,7 +233,7 @@ void build_night_defense_panel(MainScreen& main, QWidget* page) {
 
 void _refresh_night_defense_panel(MainScreen& main) {
     ManagementUi& ui = main.management_ui;
-    if (!ui.safety_label) return;
+    if (!ui.safety_label || panel_put_away(main, ManagementUi::PANEL_DEFENSE)) return;
     const Record assignments = main._get_task_assignments();
 
     int guards = 0;
@@ -310,7 +310,7 @@ void _refresh_night_defense_panel(MainScreen& main) {
 
 void _refresh_action_briefing(MainScreen& main) {
     ManagementUi& ui = main.management_ui;
-    if (!ui.action_briefing_label) return;
+    if (!ui.action_briefing_label || panel_put_away(main, ManagementUi::PANEL_BRIEFING)) return;
     const auto weather = main._current_weather_definition();
     const auto forecast = main._forecast_weather_definition();
     const QString tonight = weather ? weather->weather_id : QStringLiteral("clear");

@@ -83,6 +83,7 @@ Record building_project_card(MainScreen& main, const QString& building_id,
 void _sync_fireplace_ui(MainScreen& main) {
     const ShelterClimateManager* climate = main.shelter_climate_manager;
     if (!main.shelter_screen || !climate || !main.inventory) return;
+    if (main._redraw_waits(MainScreen::VIEW_FIREPLACE)) return;
     const QString firewood =
         climate->config() ? climate->config()->firewood_item_id : QStringLiteral("firewood");
     main.shelter_screen->set_fireplace_state(climate->fireplace_requested_lit(),

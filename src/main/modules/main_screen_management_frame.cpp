@@ -95,6 +95,27 @@ QWidget* page(const QString& name) {
 
 }  // namespace
 
+namespace {
+
+// The page each panel is on: today's page holds the overview, the rations page the rest.
+const QString& page_of(unsigned panel) {
+    return panel == ManagementUi::PANEL_TODAY ? MainScreen::MANAGEMENT_SECTION_OVERVIEW
+                                              : MainScreen::MANAGEMENT_SECTION_SURVIVAL;
+}
+
+}  // namespace
+
+bool panel_put_away(MainScreen& main, unsigned panel) {
+    ManagementUi& ui = main.management_ui;
+    const QWidget* page = ui.management_section_views.value(page_of(panel));
+    if (page && page->isHidden()) {
+        ui.panels_missed |= panel;
+        return true;
+    }
+    ui.panels_missed &= ~panel;
+    return false;
+}
+
 void refresh_management_tab(MainScreen& main) {
     if (main._redraw_waits(MainScreen::VIEW_MANAGEMENT)) return;
     const MainScreen::PostMapHold posts(main);
@@ -247,6 +268,20 @@ void _select_management_section(MainScreen& main, const QString& section_id) {
     for (auto it = ui.management_section_buttons.cbegin();
          it != ui.management_section_buttons.cend(); ++it)
         main._set_button_selected(it.value(), it.key() == section_id);
+    // A page that missed redraws while put away is drawn now, or as the burst under way ends, or
+    // as the tab is shown. Drawn now, it changes nothing the other pages show, so they miss
+    // nothing by it.
+    unsigned on_page = 0;
+    for (const unsigned panel : {ManagementUi::PANEL_BRIEFING, ManagementUi::PANEL_RATIONS,
+                                 ManagementUi::PANEL_DEFENSE, ManagementUi::PANEL_TODAY})
+        if (page_of(panel) == section_id) on_page |= panel;
+    if (ui.panels_missed & on_page) {
+        const unsigned elsewhere = ui.panels_missed & ~on_page;
+        const bool was_stale = main._view_stale(MainScreen::VIEW_MANAGEMENT);
+        main._views_changed(MainScreen::VIEW_MANAGEMENT);
+        if (!was_stale && !main._view_stale(MainScreen::VIEW_MANAGEMENT))
+            ui.panels_missed = (ui.panels_missed & on_page) | elsewhere;
+    }
     // The new page's height at once, so the scroll range fits it before the next paint.
     if (ui.management_content && ui.management_content->layout())
         ui.management_content->layout()->activate();

@@ -363,6 +363,15 @@ void build_overview_panels(MainScreen& main, QWidget* page) {
     build_recap_panel(main, page);
 }
 
+// The first day's decision panel stands in for today's ordinary panels while the first night's
+// goal is open on day one.
+bool _day_one_active(MainScreen& main) {
+    const PlayerGoalDefinition* goal =
+        main.goal_manager ? main.goal_manager->current_definition() : nullptr;
+    return MainScreen::_calendar_absolute_day(main._get_calendar()) == 1 && goal &&
+           goal->goal_id == QStringLiteral("survive_first_night");
+}
+
 Record _day_one_decision_snapshot(MainScreen& main) {
     const Record assignments = main._get_task_assignments();
     const Record policies = normal_policies(main);
@@ -396,10 +405,7 @@ Record _day_one_decision_snapshot(MainScreen& main) {
         }
     }
     const auto forecast = main._forecast_weather_definition();
-    const PlayerGoalDefinition* goal =
-        main.goal_manager ? main.goal_manager->current_definition() : nullptr;
-    s["active"] = MainScreen::_calendar_absolute_day(main._get_calendar()) == 1 && goal &&
-                  goal->goal_id == QStringLiteral("survive_first_night");
+    s["active"] = main._day_one_active();
     s["water_available"] = water_available;
     s["water_required"] = water_required;
     s["water_gap"] = std::max(water_required - water_available, 0);
@@ -417,8 +423,7 @@ Record _day_one_decision_snapshot(MainScreen& main) {
 void _refresh_day_one_decision(MainScreen& main) {
     ManagementUi& ui = main.management_ui;
     if (!ui.day_one_decision_panel) return;
-    const Record s = main._day_one_decision_snapshot();
-    const bool active = rec::get_flag(s, "active");
+    const bool active = main._day_one_active();
     ui.day_one_decision_panel->setVisible(active);
     for (QWidget* panel :
          {ui.management_goal_panel, ui.management_overview_grid, ui.management_duty_panel})
@@ -429,7 +434,12 @@ void _refresh_day_one_decision(MainScreen& main) {
             tasks->setVisible(!active);
     const qint64 day = MainScreen::_calendar_absolute_day(main._get_calendar());
     if (ui.first_night_recap_panel) ui.first_night_recap_panel->setVisible(day >= 2);
+    if (ui.first_night_recap_label)
+        ui.first_night_recap_label->setText(main._first_night_recap_text());
+    // The decision cards are written while they show: a load back into day one draws them.
+    if (!active) return;
 
+    const Record s = main._day_one_decision_snapshot();
     const qint64 water_gap = rec::get_int(s, "water_gap");
     const qint64 food_gap = rec::get_int(s, "food_gap");
     if (water_gap == 0 && food_gap == 0)
@@ -459,8 +469,6 @@ void _refresh_day_one_decision(MainScreen& main) {
     else
         set_summary(ui.day_one_collector_summary,
                     QStringLiteral("明日%1\n集水设施缺材料").arg(forecast), false);
-    if (ui.first_night_recap_label)
-        ui.first_night_recap_label->setText(main._first_night_recap_text());
 }
 
 QString _first_night_recap_text(MainScreen& main) {
@@ -535,6 +543,7 @@ void _refresh_management_overview(MainScreen& main) {
     ManagementUi& ui = main.management_ui;
     if (!ui.management_supply_summary) return;
     ++main.redraw_counts.management_tab;
+    if (panel_put_away(main, ManagementUi::PANEL_TODAY)) return;
     main._refresh_day_one_decision();
     const Record assignments = main._get_task_assignments();
     int living = 0;

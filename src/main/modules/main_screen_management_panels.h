@@ -18,6 +18,9 @@ void build_overview_panels(MainScreen& main, QWidget* page);
 void build_survival_panels(MainScreen& main, QWidget* page);
 // Redraws what the tab shows: rations, the night defence and today's page.
 void refresh_management_tab(MainScreen& main);
+// True when `panel`'s page is put away: the panel is marked and drawn when its page is chosen.
+// False when it is to draw now (and is no longer marked).
+bool panel_put_away(MainScreen& main, unsigned panel);
 // Lays the grid's items out again in this many columns (a QGridLayout inside `grid`).
 void set_grid_columns(QWidget* grid, int columns);
 

@@ -208,6 +208,7 @@ void _refresh_daily_ration_panel(MainScreen& main) {
     ManagementUi& ui = main.management_ui;
     const DailySurvivalManager* rations = main.daily_survival_manager;
     if (!ui.daily_ration_cycle_label || !rations) return;
+    if (panel_put_away(main, ManagementUi::PANEL_RATIONS)) return;
 
     const Record assignments = main._get_task_assignments();
     Record policies = Record::object();

@@ -16,6 +16,7 @@
     X(void, _refresh_night_defense_panel, (), ())                                \
     X(void, _refresh_action_briefing, (), ())                                    \
     X(Record, _day_one_decision_snapshot, (), ())                                \
+    X(bool, _day_one_active, (), ())                                             \
     X(void, _refresh_day_one_decision, (), ())                                   \
     X(QString, _first_night_recap_text, (), ())                                  \
     X(void, _open_day_one_supply_route, (), ())                                  \

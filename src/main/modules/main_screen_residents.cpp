@@ -507,6 +507,9 @@ bool _can_recommend_resident(MainScreen& main, const QString& resident_id) {
     const ResidentVitals* vitals = main.get_resident_vitals(resident_id);
     if (vitals == nullptr || !vitals->can_act()) return false;
     if (is_exploring(main, resident_id) || is_building(main, resident_id)) return false;
+    // Asked once per resident in a row: a redraw's held map is read where it lies.
+    if (const Record* held = main._held_post_map())
+        return post_of(*held, resident_id, QString()) == game_ids::TASK_IDLE;
     return post_of(main._get_task_assignments(), resident_id, QString()) == game_ids::TASK_IDLE;
 }
 
