@@ -121,7 +121,7 @@ QWidget* _build_status_view(MainScreen& main) {
 
     auto* backdrop = new TintedPicture(view);
     backdrop->setObjectName(QStringLiteral("StatusBackdrop"));
-    backdrop->set_image(main.STATUS_BACKDROP_TEXTURE);
+    backdrop->set_image_path(STATUS_BACKDROP_TEXTURE_PATH);
     backdrop->set_fit(TintedPicture::Fit::KeepAspectCovered);
     backdrop->set_tint(QColor(0x6e, 0x6e, 0x6e));
     pointer_mode::set(backdrop, PointerMode::Ignore);
