@@ -96,9 +96,10 @@ TEST_F(CombatScreenTest, AFinishedFightLetsGoOfEveryPictureAndCardItBuilt) {
     const qint64 before = held();
     CombatEnemyDefinition enemy = sandbag();
     enemy.battle_texture = QStringLiteral("assets/game/monsters/shadow_stalker_v1.png");
-    ASSERT_TRUE(fight({"chen", "lin"}, {enemy},
-                      {{"chen", cache.load(QStringLiteral("assets/game/residents/chen_static_v2.png"))}},
-                      cache.load(QStringLiteral("assets/game/shelter/exterior_fog_v1.png"))));
+    ASSERT_TRUE(
+        fight({"chen", "lin"}, {enemy},
+              {{"chen", cache.load(QStringLiteral("assets/game/residents/chen_static_v2.png"))}},
+              cache.load(QStringLiteral("assets/game/shelter/exterior_fog_v1.png"))));
     time.step(0.25);
     ASSERT_FALSE(host.grab().isNull());
     ASSERT_GT(held(), before);  // the figure, the enemy, the backdrop and their painted copies
@@ -109,8 +110,8 @@ TEST_F(CombatScreenTest, AFinishedFightLetsGoOfEveryPictureAndCardItBuilt) {
     EXPECT_EQ(held(), before);
     for (const TintedPicture* picture : screen->findChildren<TintedPicture*>())
         EXPECT_FALSE(picture->has_image()) << picture->objectName().toStdString();
-    EXPECT_TRUE(screen->findChildren<CombatPanel*>(QRegularExpression("^(Resident|Enemy)Card_"))
-                    .isEmpty());
+    EXPECT_TRUE(
+        screen->findChildren<CombatPanel*>(QRegularExpression("^(Resident|Enemy)Card_")).isEmpty());
 }
 
 TEST_F(CombatScreenTest, PresentWithoutAnEngineShowsNothing) {

@@ -231,13 +231,12 @@ TEST(TabViews, AHiddenTabHoldsNoneOfItsBackdrop) {
         const char* picture;
         QString path;
     };
-    const Case cases[] = {
-        {MainScreen::TAB_STATUS, "StatusBackdrop",
-         main_screen_residents::STATUS_BACKDROP_TEXTURE_PATH},
-        {MainScreen::TAB_MANAGEMENT, "ManagementBackdrop",
-         main_screen_management::MANAGEMENT_BACKDROP_TEXTURE_PATH},
-        {MainScreen::TAB_WAREHOUSE, "WarehouseRoomBackground",
-         main_screen_warehouse::WAREHOUSE_ROOM_TEXTURE_PATH}};
+    const Case cases[] = {{MainScreen::TAB_STATUS, "StatusBackdrop",
+                           main_screen_residents::STATUS_BACKDROP_TEXTURE_PATH},
+                          {MainScreen::TAB_MANAGEMENT, "ManagementBackdrop",
+                           main_screen_management::MANAGEMENT_BACKDROP_TEXTURE_PATH},
+                          {MainScreen::TAB_WAREHOUSE, "WarehouseRoomBackground",
+                           main_screen_warehouse::WAREHOUSE_ROOM_TEXTURE_PATH}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
         game.main.select_tab(c.tab);
