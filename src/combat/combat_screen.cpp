@@ -202,6 +202,15 @@ void CombatScreen::dismiss() {
     clock_->set_active(false);
     ui_->CombatAuxPanel->hide();
     manager_ = nullptr;
+    // What the fight built goes with it: its cards, its sheet and every picture it was shown.
+    // The next fight is presented afresh.
+    _clear_sheet();
+    _clear_stages();
+    stage_signature_.clear();
+    resident_textures_.clear();
+    ui_->CombatBackdrop->set_image(QImage());
+    ui_->BattlefieldBackdrop->set_image(QImage());
+    TextureCache::shared().trim();
 }
 
 void CombatScreen::_connect_manager(CombatManager* combat_manager) {

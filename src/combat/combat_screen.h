@@ -68,8 +68,8 @@ public:
     void present(CombatManager* combat_manager, InventoryManager* inventory_manager,
                  const QMap<QString, QString>& names, const QMap<QString, QImage>& textures,
                  const QString& title, const QImage& backdrop);
-    // Hides the screen, stops the clock, closes the sheet and lets go of the fight. The cards
-    // stay until the next present.
+    // Hides the screen, stops the clock, closes the sheet and lets go of the fight: its cards
+    // (deleted later, as they may be in the middle of a press) and every picture it was given.
     void dismiss();
 
     // What the screen holds; the manager is null while dismissed.
@@ -195,5 +195,4 @@ private:
     QString stage_signature_;
     QList<QWidget*> sheet_choices_;
     QHash<QString, Flash> flashes_;
-    QHash<QString, QImage> enemy_pictures_;  // by path; a missing picture is cached as null
 };

@@ -6,9 +6,9 @@
 #include "combat/combat_screen.h"
 #include "combat/combat_screen_widgets.h"
 #include "combat/monster_mechanic_catalog.h"
-#include "common/game_data.h"
 #include "ui/elided_label.h"
 #include "ui/stepped_time.h"
+#include "ui/texture_cache.h"
 #include "ui/tinted_picture.h"
 
 #include "ui_CombatScreen.h"
@@ -392,16 +392,8 @@ void CombatScreen::_update_resident_card(ResidentWidgets& w, const Record& resid
 }
 
 QImage CombatScreen::_enemy_picture(const QString& path) {
-    if (path.isEmpty()) return {};
-    const auto it = enemy_pictures_.constFind(path);
-    if (it != enemy_pictures_.constEnd()) return it.value();
     // A picture not made yet (or unreadable) leaves the card without one.
-    bool found = false;
-    const QByteArray bytes = GameData::read_bytes(path, &found);
-    QImage image;
-    if (found && !bytes.isEmpty()) image.loadFromData(bytes);
-    enemy_pictures_.insert(path, image);
-    return image;
+    return TextureCache::shared().load(path);
 }
 
 // ---- the battle log and flashes ---------------------------------------------------------------

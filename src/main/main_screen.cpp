@@ -64,12 +64,6 @@ QHash<QString, QImage> load_room_function_icons() {
 
 MainScreen::MainScreen(QWidget* parent)
     : QWidget(parent),
-      WAREHOUSE_ROOM_TEXTURE(
-          TextureCache::shared().load(main_screen_warehouse::WAREHOUSE_ROOM_TEXTURE_PATH)),
-      STATUS_BACKDROP_TEXTURE(
-          TextureCache::shared().load(main_screen_residents::STATUS_BACKDROP_TEXTURE_PATH)),
-      MANAGEMENT_BACKDROP_TEXTURE(
-          TextureCache::shared().load(main_screen_management::MANAGEMENT_BACKDROP_TEXTURE_PATH)),
       ROOM_FUNCTION_ICONS_FOR_MAIN(load_room_function_icons()),
       time_domain_(std::make_unique<TimeDomain>()) {
     setObjectName(QStringLiteral("MainScreen"));

@@ -137,11 +137,8 @@ public:
     // pauses it, tests step it.
     TimeDomain& time_domain() { return *time_domain_; }
 
-    // Pictures held for the whole game, loaded when the main screen is created (null when the
-    // file is missing).
-    const QImage WAREHOUSE_ROOM_TEXTURE;
-    const QImage STATUS_BACKDROP_TEXTURE;
-    const QImage MANAGEMENT_BACKDROP_TEXTURE;
+    // The workshop's room icons, loaded when the main screen is created (null when the file is
+    // missing). The tabs' backdrops are drawn by path, so a hidden tab's picture can go.
     const QHash<QString, QImage> ROOM_FUNCTION_ICONS_FOR_MAIN;
 
     // 1. Managers, services and the shelter view: aliases of what the world owns, set once at

@@ -14,8 +14,10 @@
 
 class TextureCache {
 public:
-    // The pictures on screen plus a few screens' worth put away: what a tab switch finds ready.
-    static constexpr qint64 DEFAULT_BUDGET_BYTES = qint64(48) * 1024 * 1024;
+    // About the pictures of the busiest screen (the shelter's two screenfuls and its figures):
+    // what a screen holds counts, so what a hidden one put away is kept only while the screen
+    // in front leaves room for it.
+    static constexpr qint64 DEFAULT_BUDGET_BYTES = qint64(24) * 1024 * 1024;
 
     // How a copy to paint is made from a picture: its colour channels times the tint's, with
     // `over` (a premultiplied colour, a shade; 0 for none) laid over it, scaled to

@@ -1,9 +1,12 @@
 #include "combat_screen_fixture.h"
 
 #include "ui/layers.h"
+#include "ui/texture_cache.h"
+#include "ui/tinted_picture.h"
 
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -68,8 +71,9 @@ TEST_F(CombatScreenTest, ASecondPresentResetsSpeedAndSelectionAndRebuildsEveryCa
     click("CombatRetreatButton");
     ASSERT_TRUE(screen->isHidden());
     ASSERT_EQ(screen->manager(), nullptr);
-    // The old cards stay until the next fight.
-    EXPECT_EQ(node("ResidentCard_chen"), old_card.data());
+    // The old cards go with the fight.
+    EXPECT_EQ(node("ResidentCard_chen"), nullptr);
+    EXPECT_EQ(node(QStringLiteral("EnemyCard_") + SANDBAG), nullptr);
 
     ASSERT_TRUE(fight({"chen", "lin"}, {sandbag()}));
     EXPECT_EQ(screen->selected_speed_multiplier(), 2);
@@ -83,6 +87,31 @@ TEST_F(CombatScreenTest, ASecondPresentResetsSpeedAndSelectionAndRebuildsEveryCa
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(old_card.isNull());
     EXPECT_TRUE(old_enemy.isNull());
+}
+
+TEST_F(CombatScreenTest, AFinishedFightLetsGoOfEveryPictureAndCardItBuilt) {
+    dismiss_when_finished();
+    TextureCache& cache = TextureCache::shared();
+    const auto held = [&cache] { return cache.cached_bytes() - cache.idle_bytes(); };
+    const qint64 before = held();
+    CombatEnemyDefinition enemy = sandbag();
+    enemy.battle_texture = QStringLiteral("assets/game/monsters/shadow_stalker_v1.png");
+    ASSERT_TRUE(
+        fight({"chen", "lin"}, {enemy},
+              {{"chen", cache.load(QStringLiteral("assets/game/residents/chen_static_v2.png"))}},
+              cache.load(QStringLiteral("assets/game/shelter/exterior_fog_v1.png"))));
+    time.step(0.25);
+    ASSERT_FALSE(host.grab().isNull());
+    ASSERT_GT(held(), before);  // the figure, the enemy, the backdrop and their painted copies
+
+    click("CombatRetreatButton");
+    ASSERT_TRUE(screen->isHidden());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(held(), before);
+    for (const TintedPicture* picture : screen->findChildren<TintedPicture*>())
+        EXPECT_FALSE(picture->has_image()) << picture->objectName().toStdString();
+    EXPECT_TRUE(
+        screen->findChildren<CombatPanel*>(QRegularExpression("^(Resident|Enemy)Card_")).isEmpty());
 }
 
 TEST_F(CombatScreenTest, PresentWithoutAnEngineShowsNothing) {

@@ -5,9 +5,15 @@
 
 #include "support/main_screen_game.h"
 
+#include "main/modules/main_screen_management.h"
+#include "main/modules/main_screen_residents.h"
+#include "main/modules/main_screen_warehouse.h"
+
 #include "ui/kit_button.h"
 #include "ui/pass_through_container.h"
 #include "ui/pixel_font.h"
+#include "ui/texture_cache.h"
+#include "ui/tinted_picture.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -213,6 +219,39 @@ INSTANTIATE_TEST_SUITE_P(SizesAndText, TabViewsTest,
 
 // Continue: the tabs of a loaded game are built from the loaded state, as the load would have
 // redrawn them had they been there.
+// A tab's backdrop is held by its picture while the tab shows and by nobody once another tab is
+// in front: with no room in the cache for what nobody shows, it is gone at once.
+TEST(TabViews, AHiddenTabHoldsNoneOfItsBackdrop) {
+    MainScreenGame game;
+    TextureCache& cache = TextureCache::shared();
+    const qint64 budget = cache.budget_bytes();
+    cache.set_budget_bytes(0);
+    struct Case {
+        QString tab;
+        const char* picture;
+        QString path;
+    };
+    const Case cases[] = {{MainScreen::TAB_STATUS, "StatusBackdrop",
+                           main_screen_residents::STATUS_BACKDROP_TEXTURE_PATH},
+                          {MainScreen::TAB_MANAGEMENT, "ManagementBackdrop",
+                           main_screen_management::MANAGEMENT_BACKDROP_TEXTURE_PATH},
+                          {MainScreen::TAB_WAREHOUSE, "WarehouseRoomBackground",
+                           main_screen_warehouse::WAREHOUSE_ROOM_TEXTURE_PATH}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        game.main.select_tab(c.tab);
+        game.grab(QStringLiteral("backdrop_%1").arg(c.tab));
+        auto* picture = game.child<TintedPicture>(QLatin1String(c.picture));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_FALSE(picture->painted_copy().isNull());
+        game.main.select_tab(MainScreen::TAB_COMM);
+        game.grab(QStringLiteral("backdrop_%1_hidden").arg(c.tab));
+        EXPECT_TRUE(picture->painted_copy().isNull());
+        EXPECT_FALSE(cache.decoded(c.path)) << c.path.toStdString();
+    }
+    cache.set_budget_bytes(budget);
+}
+
 TEST(TabViews, AContinuedGamesTabsShowTheLoadedGame) {
     QByteArray saved;
     {

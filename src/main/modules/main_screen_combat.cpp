@@ -26,7 +26,12 @@
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -286,7 +291,8 @@ bool _start_combat(MainScreen& main, const QStringList& resident_ids, const QStr
     main.combat_ui.post_combat_start_order = resident_ids;
     if (QWidget* panel = main.combat_ui.post_combat_result_panel) panel->hide();
 
-    QImage backdrop = main.MANAGEMENT_BACKDROP_TEXTURE;
+    QImage backdrop =
+        main._load_runtime_texture(main_screen_management::MANAGEMENT_BACKDROP_TEXTURE_PATH);
     if (context_id == CONTEXT_EXPLORATION && session && !session->is_finished && session->location)
         backdrop = main._load_runtime_texture(session->location->image_path);
     if (CombatScreen* screen = combat_screen(main)) {
@@ -321,6 +327,11 @@ void _on_combat_finished(MainScreen& main, const Record& result) {
     main._show_post_combat_result(result);
     main._queue_auto_save(QStringLiteral("combat_finished"));
     start_waiting_fight(main);
+#ifdef __GLIBC__
+    // The fight's cards and pictures are freed at the end of the frame; their pages go back to
+    // the system then, rather than staying resident until the next day's transition.
+    QTimer::singleShot(0, &main, [] { malloc_trim(0); });
+#endif
 }
 
 void _show_post_combat_result(MainScreen& main, const Record& result) {

@@ -149,8 +149,7 @@ const IdTable<QString>& MANAGEMENT_ICON_PATHS();
 // The room icon of each card of the workshop's upgrade list; the main screen holds the images as
 // ROOM_FUNCTION_ICONS_FOR_MAIN.
 const IdTable<QString>& ROOM_FUNCTION_ICON_PATHS();
-// The management tab's and the workshop's backdrop (and a fight's outside an expedition), held
-// by the main screen as MANAGEMENT_BACKDROP_TEXTURE.
+// The management tab's backdrop (and a fight's outside an expedition).
 inline const QString MANAGEMENT_BACKDROP_TEXTURE_PATH =
     QStringLiteral("assets/game/shelter/exterior_fog_v1.png");
 

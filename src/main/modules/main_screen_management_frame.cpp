@@ -131,7 +131,7 @@ QWidget* _build_management_view(MainScreen& main) {
 
     auto* backdrop = new TintedPicture(panel);
     backdrop->setObjectName(QStringLiteral("ManagementBackdrop"));
-    backdrop->set_image(main.MANAGEMENT_BACKDROP_TEXTURE);
+    backdrop->set_image_path(MANAGEMENT_BACKDROP_TEXTURE_PATH);
     backdrop->set_fit(TintedPicture::Fit::KeepAspectCovered);
     backdrop->set_tint(QColor::fromRgbF(0.72, 0.70, 0.64));
     backdrop->set_shade(QColor::fromRgbF(0.025, 0.035, 0.034, 0.79));

@@ -277,6 +277,9 @@ void build_duty_panel(MainScreen& main, QWidget* page) {
         main._apply_button_icon(button, ResidentRosterTables::RESIDENT_CARD_TEXTURES().value(id),
                                 72);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+        // A full roster shares the row too, each portrait narrowed, rather than pushing the
+        // whole page past the screen's edge.
+        button->setMinimumWidth(1);
         button->set_text_alignment(Qt::AlignCenter);
         pixel_font::set_text_size(button, 26);
         button->hide();

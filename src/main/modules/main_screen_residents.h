@@ -271,7 +271,7 @@ const IdTable<QString>& VITAL_ICON_PATHS();
 const IdTable<QString>& TASK_CARD_TEXTURES();
 // The effect line of each post (`away` is no post and has none).
 const IdTable<QString>& TASK_EFFECTS();
-// The residents tab's backdrop, held by the main screen as STATUS_BACKDROP_TEXTURE.
+// The residents tab's backdrop.
 inline const QString STATUS_BACKDROP_TEXTURE_PATH =
     QStringLiteral("assets/game/shelter/communal_hall_clear_v8.png");
 

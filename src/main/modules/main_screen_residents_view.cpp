@@ -123,7 +123,7 @@ QWidget* _build_status_view(MainScreen& main) {
 
     auto* backdrop = new TintedPicture(view);
     backdrop->setObjectName(QStringLiteral("StatusBackdrop"));
-    backdrop->set_image(main.STATUS_BACKDROP_TEXTURE);
+    backdrop->set_image_path(STATUS_BACKDROP_TEXTURE_PATH);
     backdrop->set_fit(TintedPicture::Fit::KeepAspectCovered);
     backdrop->set_tint(QColor(0x6e, 0x6e, 0x6e));
     backdrop->set_shade(QColor::fromRgbF(0.04f, 0.045f, 0.045f, 0.72f));

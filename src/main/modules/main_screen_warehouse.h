@@ -74,7 +74,7 @@ const IdTable<QString>& CATEGORY_LABELS();
 inline constexpr int WIDE_GRID_MIN_WIDTH = 900;
 inline constexpr int WIDE_GRID_COLUMNS = 3;
 
-// The warehouse tab's background, held by the main screen as WAREHOUSE_ROOM_TEXTURE.
+// The warehouse tab's background.
 inline const QString WAREHOUSE_ROOM_TEXTURE_PATH =
     QStringLiteral("assets/game/shelter/warehouse_room_v2.png");
 

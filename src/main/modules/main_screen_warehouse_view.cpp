@@ -260,7 +260,7 @@ QWidget* _build_warehouse_view(MainScreen& main) {
     auto* background = new TintedPicture(root);
     background->setObjectName(QStringLiteral("WarehouseRoomBackground"));
     background->set_fit(TintedPicture::Fit::KeepAspectCovered);
-    background->set_image(main.WAREHOUSE_ROOM_TEXTURE);
+    background->set_image_path(WAREHOUSE_ROOM_TEXTURE_PATH);
     background->setAttribute(Qt::WA_TransparentForMouseEvents);
     root->background = background;
     QWidget* shade = plain(root, QStringLiteral("WarehouseRoomShade"));
