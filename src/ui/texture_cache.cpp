@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QSet>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -15,6 +16,9 @@
 #include <vector>
 
 namespace {
+
+// The start of every copy's key; a path's copies go on with the path's own key.
+const QString PREPARED = QStringLiteral("prepared\n");
 
 QString preparation_suffix(const TextureCache::Preparation& how) {
     return QStringLiteral("|%1|%8|%2x%3|%4,%5,%6x%7")
@@ -135,7 +139,7 @@ bool TextureCache::decoded(const QString& path) const {
 
 QImage TextureCache::prepared(const QString& path, const Preparation& how) {
     if (path.trimmed().isEmpty()) return {};
-    const QString key = QStringLiteral("prepared\n") + path_key(path) + preparation_suffix(how);
+    const QString key = PREPARED + path_key(path) + preparation_suffix(how);
     if (entries_.contains(key)) return find(key);
     QImage out;
     {
@@ -150,7 +154,7 @@ QImage TextureCache::prepared(const QString& path, const Preparation& how) {
 
 QImage TextureCache::prepared(const QImage& source, const Preparation& how) {
     if (source.isNull()) return {};
-    const QString key = QStringLiteral("prepared\nimage %1").arg(source.cacheKey()) +
+    const QString key = PREPARED + QStringLiteral("image %1").arg(source.cacheKey()) +
                         preparation_suffix(how);
     if (entries_.contains(key)) return find(key);
     return make_prepared(key, source, how);
@@ -185,11 +189,11 @@ QImage TextureCache::make_prepared(const QString& key, const QImage& source,
 
 QImage TextureCache::tinted(const QImage& source, QRgb tint, QRgb over) {
     if (source.isNull()) return {};
-    QImage out = source.convertToFormat(source.hasAlphaChannel()
-                                            ? QImage::Format_ARGB32_Premultiplied
-                                            : QImage::Format_RGB32);
+    const QImage::Format format = source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                           : QImage::Format_RGB32;
     const int r = qRed(tint), g = qGreen(tint), b = qBlue(tint);
-    if (r == 255 && g == 255 && b == 255 && over == 0) return out;
+    const bool plain = r == 255 && g == 255 && b == 255 && over == 0;
+    if (plain) return source.convertToFormat(format);
     // One table per channel. Premultiplied channels stay premultiplied when scaled by a
     // factor <= 1, and an opaque picture keeps its alpha of 255. The shade is blended the way
     // the raster engine fills a colour over a picture: its channel plus the picture's times
@@ -206,15 +210,34 @@ QImage TextureCache::tinted(const QImage& source, QRgb tint, QRgb over) {
         blue[v] = shaded(v * b / 255, qBlue(over));
         alpha[v] = shaded(v, qAlpha(over));
     }
-    const bool opaque = out.format() == QImage::Format_RGB32;
-    const int width = out.width(), height = out.height();
+    const bool opaque = format == QImage::Format_RGB32;
+    const auto apply = [&](QRgb p) {
+        return qRgba(red[qRed(p)], green[qGreen(p)], blue[qBlue(p)],
+                     opaque ? 255 : alpha[qAlpha(p)]);
+    };
+    const int width = source.width(), height = source.height();
+    // The shipped art is indexed: its palette is tinted, and each pixel is one look-up into it,
+    // in a single pass over the picture.
+    if (source.format() == QImage::Format_Indexed8) {
+        std::array<QRgb, 256> palette{};
+        const QList<QRgb> colours = source.colorTable();
+        for (qsizetype i = 0; i < colours.size() && i < 256; ++i) {
+            const QRgb colour = opaque ? (colours[i] | 0xff000000u) : qPremultiply(colours[i]);
+            palette[size_t(i)] = apply(colour);
+        }
+        QImage out(source.size(), format);
+        if (out.isNull()) return {};
+        for (int y = 0; y < height; ++y) {
+            const uchar* from = source.constScanLine(y);
+            auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+            for (int x = 0; x < width; ++x) line[x] = palette[from[x]];
+        }
+        return out;
+    }
+    QImage out = source.convertToFormat(format);
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const QRgb p = line[x];
-            line[x] = qRgba(red[qRed(p)], green[qGreen(p)], blue[qBlue(p)],
-                            opaque ? 255 : alpha[qAlpha(p)]);
-        }
+        for (int x = 0; x < width; ++x) line[x] = apply(line[x]);
     }
     return out;
 }
@@ -240,16 +263,22 @@ void TextureCache::clear() {
 void TextureCache::trim() {
     if (cached_bytes_ <= budget_bytes_) return;
     // Only what no control holds any more: a held picture is on some control's screen, and its
-    // bytes count against the budget all the same. Copies to paint go first, oldest first (one
-    // is made again from its picture in a few milliseconds), then decoded pictures, which cost a
-    // file's decoding to make again and are a quarter of a copy's size.
-    std::vector<std::tuple<bool, quint64, QString>> idle;
+    // bytes count against the budget all the same. First a decoded picture whose copy to paint
+    // is kept (the copy is what a screen shown again needs), then copies, oldest first (one is
+    // made again from its picture in a few milliseconds), then the other decoded pictures, which
+    // cost a file's decoding to make again and are a quarter of a copy's size.
+    QSet<QString> copied;
+    for (auto it = entries_.cbegin(); it != entries_.cend(); ++it)
+        if (it->prepared && !it->image.isNull())
+            copied.insert(it.key().section(QLatin1Char('|'), 0, 0).mid(PREPARED.size()));
+    std::vector<std::tuple<int, quint64, QString>> idle;
     for (auto it = entries_.cbegin(); it != entries_.cend(); ++it) {
-        if (!it->image.isNull() && it->image.isDetached())
-            idle.emplace_back(!it->prepared, it->last_use, it.key());
+        if (it->image.isNull() || !it->image.isDetached()) continue;
+        const int order = it->prepared ? 1 : copied.contains(it.key()) ? 0 : 2;
+        idle.emplace_back(order, it->last_use, it.key());
     }
     std::sort(idle.begin(), idle.end());
-    for (const auto& [decoded, use, key] : idle) {
+    for (const auto& [order, use, key] : idle) {
         if (cached_bytes_ <= budget_bytes_) break;
         cached_bytes_ -= entries_.value(key).image.sizeInBytes();
         entries_.remove(key);

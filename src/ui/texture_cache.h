@@ -14,10 +14,10 @@
 
 class TextureCache {
 public:
-    // About the pictures of the busiest screen (the shelter's two screenfuls and its figures):
-    // what a screen holds counts, so what a hidden one put away is kept only while the screen
-    // in front leaves room for it.
-    static constexpr qint64 DEFAULT_BUDGET_BYTES = qint64(24) * 1024 * 1024;
+    // The busiest screen (the shelter's two screenfuls and its figures) and the copy of one tab
+    // put away: what a screen holds counts, so what a hidden one put away is kept only while the
+    // screen in front leaves room for it.
+    static constexpr qint64 DEFAULT_BUDGET_BYTES = qint64(40) * 1024 * 1024;
 
     // How a copy to paint is made from a picture: its colour channels times the tint's, with
     // `over` (a premultiplied colour, a shade; 0 for none) laid over it, scaled to

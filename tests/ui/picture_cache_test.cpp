@@ -85,6 +85,28 @@ TEST(TextureCache, TheBudgetCountsWhatControlsHoldAndLetsGoOfWhatNobodyHolds) {
     EXPECT_EQ(cache.cached_bytes(), a.sizeInBytes() + b.sizeInBytes() + c.sizeInBytes());
 }
 
+// A tab put away keeps its copy rather than the picture it was made from: showing it again is a
+// paint, where the picture alone would be a copy to make.
+TEST(TextureCache, ACopyPutAwayOutlivesThePictureItWasMadeFrom) {
+    MediaRoot media;
+    for (const char* name : {"a", "b"})
+        media.add_art(QStringLiteral("assets/game/%1.png").arg(QLatin1String(name)), Qt::darkGreen,
+                      Qt::darkGray, QSize(100, 100));
+    TextureCache cache;
+    const auto how = as_is_tinted(QSize(100, 100), qRgb(200, 180, 160));
+    const qint64 copy = cache.prepared(QStringLiteral("assets/game/a.png"), how).sizeInBytes();
+    const qint64 picture = cache.load(QStringLiteral("assets/game/b.png")).sizeInBytes();
+    ASSERT_EQ(cache.copies_made(), 1);
+    // Room for one copy and one picture: of the three kept, a's own picture goes.
+    cache.set_budget_bytes(copy + picture);
+    EXPECT_FALSE(cache.decoded(QStringLiteral("assets/game/a.png")));
+    EXPECT_TRUE(cache.decoded(QStringLiteral("assets/game/b.png")));
+    const int reads = cache.disk_reads();
+    EXPECT_FALSE(cache.prepared(QStringLiteral("assets/game/a.png"), how).isNull());
+    EXPECT_EQ(cache.copies_made(), 1);
+    EXPECT_EQ(cache.disk_reads(), reads);
+}
+
 TEST(TextureCache, KnowsAPictureAndItsSizeWithoutDecodingIt) {
     MediaRoot media;
     media.add_art(QStringLiteral("assets/game/wide.png"), Qt::blue, Qt::black, QSize(48, 20));

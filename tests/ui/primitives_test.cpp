@@ -115,6 +115,34 @@ TEST(TintedPicture, MultipliesColourChannelsAndKeepsAlpha) {
     }
 }
 
+// The shipped art is indexed: tinted through its palette it is, byte for byte, the full-colour
+// picture tinted, with and without a shade, opaque or not.
+TEST(TintedPicture, AnIndexedPictureTintsAsItsFullColourCopy) {
+    for (const bool see_through : {false, true}) {
+        QImage indexed(37, 11, QImage::Format_Indexed8);
+        QList<QRgb> palette;
+        for (int i = 0; i < 200; ++i)
+            palette << qRgba(i, 255 - i, (i * 7) & 255, see_through ? (i * 5) & 255 : 255);
+        indexed.setColorTable(palette);
+        for (int y = 0; y < indexed.height(); ++y)
+            for (int x = 0; x < indexed.width(); ++x) indexed.setPixel(x, y, (x * 11 + y) % 200);
+        const QImage full =
+            indexed.convertToFormat(see_through ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        for (const QRgb over : {QRgb(0), qPremultiply(qRgba(6, 9, 9, 201))})
+            for (const QRgb tint : {qRgb(255, 255, 255), qRgb(184, 179, 163)}) {
+                const QImage a = TextureCache::tinted(indexed, tint, over);
+                const QImage b = TextureCache::tinted(full, tint, over);
+                ASSERT_EQ(a.format(), see_through ? QImage::Format_ARGB32_Premultiplied
+                                                  : QImage::Format_RGB32);
+                ASSERT_EQ(a.format(), b.format());
+                int differ = 0;
+                for (int y = 0; y < a.height(); ++y)
+                    for (int x = 0; x < a.width(); ++x) differ += a.pixel(x, y) != b.pixel(x, y);
+                EXPECT_EQ(differ, 0) << see_through << " " << over << " " << tint;
+            }
+    }
+}
+
 // A shade folded into the picture's copy paints what the same colour filled over the picture
 // paints, for opaque art and for art with clear and faint pixels, at the art's size and scaled.
 TEST(TintedPicture, AShadeInTheCopyLooksLikeAShadeLaidOverIt) {
