@@ -2,6 +2,7 @@
 
 #include "ui/texture_cache.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QtMath>
 
@@ -125,7 +126,7 @@ void TintedPicture::update_opaque() {
         setAttribute(Qt::WA_OpaquePaintEvent, opaque);
 }
 
-void TintedPicture::paintEvent(QPaintEvent*) {
+void TintedPicture::paintEvent(QPaintEvent* event) {
     if (tint_.alpha() == 0) return;
     const QRectF target = picture_rect();
     if (target.isEmpty()) return;
@@ -155,7 +156,21 @@ void TintedPicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setClipRect(rect());
     painter.setOpacity(tint_.alphaF());
-    painter.drawImage(target.topLeft() + QPointF(copy_how_.kept.topLeft()), copy_);
+    const QPointF origin = target.topLeft() + QPointF(copy_how_.kept.topLeft());
+    const QPoint whole = origin.toPoint();
+    // Children that paint opaque leave a ragged region to fill; Qt hands an image drawn into one
+    // taller than about a hundred rows to its thread pool, which costs more than the copy. An
+    // unscaled copy on whole pixels is drawn in bands of rows, on this thread.
+    if (QPointF(whole) != origin || painter.deviceTransform().type() > QTransform::TxTranslate) {
+        painter.drawImage(origin, copy_);
+        return;
+    }
+    const QRect area = event->rect() & QRect(whole, copy_.size());
+    constexpr int BAND = 16;
+    for (int y = area.top(); y <= area.bottom(); y += BAND) {
+        const QRect band(area.left(), y, area.width(), std::min(BAND, area.bottom() + 1 - y));
+        painter.drawImage(band.topLeft(), copy_, band.translated(-whole));
+    }
 }
 
 void TintedPicture::resizeEvent(QResizeEvent* event) {

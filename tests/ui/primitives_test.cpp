@@ -143,6 +143,46 @@ TEST(TintedPicture, AnIndexedPictureTintsAsItsFullColourCopy) {
     }
 }
 
+// A backdrop behind opaque cards fills a ragged region in bands of rows: every pixel it shows is
+// its copy's, in place, at whole and at part repaints.
+TEST(TintedPicture, ABackdropBehindOpaqueCardsShowsItsCopyWhereverItShows) {
+    QImage art(300, 420, QImage::Format_RGB32);
+    for (int y = 0; y < art.height(); ++y)
+        for (int x = 0; x < art.width(); ++x) art.setPixel(x, y, qRgb(x % 256, y % 256, 90));
+    QWidget host;
+    host.setAttribute(Qt::WA_DontShowOnScreen);
+    host.resize(300, 420);
+    auto* backdrop = new TintedPicture(&host);
+    backdrop->set_image(art);
+    backdrop->set_tint(QColor(200, 190, 180));
+    backdrop->resize(host.size());
+    QList<QRect> cards = {QRect(10, 30, 120, 150), QRect(160, 100, 120, 200),
+                          QRect(20, 250, 90, 140)};
+    for (const QRect& place : cards) {
+        auto* card = new QWidget(&host);
+        card->setAutoFillBackground(true);
+        QPalette colours = card->palette();
+        colours.setColor(QPalette::Window, Qt::black);
+        card->setPalette(colours);
+        card->setGeometry(place);
+    }
+    host.show();
+    const QImage expected = TintedPicture::tinted(art, QColor(200, 190, 180));
+    for (const QRect& repainted : {host.rect(), QRect(5, 17, 251, 333)}) {
+        QImage shot(host.size(), QImage::Format_RGB32);
+        shot.fill(Qt::white);
+        host.render(&shot, repainted.topLeft(), QRegion(repainted));
+        int wrong = 0;
+        for (int y = repainted.top(); y <= repainted.bottom(); ++y)
+            for (int x = repainted.left(); x <= repainted.right(); ++x) {
+                const bool covered = std::any_of(cards.cbegin(), cards.cend(),
+                                                 [&](const QRect& c) { return c.contains(x, y); });
+                if (!covered && shot.pixel(x, y) != expected.pixel(x, y)) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << repainted.width();
+    }
+}
+
 // A shade folded into the picture's copy paints what the same colour filled over the picture
 // paints, for opaque art and for art with clear and faint pixels, at the art's size and scaled.
 TEST(TintedPicture, AShadeInTheCopyLooksLikeAShadeLaidOverIt) {
