@@ -101,8 +101,8 @@ Record GameSaveCoordinator::create_snapshot() const {
         entry["task_id"] = to_std(figure->task_id);
         entry["room_id"] = to_std(figure->get_room_id());
         entry["is_away"] = is_away(id);
-        entry["trait_ids"] = C::default_resident_entry(id)["trait_ids"];
-        by_id[to_std(id)] = entry;
+        entry["trait_ids"] = C::default_trait_ids(id);
+        by_id[to_std(id)] = std::move(entry);
     }
 
     snapshot["exploration"] = exploration->export_state();
@@ -114,7 +114,7 @@ Record GameSaveCoordinator::create_snapshot() const {
     shelter["fireplace"] = climate->export_state();
     // Saved so that a building project under way and a built field radio survive a load.
     shelter[to_std(BUILDING_PROGRESSION_KEY)] = progression->export_state();
-    snapshot["shelter"] = shelter;
+    snapshot["shelter"] = std::move(shelter);
 
     snapshot["threat"] = threat->export_state();
     snapshot["recruitment"] = recruitment->export_state();

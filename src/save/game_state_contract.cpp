@@ -90,12 +90,15 @@ Record GameStateContract::default_resident_entry(const QString& resident_id) {
     entry["is_dead"] = false;
     entry["dying_deadline_absolute_day"] = nullptr;
     entry["dying_cause_id"] = nullptr;
-    entry["trait_ids"] = resident_id == QLatin1String("yun")
-                             ? Record::array({"scavenger", "old_injury"})
-                             : Record::array();
+    entry["trait_ids"] = default_trait_ids(resident_id);
     entry["active_ability_id"] = nullptr;
     entry["passive_ability_id"] = nullptr;
     return entry;
+}
+
+Record GameStateContract::default_trait_ids(const QString& resident_id) {
+    return resident_id == QLatin1String("yun") ? Record::array({"scavenger", "old_injury"})
+                                               : Record::array();
 }
 
 Record GameStateContract::empty_snapshot() {

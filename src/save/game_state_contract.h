@@ -57,6 +57,8 @@ public:
     static Record empty_snapshot();
     // The default save entry of one resident (also for ids outside the roster: the common one).
     static Record default_resident_entry(const QString& resident_id);
+    // The traits a resident starts with (the default entry's "trait_ids").
+    static Record default_trait_ids(const QString& resident_id);
     // The snapshot completed from the defaults, with the legacy dying repair applied. Taken by
     // value: pass a snapshot that is no longer needed with std::move and it is not copied.
     static Record normalized_snapshot(Record snapshot);
