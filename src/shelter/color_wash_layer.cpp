@@ -1,6 +1,6 @@
 #include "shelter/color_wash_layer.h"
 
-#include "shelter/fx_paint.h"
+#include "ui/banded_fill.h"
 
 #include <QPainter>
 
@@ -19,5 +19,5 @@ void ColorWashLayer::set_color(const FxColor& color) {
 void ColorWashLayer::paintEvent(QPaintEvent*) {
     if (!(color_.a > 0.0)) return;
     QPainter painter(this);
-    shelter_fx::fill_banded(painter, rect(), color_.to_qcolor());
+    fill_in_bands(painter, rect(), color_.to_qcolor());
 }

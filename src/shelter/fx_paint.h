@@ -12,19 +12,14 @@
 
 namespace shelter_fx {
 
-// Washes cover the whole view and are filled every frame that the view repaints.
-inline void fill_banded(QPainter& painter, const QRectF& rect, const QColor& colour) {
-    fill_in_bands(painter, rect, colour);
-}
-
 // A line of one pixel just inside the rectangle's edge, as four fills.
 inline void outline_inside(QPainter& painter, const QRectF& rect, const QColor& colour) {
     const QRectF r = rect.adjusted(1, 1, -1, -1);
     if (r.width() < 2.0 || r.height() < 2.0) return;
-    fill_banded(painter, QRectF(r.left(), r.top(), r.width(), 1.0), colour);
-    fill_banded(painter, QRectF(r.left(), r.bottom() - 1.0, r.width(), 1.0), colour);
-    fill_banded(painter, QRectF(r.left(), r.top() + 1.0, 1.0, r.height() - 2.0), colour);
-    fill_banded(painter, QRectF(r.right() - 1.0, r.top() + 1.0, 1.0, r.height() - 2.0), colour);
+    fill_in_bands(painter, QRectF(r.left(), r.top(), r.width(), 1.0), colour);
+    fill_in_bands(painter, QRectF(r.left(), r.bottom() - 1.0, r.width(), 1.0), colour);
+    fill_in_bands(painter, QRectF(r.left(), r.top() + 1.0, 1.0, r.height() - 2.0), colour);
+    fill_in_bands(painter, QRectF(r.right() - 1.0, r.top() + 1.0, 1.0, r.height() - 2.0), colour);
 }
 
 // The smallest part of a premultiplied picture holding every pixel that is not fully

@@ -1,5 +1,6 @@
 #include "shelter/resident_actor.h"
 
+#include "common/game_data.h"
 #include "ui/layers.h"
 #include "ui/texture_cache.h"
 
@@ -34,15 +35,16 @@ QPolygonF ellipse_polygon(double rx, double ry) {
     return points;
 }
 
-// The used rectangle of each figure picture by its path, measured once per run: a figure lets its
-// pictures go while hidden and reads them again on every show.
+// The used rectangle of each figure picture by its path under the data root, measured once per
+// run: a figure lets its pictures go while hidden and reads them again on every show.
 QRect used_rect_for(const QString& path, const QImage& image) {
     static QHash<QString, QRect> measured;
     if (path.isEmpty() || image.isNull()) return ResidentActor::used_rect_of(image);
-    const auto found = measured.constFind(path);
+    const QString key = GameData::root() + QLatin1Char('\n') + path;
+    const auto found = measured.constFind(key);
     if (found != measured.constEnd()) return *found;
     const QRect used = ResidentActor::used_rect_of(image);
-    measured.insert(path, used);
+    measured.insert(key, used);
     return used;
 }
 

@@ -24,7 +24,6 @@ QPointF at(const QRectF& pane, double fx, double fy) {
 
 void fill_disc(QPainter& p, QPointF centre, double r) { p.drawEllipse(centre, r, r); }
 
-using shelter_fx::fill_banded;
 using shelter_fx::outline_inside;
 
 bool is_rain_glass(const QString& id) {
@@ -33,7 +32,7 @@ bool is_rain_glass(const QString& id) {
 
 // The still part of the rain glass: the pane, its outline and the beads.
 void paint_rain_glass(QPainter& p, const QRectF& pane) {
-    fill_banded(p, pane, FxColor{0.12, 0.18, 0.21, 0.74}.to_qcolor());
+    fill_in_bands(p, pane, FxColor{0.12, 0.18, 0.21, 0.74}.to_qcolor());
     outline_inside(p, pane, FxColor{0.72, 0.82, 0.86, 0.35}.to_qcolor());
     p.setPen(Qt::NoPen);
     p.setBrush(FxColor{0.78, 0.88, 0.95, 0.6}.to_qcolor());
@@ -67,12 +66,12 @@ void paint_rain_drops(QPainter& p, const QRectF& pane, double phase) {
 }
 
 void paint_dust_glass(QPainter& p, const QRectF& pane) {
-    fill_banded(p, pane, FxColor{0.38, 0.19, 0.07, 0.82}.to_qcolor());
-    fill_banded(p, pane.adjusted(2, 2, -2, -2), FxColor{0.77, 0.45, 0.2, 0.23}.to_qcolor());
+    fill_in_bands(p, pane, FxColor{0.38, 0.19, 0.07, 0.82}.to_qcolor());
+    fill_in_bands(p, pane.adjusted(2, 2, -2, -2), FxColor{0.77, 0.45, 0.2, 0.23}.to_qcolor());
 }
 
 void paint_snow_glass(QPainter& p, const QRectF& pane) {
-    fill_banded(p, pane, FxColor{0.58, 0.65, 0.68, 0.78}.to_qcolor());
+    fill_in_bands(p, pane, FxColor{0.58, 0.65, 0.68, 0.78}.to_qcolor());
     outline_inside(p, pane, FxColor{0.9, 0.94, 0.96, 0.5}.to_qcolor());
     p.setPen(Qt::NoPen);
     p.setBrush(FxColor{0.97, 0.98, 1.0, 0.9}.to_qcolor());
@@ -91,8 +90,8 @@ void paint_snow_glass(QPainter& p, const QRectF& pane) {
 }
 
 void paint_fog_glass(QPainter& p, const QRectF& pane) {
-    fill_banded(p, pane, FxColor{0.38, 0.43, 0.43, 0.88}.to_qcolor());
-    fill_banded(p, pane.adjusted(2, 2, -2, -2), FxColor{0.64, 0.66, 0.63, 0.3}.to_qcolor());
+    fill_in_bands(p, pane, FxColor{0.38, 0.43, 0.43, 0.88}.to_qcolor());
+    fill_in_bands(p, pane.adjusted(2, 2, -2, -2), FxColor{0.64, 0.66, 0.63, 0.3}.to_qcolor());
     QPen streak(FxColor{0.86, 0.88, 0.86, 0.45}.to_qcolor(), 2.0);
     streak.setCapStyle(Qt::RoundCap);
     p.setPen(streak);
@@ -208,7 +207,7 @@ void ShelterAtmosphereLayer::paint_pane_moving(QPainter& p, const QRectF& pane, 
     p.setRenderHint(QPainter::Antialiasing);
     paint_rain_drops(p, pane, phase);
     if (id == QLatin1String("acid_rain"))
-        fill_banded(p, pane.adjusted(2, 2, -2, -2), FxColor{0.46, 0.65, 0.1, 0.16}.to_qcolor());
+        fill_in_bands(p, pane.adjusted(2, 2, -2, -2), FxColor{0.46, 0.65, 0.1, 0.16}.to_qcolor());
     p.restore();
 }
 
@@ -223,8 +222,8 @@ void ShelterAtmosphereLayer::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (region_ == Region::EXTERIOR) {
         if (const auto wash = exterior_wash(weather_id_))
-            shelter_fx::fill_banded(painter, rect(), wash->to_qcolor());
-        if (is_flashing()) shelter_fx::fill_banded(painter, rect(), FLASH_COLOR.to_qcolor());
+            fill_in_bands(painter, rect(), wash->to_qcolor());
+        if (is_flashing()) fill_in_bands(painter, rect(), FLASH_COLOR.to_qcolor());
         return;
     }
     if (room_id_ != BEDROOM) return;

@@ -1,8 +1,8 @@
 #include "shelter/shelter_day_night_layer.h"
 
 #include "common/game_ids.h"
-#include "shelter/fx_paint.h"
 #include "time/calendar_manager.h"
+#include "ui/banded_fill.h"
 #include "ui/stepped_time.h"
 
 #include <QPainter>
@@ -91,7 +91,7 @@ void ShelterDayNightLayer::_show_tint(const FxColor& tint) {
 void ShelterDayNightLayer::paintEvent(QPaintEvent*) {
     if (width() <= 0 || height() <= 0 || !(visual_tint_.a > 0.0)) return;
     QPainter painter(this);
-    shelter_fx::fill_banded(painter, rect(), visual_tint_.to_qcolor());
+    fill_in_bands(painter, rect(), visual_tint_.to_qcolor());
 }
 
 void ShelterDayNightLayer::resizeEvent(QResizeEvent*) { update(); }

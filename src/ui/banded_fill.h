@@ -10,8 +10,11 @@
 
 #include <algorithm>
 
+// Rows per band: at most five pieces a row stay under the pool's threshold.
+constexpr int PAINT_BAND_ROWS = 16;
+
 inline void fill_in_bands(QPainter& painter, const QRectF& rect, const QColor& colour) {
-    constexpr double BAND = 16.0;
+    constexpr double BAND = PAINT_BAND_ROWS;
     const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (double y = rect.top(); y < rect.bottom(); y += BAND)

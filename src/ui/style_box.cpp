@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -105,30 +106,24 @@ int corner_reach(const StyleBox& box) {
     return std::max(radius, border) + SHADOW_STEPS + 2;
 }
 
-QString style_key(const StyleBox& box, bool shadow) {
+// What the copy of a style depends on, as bytes: asked on every paint of every box.
+QByteArray style_key(const StyleBox& box, bool shadow) {
     const CornerRadii& r = box.radius;
     const QMargins& w = box.border_width;
     const bool rim = shadow && box.has_shadow();
-    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12 %13")
-        .arg(box.background.isValid() ? box.background.rgba() : 0u)
-        .arg(box.border.isValid() ? box.border.rgba() : 0u)
-        .arg(w.left())
-        .arg(w.top())
-        .arg(w.right())
-        .arg(w.bottom())
-        .arg(r.top_left)
-        .arg(r.top_right)
-        .arg(r.bottom_right)
-        .arg(r.bottom_left)
-        .arg(rim ? box.shadow_color.rgba() : 0u)
-        .arg(rim ? box.shadow_size : 0)
-        .arg(box.background.isValid() ? box.background.alpha() : -1);
+    const std::array<quint32, 12> fields = {
+        box.background.isValid() ? box.background.rgba() : 0u,
+        box.border.isValid() ? box.border.rgba() : 0u,
+        quint32(w.left()), quint32(w.top()), quint32(w.right()), quint32(w.bottom()),
+        quint32(r.top_left), quint32(r.top_right), quint32(r.bottom_right), quint32(r.bottom_left),
+        rim ? box.shadow_color.rgba() : 0u, rim ? quint32(box.shadow_size) : 0u};
+    return QByteArray(reinterpret_cast<const char*>(fields.data()), int(sizeof(fields)));
 }
 
 // The style drawn once into a square just big enough for its corners and one strip per side.
 const QImage& style_copy(const StyleBox& box, bool shadow, int reach) {
-    static QHash<QString, QImage> copies;
-    const QString key = style_key(box, shadow);
+    static QHash<QByteArray, QImage> copies;
+    const QByteArray key = style_key(box, shadow);
     const auto found = copies.constFind(key);
     if (found != copies.constEnd()) return *found;
     // The game has a few dozen styles; anything past that is dropped rather than kept.

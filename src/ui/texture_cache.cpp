@@ -64,8 +64,9 @@ QImage TextureCache::find(const QString& key) {
     return it->image;
 }
 
-void TextureCache::keep(const QString& key, const QImage& image, bool prepared) {
-    entries_.insert(key, Entry{image, ++clock_, prepared});
+void TextureCache::keep(const QString& key, const QImage& image, bool prepared,
+                        const QString& from) {
+    entries_.insert(key, Entry{image, ++clock_, prepared, from});
     cached_bytes_ += image.sizeInBytes();
     trim();
 }
@@ -139,12 +140,13 @@ bool TextureCache::decoded(const QString& path) const {
 
 QImage TextureCache::prepared(const QString& path, const Preparation& how) {
     if (path.trimmed().isEmpty()) return {};
-    const QString key = PREPARED + path_key(path) + preparation_suffix(how);
+    const QString from = path_key(path);
+    const QString key = PREPARED + from + preparation_suffix(how);
     if (entries_.contains(key)) return find(key);
     QImage out;
     {
         const QImage source = load(path);
-        out = make_prepared(key, source, how);
+        out = make_prepared(key, source, how, from);
     }
     // The decoded picture was held while its copy was made; once only the cache holds it, it
     // counts as idle like any other.
@@ -161,7 +163,7 @@ QImage TextureCache::prepared(const QImage& source, const Preparation& how) {
 }
 
 QImage TextureCache::make_prepared(const QString& key, const QImage& source,
-                                   const Preparation& how) {
+                                   const Preparation& how, const QString& from) {
     if (source.isNull() || how.scaled_size.isEmpty() || how.kept.isEmpty()) return {};
     const bool same_size = how.scaled_size == source.size();
     // Nothing to do: the picture itself is painted, and counted once.
@@ -183,7 +185,7 @@ QImage TextureCache::make_prepared(const QString& key, const QImage& source,
     }
     QImage out = tinted(cut, how.tint, how.over);
     ++copies_made_;
-    keep(key, out, true);
+    keep(key, out, true, from);
     return out;
 }
 
@@ -269,8 +271,7 @@ void TextureCache::trim() {
     // cost a file's decoding to make again and are a quarter of a copy's size.
     QSet<QString> copied;
     for (auto it = entries_.cbegin(); it != entries_.cend(); ++it)
-        if (it->prepared && !it->image.isNull())
-            copied.insert(it.key().section(QLatin1Char('|'), 0, 0).mid(PREPARED.size()));
+        if (it->prepared && !it->image.isNull() && !it->from.isEmpty()) copied.insert(it->from);
     std::vector<std::tuple<int, quint64, QString>> idle;
     for (auto it = entries_.cbegin(); it != entries_.cend(); ++it) {
         if (it->image.isNull() || !it->image.isDetached()) continue;

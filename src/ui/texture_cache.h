@@ -75,6 +75,7 @@ private:
         QImage image;  // null: nothing usable at the path
         quint64 last_use = 0;
         bool prepared = false;  // a copy to paint, made again cheaply from its picture
+        QString from;           // a copy's picture, by its key (empty for a given image)
     };
     // What is known of a path without holding its pixels.
     struct PathInfo {
@@ -86,9 +87,11 @@ private:
     };
     PathInfo& info(const QString& path);
     QImage find(const QString& key);
-    void keep(const QString& key, const QImage& image, bool prepared = false);
+    void keep(const QString& key, const QImage& image, bool prepared = false,
+              const QString& from = QString());
     void keep_decoded(const QString& key, const QImage& image);
-    QImage make_prepared(const QString& key, const QImage& source, const Preparation& how);
+    QImage make_prepared(const QString& key, const QImage& source, const Preparation& how,
+                         const QString& from = QString());
     QString path_key(const QString& path) const;
 
     QHash<QString, Entry> entries_;

@@ -1,5 +1,6 @@
 #include "ui/tinted_picture.h"
 
+#include "ui/banded_fill.h"
 #include "ui/texture_cache.h"
 
 #include <QPaintEvent>
@@ -166,9 +167,9 @@ void TintedPicture::paintEvent(QPaintEvent* event) {
         return;
     }
     const QRect area = event->rect() & QRect(whole, copy_.size());
-    constexpr int BAND = 16;
-    for (int y = area.top(); y <= area.bottom(); y += BAND) {
-        const QRect band(area.left(), y, area.width(), std::min(BAND, area.bottom() + 1 - y));
+    for (int y = area.top(); y <= area.bottom(); y += PAINT_BAND_ROWS) {
+        const QRect band(area.left(), y, area.width(),
+                         std::min(PAINT_BAND_ROWS, area.bottom() + 1 - y));
         painter.drawImage(band.topLeft(), copy_, band.translated(-whole));
     }
 }

@@ -8,6 +8,7 @@
 #include "ui/style_panel.h"
 #include "ui/texture_cache.h"
 
+#include "support/image_compare.h"
 #include "support/media_root.h"
 #include "support/qt_print.h"
 
@@ -148,16 +149,7 @@ TEST(StyleBoxPainting, APanelMadeFromItsCopyMatchesOneFilledOnTheSpot) {
                 draw_style_box(b, QRectF(place), box, shadow);
                 a.end();
                 b.end();
-                int worst = 0;
-                for (int y = 0; y < below.height(); ++y)
-                    for (int x = 0; x < below.width(); ++x) {
-                        const QRgb p = copied.pixel(x, y), q = filled.pixel(x, y);
-                        worst = std::max({worst, std::abs(qRed(p) - qRed(q)),
-                                          std::abs(qGreen(p) - qGreen(q)),
-                                          std::abs(qBlue(p) - qBlue(q)),
-                                          std::abs(qAlpha(p) - qAlpha(q))});
-                    }
-                EXPECT_LE(worst, 2) << place.width() << "x" << place.height() << " radius "
+                EXPECT_LE(worst_channel_difference(copied, filled), 2) << place.width() << "x" << place.height() << " radius "
                                     << style.radius.top_left << " shadow " << shadow;
             }
 }

@@ -6,6 +6,7 @@
 #include "ui/texture_cache.h"
 #include "ui/tinted_picture.h"
 
+#include "support/image_compare.h"
 #include "support/media_root.h"
 #include "support/qt_print.h"
 
@@ -14,9 +15,6 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -253,14 +251,7 @@ TEST(TintedPicture, ACoveringBackdropOnAShortCardKeepsOnlyWhatShows) {
                           picture.image().scaled(target.size().toSize(), Qt::IgnoreAspectRatio,
                                                  Qt::SmoothTransformation));
     }
-    int worst = 0;
-    for (int y = 0; y < painted.height(); ++y)
-        for (int x = 0; x < painted.width(); ++x) {
-            const QRgb p = painted.pixel(x, y), e = expected.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(p) - qRed(e)), std::abs(qGreen(p) - qGreen(e)),
-                              std::abs(qBlue(p) - qBlue(e)), std::abs(qAlpha(p) - qAlpha(e))});
-        }
-    EXPECT_EQ(worst, 0);
+    EXPECT_EQ(worst_channel_difference(painted, expected), 0);
 }
 
 }  // namespace

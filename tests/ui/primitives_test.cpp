@@ -4,6 +4,7 @@
 #include "ui/node_path.h"
 #include "ui/tinted_picture.h"
 
+#include "support/image_compare.h"
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -215,15 +215,7 @@ TEST(TintedPicture, AShadeInTheCopyLooksLikeAShadeLaidOverIt) {
             const QImage a = folded.grab().toImage().convertToFormat(QImage::Format_ARGB32);
             const QImage b = layered.grab().toImage().convertToFormat(QImage::Format_ARGB32);
             ASSERT_EQ(a.size(), b.size());
-            int worst = 0;
-            for (int y = 0; y < a.height(); ++y)
-                for (int x = 0; x < a.width(); ++x) {
-                    const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-                    worst = std::max({worst, std::abs(qRed(p) - qRed(q)),
-                                      std::abs(qGreen(p) - qGreen(q)),
-                                      std::abs(qBlue(p) - qBlue(q))});
-                }
-            EXPECT_LE(worst, 1) << size.width() << (art.hasAlphaChannel() ? " with alpha" : "");
+            EXPECT_LE(worst_channel_difference(a, b, false), 1) << size.width() << (art.hasAlphaChannel() ? " with alpha" : "");
         }
 }
 
