@@ -62,9 +62,11 @@ void complete_in_place(const Record& defaults, Record& target) {
     }
 }
 
-// Built once: every save and load completes from it.
+Record build_empty_snapshot();
+
+// Built once: every save and load completes from it, and every new snapshot starts as a copy.
 const Record& layout_defaults() {
-    static const Record defaults = GameStateContract::empty_snapshot();
+    static const Record defaults = build_empty_snapshot();
     return defaults;
 }
 
@@ -101,9 +103,14 @@ Record GameStateContract::default_trait_ids(const QString& resident_id) {
                                                : Record::array();
 }
 
-Record GameStateContract::empty_snapshot() {
+Record GameStateContract::empty_snapshot() { return layout_defaults(); }
+
+namespace {
+
+Record build_empty_snapshot() {
+    using C = GameStateContract;
     Record s = Record::object();
-    s["save_version"] = SAVE_VERSION;
+    s["save_version"] = C::SAVE_VERSION;
     s["saved_at_unix"] = 0;
     s["calendar"] = calendar_defaults();
 
@@ -118,7 +125,7 @@ Record GameStateContract::empty_snapshot() {
     s["inventory"] = Record{{"quantities", Record::object()}};
 
     Record by_id = Record::object();
-    for (const QString& id : RESIDENT_IDS) by_id[to_std(id)] = default_resident_entry(id);
+    for (const QString& id : C::RESIDENT_IDS) by_id[to_std(id)] = C::default_resident_entry(id);
     s["residents"] = Record{{"by_id", by_id}};
 
     Record exploration = Record::object();
@@ -200,6 +207,8 @@ Record GameStateContract::empty_snapshot() {
     s["goals"] = goals;
     return s;
 }
+
+}  // namespace
 
 Record GameStateContract::complete_from_defaults(const Record& defaults, const Record& source) {
     Record result = source;

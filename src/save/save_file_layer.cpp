@@ -193,7 +193,8 @@ bool DiskSaveFileLayer::hard_link(const QString& from, const QString& to, QStrin
 #endif
 }
 
-bool DiskSaveFileLayer::rename(const QString& from, const QString& to, QString& error) {
+bool DiskSaveFileLayer::rename(const QString& from, const QString& to, QString& error,
+                               FolderSync sync) {
 #ifdef Q_OS_UNIX
     const QByteArray a = QFile::encodeName(from);
     const QByteArray b = QFile::encodeName(to);
@@ -202,13 +203,15 @@ bool DiskSaveFileLayer::rename(const QString& from, const QString& to, QString& 
         return false;
     }
 #else
+    // Qt's rename never replaces a file.
+    QFile::remove(to);
     QFile file(from);
     if (!file.rename(to)) {
         error = file.errorString();
         return false;
     }
 #endif
-    if (sync_folder_of(to, error)) return true;
+    if (sync == FolderSync::WithTheNextRename || sync_folder_of(to, error)) return true;
     cause_ = Cause::Unknown;
     return false;
 }

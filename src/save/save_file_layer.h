@@ -10,6 +10,9 @@ public:
     enum class ReadStatus { Ok, Missing, Unreadable };
     // Why the last change that failed failed, where the system said so.
     enum class Cause { Unknown, NoSpace, NoPermission };
+    // A rename's folder is synced by the rename itself, or by a synced rename in the same folder
+    // that comes right after it (one folder sync makes both names durable).
+    enum class FolderSync { Now, WithTheNextRename };
 
     virtual ~SaveFileLayer() = default;
 
@@ -23,8 +26,11 @@ public:
     // Gives the file at `from` the second name `to`, sharing its bytes; false, with nothing made,
     // where the file system has no hard links. Not synced: the rename that follows is.
     virtual bool hard_link(const QString& from, const QString& to, QString& error) = 0;
-    // Renames and then syncs the folder, so the new name survives a power cut.
-    virtual bool rename(const QString& from, const QString& to, QString& error) = 0;
+    // Renames over whatever `to` names, in one step where the system can (the old file or the
+    // new one, never neither), then syncs the folder when asked, so the new name survives a
+    // power cut.
+    virtual bool rename(const QString& from, const QString& to, QString& error,
+                        FolderSync sync) = 0;
     // A file that does not exist counts as removed.
     virtual bool remove(const QString& path, QString& error) = 0;
 
@@ -43,7 +49,8 @@ public:
     bool write_durably(const QString& path, const QByteArray& data, QString& error) override;
     bool copy_durably(const QString& from, const QString& to, QString& error) override;
     bool hard_link(const QString& from, const QString& to, QString& error) override;
-    bool rename(const QString& from, const QString& to, QString& error) override;
+    bool rename(const QString& from, const QString& to, QString& error,
+                FolderSync sync) override;
     bool remove(const QString& path, QString& error) override;
     Cause last_failure_cause() const override { return cause_; }
 

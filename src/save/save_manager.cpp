@@ -169,7 +169,6 @@ bool SaveManager::save_steps(Record snapshot, const QString& p,
                             : QStringLiteral("无法将损坏的备份移到一旁：%1").arg(io_error);
                 return false;
             }
-            remove_quietly(p);
         } else if (!set_aside_unusable(p, old_bytes, io_error)) {
             remove_quietly(tmp);
             error = QStringLiteral("无法将损坏的旧存档移到一旁：%1").arg(io_error);
@@ -177,8 +176,9 @@ bool SaveManager::save_steps(Record snapshot, const QString& p,
         }
     }
 
-    if (layer_->exists(p)) remove_quietly(p);
-    if (!layer_->rename(tmp, p, io_error)) {
+    // The commit replaces the old save in one step, so the slot is never without a save; its
+    // folder sync also makes the backup's new name durable.
+    if (!layer_->rename(tmp, p, io_error, SaveFileLayer::FolderSync::Now)) {
         note_failure_cause();
         QString ignored;
         if (!layer_->exists(p) && layer_->exists(bak)) layer_->copy_durably(bak, p, ignored);
@@ -239,7 +239,10 @@ bool SaveManager::rotate_backup(const QString& save_path, const QByteArray& save
             return false;
         }
     }
-    if (layer_->remove(backup_path, io_error) && layer_->rename(next, backup_path, io_error)) {
+    // The commit's rename comes next and syncs the folder for both; the save still holds the
+    // bytes until then, whichever of the two names a power cut keeps.
+    if (layer_->remove(backup_path, io_error) &&
+        layer_->rename(next, backup_path, io_error, SaveFileLayer::FolderSync::WithTheNextRename)) {
         backup_bytes_ = save_bytes;
         backup_with_extra_check_ = static_cast<bool>(extra_validator);
         return true;
@@ -280,7 +283,7 @@ bool SaveManager::set_aside(const QString& file, const QString& kind, QString& m
     // Never onto another file: each set-aside file keeps a name of its own.
     const QString target =
         !preferred.isEmpty() && !layer_->exists(preferred) ? preferred : aside_name(file, kind);
-    if (!layer_->rename(file, target, error)) {
+    if (!layer_->rename(file, target, error, SaveFileLayer::FolderSync::Now)) {
         note_failure_cause();
         return false;
     }

@@ -63,8 +63,10 @@ public:
             return false;
         });
     }
-    bool rename(const QString& from, const QString& to, QString& error) override {
-        return simple_step("rename", to, error, [&] { return disk_.rename(from, to, error); });
+    bool rename(const QString& from, const QString& to, QString& error,
+                FolderSync sync) override {
+        return simple_step("rename", to, error,
+                           [&] { return disk_.rename(from, to, error, sync); });
     }
     bool remove(const QString& path, QString& error) override {
         return simple_step("remove", path, error, [&] { return disk_.remove(path, error); });

@@ -126,7 +126,7 @@ const Scenario kScenarios[] = {
          hard_link(p, p + ".bak.next");
      },
      2, {}},
-    // Cut off after the rotation, before the old save was removed.
+    // Cut off after the rotation, before the commit: the backup is a second name of the save.
     {"backup still linked to the save",
      [](const QString& p, SaveManager& w) {
          w.save_snapshot(state(1), p);
@@ -194,12 +194,15 @@ TEST(SaveCrashPoints, EveryStepLeavesTheOldSaveOrTheNewOne) {
                     const QString p = dir->filePath("save_v1.json");
                     SaveManager writer;
                     scenario.setup(p, writer);
+                    const bool slot_sound = rec::get_flag(SaveManager().read_candidate(p, {}), "ok");
                     writer.set_file_layer(layer);
                     layer->arm(fault);
                     const bool saved = writer.save_snapshot(state(3), p);
 
                     const Record loaded = SaveManager().load_snapshot(p);
                     const bool ok = rec::get_flag(loaded, "ok");
+                    // A sound save is replaced in one step: the slot always holds one of its own.
+                    if (slot_sound) EXPECT_FALSE(rec::get_flag(loaded, "used_backup"));
                     const auto got = comparable(rec::get_record(loaded, "snapshot"));
                     if (saved) {
                         ASSERT_TRUE(ok);

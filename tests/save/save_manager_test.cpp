@@ -584,12 +584,11 @@ TEST_F(SaveManagerTest, BackupCandidateIsALinkWhereTheDiskAllowsIt) {
             links ? QStringList{"remove:save_v1.json.tmp",      "write:save_v1.json.tmp",
                                 "remove:save_v1.json.bak.next", "link:save_v1.json.bak.next",
                                 "remove:save_v1.json.bak",      "rename:save_v1.json.bak",
-                                "remove:save_v1.json",          "rename:save_v1.json"}
+                                "rename:save_v1.json"}
                   : QStringList{"remove:save_v1.json.tmp",      "write:save_v1.json.tmp",
                                 "remove:save_v1.json.bak.next", "link:save_v1.json.bak.next",
                                 "copy:save_v1.json.bak.next",   "remove:save_v1.json.bak",
-                                "rename:save_v1.json.bak",      "remove:save_v1.json",
-                                "rename:save_v1.json"};
+                                "rename:save_v1.json.bak",      "rename:save_v1.json"};
         EXPECT_EQ(layer->log(), expected);
         EXPECT_EQ(read_file(bak()), first);
         EXPECT_FALSE(exists(next()));
