@@ -49,8 +49,7 @@ public:
     bool write_durably(const QString& path, const QByteArray& data, QString& error) override;
     bool copy_durably(const QString& from, const QString& to, QString& error) override;
     bool hard_link(const QString& from, const QString& to, QString& error) override;
-    bool rename(const QString& from, const QString& to, QString& error,
-                FolderSync sync) override;
+    bool rename(const QString& from, const QString& to, QString& error, FolderSync sync) override;
     bool remove(const QString& path, QString& error) override;
     Cause last_failure_cause() const override { return cause_; }
 

@@ -63,8 +63,7 @@ public:
             return false;
         });
     }
-    bool rename(const QString& from, const QString& to, QString& error,
-                FolderSync sync) override {
+    bool rename(const QString& from, const QString& to, QString& error, FolderSync sync) override {
         return simple_step("rename", to, error,
                            [&] { return disk_.rename(from, to, error, sync); });
     }

@@ -194,7 +194,8 @@ TEST(SaveCrashPoints, EveryStepLeavesTheOldSaveOrTheNewOne) {
                     const QString p = dir->filePath("save_v1.json");
                     SaveManager writer;
                     scenario.setup(p, writer);
-                    const bool slot_sound = rec::get_flag(SaveManager().read_candidate(p, {}), "ok");
+                    const bool slot_sound =
+                        rec::get_flag(SaveManager().read_candidate(p, {}), "ok");
                     writer.set_file_layer(layer);
                     layer->arm(fault);
                     const bool saved = writer.save_snapshot(state(3), p);
