@@ -203,9 +203,13 @@ bool DiskSaveFileLayer::rename(const QString& from, const QString& to, QString& 
         return false;
     }
 #else
-    // Qt's rename never replaces a file.
-    QFile::remove(to);
+    // Qt's rename never replaces a file; the old one goes only when there is one to take its place.
     QFile file(from);
+    if (!file.exists()) {
+        error = QStringLiteral("source file does not exist");
+        return false;
+    }
+    QFile::remove(to);
     if (!file.rename(to)) {
         error = file.errorString();
         return false;
