@@ -310,7 +310,8 @@ Record GameStateContract::migrate_snapshot(Record snapshot) {
     Record gate = rec::get_record(shelter, "gate");
 
     // Version 3 keeps one value for both: whichever was further along wins.
-    qint64 hall = std::max(rec::get_int(levels, to_std(game_ids::ROOM_HALL), 1), rec::get_int(gate, "level", 1));
+    qint64 hall = std::max(rec::get_int(levels, to_std(game_ids::ROOM_HALL), 1),
+                           rec::get_int(gate, "level", 1));
     hall = std::clamp<qint64>(hall, 1, 2);
     levels[to_std(game_ids::ROOM_HALL)] = hall;
     gate["level"] = hall;

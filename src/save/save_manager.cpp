@@ -20,6 +20,11 @@ Record candidate(bool ok, const QString& error, Record snapshot = Record::object
     return r;
 }
 
+// A parsed save that a newer version of the game wrote.
+bool from_newer_version(const Record& parsed) {
+    return rec::get_int(parsed, "save_version", -1) > GameStateContract::SAVE_VERSION;
+}
+
 }  // namespace
 
 SaveManager::SaveManager(QObject* parent)
@@ -69,7 +74,7 @@ Record SaveManager::check_candidate_text(const QByteArray& text,
         if (!parse_record_text(text, parsed, parse_error))
             return candidate(false, QStringLiteral("JSON 解析失败"));
         if (!parsed.is_object()) return candidate(false, QStringLiteral("JSON 根节点不是对象"));
-        if (rec::get_int(parsed, "save_version", -1) > GameStateContract::SAVE_VERSION) {
+        if (from_newer_version(parsed)) {
             Record newer = candidate(false, NEWER_VERSION_ERROR);
             newer["newer_version"] = true;
             return newer;
@@ -169,7 +174,7 @@ bool SaveManager::save_steps(Record snapshot, const QString& p,
                             : QStringLiteral("无法将损坏的备份移到一旁：%1").arg(io_error);
                 return false;
             }
-        } else if (!set_aside_unusable(p, old_bytes, io_error)) {
+        } else if (!set_aside_unusable(p, old, io_error)) {
             remove_quietly(tmp);
             error = QStringLiteral("无法将损坏的旧存档移到一旁：%1").arg(io_error);
             return false;
@@ -233,8 +238,7 @@ bool SaveManager::rotate_backup(const QString& save_path, const QByteArray& save
         QByteArray old_backup;
         const Record verdict =
             check_file(backup_path, known ? &backup_bytes_ : nullptr, extra_validator, old_backup);
-        if (!rec::get_flag(verdict, "ok") &&
-            !set_aside_unusable(backup_path, old_backup, error)) {
+        if (!rec::get_flag(verdict, "ok") && !set_aside_unusable(backup_path, verdict, error)) {
             remove_quietly(next);
             return false;
         }
@@ -256,10 +260,9 @@ bool SaveManager::rotate_backup(const QString& save_path, const QByteArray& save
     return false;
 }
 
-bool SaveManager::set_aside_unusable(const QString& file, const QByteArray& bytes,
-                                     QString& error) {
+bool SaveManager::set_aside_unusable(const QString& file, const Record& verdict, QString& error) {
     QString moved_to;
-    const QString kind = is_newer_version_text(bytes) ? ASIDE_NEWER : ASIDE_BROKEN;
+    const QString kind = rec::get_flag(verdict, "newer_version") ? ASIDE_NEWER : ASIDE_BROKEN;
     if (!set_aside(file, kind, moved_to, error)) return false;
     if (!moved_to.isEmpty()) set_aside_files_ << moved_to;
     return true;
@@ -296,7 +299,7 @@ bool SaveManager::is_newer_version_text(const QByteArray& text) {
         Record parsed;
         QString parse_error;
         if (!parse_record_text(text, parsed, parse_error) || !parsed.is_object()) return false;
-        return rec::get_int(parsed, "save_version", -1) > GameStateContract::SAVE_VERSION;
+        return from_newer_version(parsed);
     } catch (const std::exception&) {
         return false;
     }

@@ -111,8 +111,9 @@ private:
     bool rotate_backup(const QString& save_path, const QByteArray& save_bytes,
                        const QString& backup_path, const ExtraValidator& extra_validator,
                        QString& error);
-    // An unusable file of the slot, whose bytes are `bytes`, goes aside under its kind's name.
-    bool set_aside_unusable(const QString& file, const QByteArray& bytes, QString& error);
+    // An unusable file of the slot goes aside under its kind's name; `verdict` is its check's,
+    // which says whether a newer version wrote it.
+    bool set_aside_unusable(const QString& file, const Record& verdict, QString& error);
     void note_failure_cause();
     void remove_quietly(const QString& path);
     bool fail(const QString& path, const QString& message);

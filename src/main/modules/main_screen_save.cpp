@@ -178,7 +178,7 @@ bool save_game_now(MainScreen& main, const QString& reason) {
         bool all_newer = true;
         for (const QString& file : kept) {
             names << file_name(file);
-            all_newer = all_newer && file_name(file).contains(QStringLiteral(".newer-"));
+            all_newer = all_newer && names.last().contains(QStringLiteral(".newer-"));
         }
         const QString what = all_newer ? QStringLiteral("有存档文件来自更新版本的游戏，当前版本无法读取。")
                                        : QStringLiteral("有存档文件无法读取。");
